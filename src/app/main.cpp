@@ -1,0 +1,5 @@
+#include "app/game.hpp"
+
+int main() {
+    const velmora::Game game({});
+}

@@ -1,0 +1,23 @@
+// Whole-file reads, and writes that never leave half a file behind. Safe on any thread.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Nothing when there is no such file; throws when there is one that cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Writes "<path>.<32 hex digits>.tmp", syncs it and renames it over the target. Throws, keeping the old file.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Copies the file to "<path>.corrupt", or to ".corrupt.2" and so on where other bytes are already kept. Throws.
+std::filesystem::path KeepCorruptCopy(const std::filesystem::path& path);
+
+// 32 lowercase hexadecimal digits from the system's entropy, never from the game's seed.
+std::string NewGuid();
+
+} // namespace velmora

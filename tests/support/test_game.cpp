@@ -1,0 +1,83 @@
+#include "support/test_game.hpp"
+
+#include "app/build_info.hpp"
+#include "engine/base/files.hpp"
+#include "engine/math/math.hpp"
+
+#include <fstream>
+
+namespace velmora {
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() : _path(fs::temp_directory_path() / ("velmora-test-" + NewGuid())) {
+    fs::create_directories(_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(_path, ignored);
+}
+
+void TempFolder::Write(std::string_view relativePath, std::string_view text) const {
+    const fs::path path = _path / relativePath;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string TempFolder::Read(std::string_view relativePath) const {
+    return ReadFile(_path / relativePath).value_or("");
+}
+
+LogCapture::LogCapture()
+    : _sink([this](LogLevel level, std::string_view message) {
+          Lines.emplace_back(message);
+          if (level == LogLevel::Error)
+              Errors.emplace_back(message);
+      }) {}
+
+int LogCapture::Count(std::string_view text) const {
+    return static_cast<int>(
+        std::ranges::count_if(Lines, [text](const std::string& line) { return line.find(text) != line.npos; }));
+}
+
+GameTest::GameTest() {
+    Options.Core.DataFolder = Data.Path();
+    Options.Boot = false;
+    LaunchEmpty();
+}
+
+void GameTest::Launch() {
+    LaunchEmpty();
+    _game->Boot();
+}
+
+void GameTest::LaunchEmpty() {
+    Quit();
+    _game.emplace(Options);
+}
+
+void GameTest::UseSave(std::string_view name) {
+    Quit();
+    fs::copy(SourceFolder() / "tests/saves" / name, Data.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void GameTest::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame)
+        _game->Step();
+}
+
+void GameTest::Run(float seconds) {
+    Step(RoundToInt(seconds / Game::kFixedStep));
+}
+
+bool GameTest::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    for (int frames = RoundToInt(maxSeconds / Game::kFixedStep); !condition(); --frames) {
+        if (frames == 0)
+            return false;
+        Step();
+    }
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+// A game without picture or sound on a data folder of its own, for tests.
+#pragma once
+
+#include "app/game.hpp"
+#include "engine/base/log.hpp"
+#include "engine/scene/scene.hpp"
+
+#include <gmock/gmock.h>
+
+namespace velmora {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    void Write(std::string_view relativePath, std::string_view text) const;
+    // Empty when there is no such file.
+    std::string Read(std::string_view relativePath) const;
+
+private:
+    std::filesystem::path _path;
+};
+
+// Collects the log while it lives, so that errors which a test provokes do not fail it.
+class LogCapture {
+public:
+    LogCapture();
+
+    int Count(std::string_view text) const;
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
+
+    std::vector<std::string> Lines;
+    std::vector<std::string> Errors;
+
+private:
+    LogSink _sink;
+};
+
+// Begins with every system and template but an empty scene; managers are made on first use.
+class GameTest : public testing::Test {
+protected:
+    GameTest();
+
+    // Quits the running game, which saves, and runs a new one on the same folder until start-up has finished.
+    void Launch();
+    // The same with an empty scene.
+    void LaunchEmpty();
+    void Quit() { _game.reset(); }
+    // Copies tests/saves/<name> into the data folder, for the next Launch.
+    void UseSave(std::string_view name);
+
+    void Step(int frames = 1);
+    void Run(float seconds);
+    // False when the time runs out first.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float maxSeconds = 30.f);
+
+    template <class T>
+    T Await(Task<T> task) {
+        if (!RunUntil([&task] { return task.IsDone(); }))
+            throw std::runtime_error("The task did not finish");
+        return task.Result();
+    }
+
+    TempFolder Data;
+    // Read by each Launch.
+    GameOptions Options;
+
+private:
+    std::optional<Game> _game;
+};
+
+} // namespace velmora
