@@ -1,0 +1,32 @@
+// Lists what can be pressed, by stable id, so that a script can find a control or a world object as a player would.
+#pragma once
+
+#include "engine/engine.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+struct PressTarget {
+    std::string Id;
+    Vec2 Point; // window pixels
+    std::string Text;
+    bool Pressable = true; // false: on screen, but disabled, covered or only a label
+};
+
+class PressTargets : public System {
+public:
+    static PressTargets& Current() { return Engine::Get<PressTargets>(); }
+
+    // Subscribers append whatever they have on screen now. Only scripts ask, so joining costs nothing in play.
+    Event<std::vector<PressTarget>&> OnCollect;
+
+    std::vector<PressTarget> Collect();
+    // Of several with this id, a pressable one is preferred.
+    std::optional<PressTarget> Find(std::string_view id);
+};
+
+} // namespace velmora
