@@ -1,0 +1,95 @@
+#include "playtest/playtest.hpp"
+
+#include "app/build_info.hpp"
+#include "support/test_game.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace velmora {
+namespace {
+
+using testing::HasSubstr;
+using testing::Optional;
+
+struct Outcome {
+    std::optional<std::string> Failure;
+    std::string Output;
+};
+
+Outcome PlayText(const std::string& text, const playtest::Options& options = {}) {
+    std::istringstream script(text);
+    std::ostringstream output;
+    std::ostringstream log;
+    const auto failure = playtest::Play(script, options, output, log);
+    return {failure, output.str()};
+}
+
+std::vector<std::string> ScriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceFolder() / "tests/play"))
+        if (entry.path().extension() == ".play")
+            names.push_back(entry.path().stem());
+    std::ranges::sort(names);
+    return names;
+}
+
+class Script : public testing::TestWithParam<std::string> {};
+
+TEST_P(Script, Plays) {
+    std::ifstream script(SourceFolder() / "tests/play" / (GetParam() + ".play"));
+    std::ostringstream transcript;
+    if (const auto failure = playtest::Play(script, {}, transcript, transcript))
+        FAIL() << transcript.str() << *failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, Script, testing::ValuesIn(ScriptNames()), [](const auto& script) {
+    std::string name = script.param;
+    std::ranges::replace(name, '-', '_');
+    return name;
+});
+
+TEST(Playtest, TheSameSeedAndScriptGiveTheSameGameWithOrWithoutSound) {
+    const std::string script = "wait 5\nmonkey 200\nwait 10\nids\n";
+    const std::string report = "state\n";
+    const Outcome first = PlayText(script + report, {.Seed = 7});
+    ASSERT_EQ(first.Failure, std::nullopt);
+
+    std::string heard = PlayText("listen\n" + script + report, {.Seed = 7}).Output;
+    const std::size_t level = heard.find("\"level\"");
+    ASSERT_NE(level, heard.npos);
+    heard.erase(level, heard.find(',', level) + 1 - level);
+
+    EXPECT_EQ(heard, first.Output);
+    EXPECT_NE(PlayText(script + report, {.Seed = 8}).Output, first.Output);
+}
+
+TEST(Playtest, AFailureNamesItsLineAndItsReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"juggle", "unknown command"},
+        {"wait", "missing"},
+        {"wait soon", "not a usable number"},
+        {"wait 1 2", "unexpected '2'"},
+        {"tap no.such.thing", "not on screen"},
+        {"until no.such.thing 0.1", "not on screen"},
+        {"key meta", "no 'meta'"},
+        {"check time < 0.4", "time is 0.5"},
+        {"check time >= 0.6", "time is 0.5"},
+        {"check running == false", "running is true"},
+        {"check luck > 0", "no luck"},
+        {"from tests/play", "top of the script"},
+    };
+    for (const auto& [line, reason] : cases)
+        EXPECT_THAT(PlayText("# first\nwait 0.5\n" + line).Failure,
+                    Optional(AllOf(HasSubstr("line 3"), HasSubstr(reason))));
+}
+
+TEST(Playtest, ConditionsThatHoldPass) {
+    EXPECT_EQ(PlayText("mark\nuntil time >= 0.25\ncheck time > mark # later\ncheck time <= 0.3\nexpect !no.such.thing\n"
+                       "device touch\ndrag 10 10 200 100 0.2\ncheck pointer_x == 200\nrestart\ncheck time == 0")
+                  .Failure,
+              std::nullopt);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "playtest/playtest.hpp"
+
+#include "app/build_info.hpp"
+#include "engine/base/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/press_targets.hpp"
+#include "engine/math/math.hpp"
+#include "playtest/hands.hpp"
+#include "playtest/words.hpp"
+
+#include <fmt/format.h>
+#include <istream>
+#include <ostream>
+
+namespace velmora::playtest {
+namespace {
+
+constexpr float kDefaultUntilSeconds = 30.f;
+// A player waits for a control to slide into place, but not for long.
+constexpr float kPatienceSeconds = 1.f;
+
+[[noreturn]] void Fail(const std::string& problem) {
+    throw std::runtime_error(problem);
+}
+
+template <class T>
+T Choose(Words& words, std::initializer_list<std::pair<std::string_view, T>> choices) {
+    const std::string word = words.Next();
+    for (const auto& [name, value] : choices)
+        if (name == word)
+            return value;
+    Fail("'" + word + "' is not one of the choices");
+}
+
+// Takes an enumerator's name in any case, or the name that input bindings use.
+template <class Enum>
+Enum ReadControl(Words& words, std::optional<Enum> (*fromBindingName)(std::string_view)) {
+    const std::string word = words.Next();
+    const auto lower = [](unsigned char letter) { return std::tolower(letter); };
+    for (const Enum value : EnumValues<Enum>())
+        if (value != Enum::Count && std::ranges::equal(EnumName(value), word, {}, lower, lower))
+            return value;
+    if (const auto value = fromBindingName(word))
+        return *value;
+    Fail("there is no '" + word + "' to press");
+}
+
+bool IsOperator(std::string_view word) {
+    return !word.empty() && word.find_first_not_of("=!<>") == word.npos;
+}
+
+bool Compare(const std::string& actual, std::string_view op, const std::string& wanted) {
+    const auto left = ParseNumber(actual);
+    const auto right = ParseNumber(wanted);
+    const bool numeric = left && right;
+    const bool equal = numeric ? *left == *right : actual == wanted;
+    if (op == "==" || op == "=" || op == "!=")
+        return equal == (op != "!=");
+    if (numeric && (op == "<" || op == "<=" || op == ">" || op == ">="))
+        return equal ? op.size() == 2 : (*left < *right) == (op[0] == '<');
+    Fail(fmt::format("cannot tell whether {} {} {}", actual, op, wanted));
+}
+
+std::string FieldText(const DataNode& state, std::string_view field) {
+    const DataNode value = state[field];
+    return value.IsString() ? value.As<std::string>() : value.Dump();
+}
+
+class Interpreter {
+public:
+    Interpreter(const Options& options, std::ostream& output) : _rig(options), _output(output), _monkey(options.Seed) {}
+
+    void Run(std::string_view line);
+    // Even a script without commands starts the game and quits it.
+    void Finish() { _rig.Step(); }
+
+private:
+    // Gives what is wrong, or nothing once the condition holds.
+    using Condition = std::function<std::optional<std::string>()>;
+
+    void From(Words& words);
+    void Until(Words& words);
+    void Expect(Words& words);
+    void Hold(Words& words);
+    void Drag(Words& words);
+    void Stick(Words& words);
+    void Focus(Words& words);
+    void PrintIds();
+    void Monkey(Words& words);
+
+    Condition OnScreen(const std::string& id);
+    Condition FieldHolds(const std::string& field, Words& words);
+    void Await(const Condition& condition, float seconds);
+    std::optional<PressTarget> Find(std::string_view id);
+    Vec2 Aim(Words& words);
+
+    Rig _rig;
+    Hands _hands{_rig};
+    std::ostream& _output;
+    RandomGenerator _monkey;
+    std::optional<DataNode> _mark;
+};
+
+void Interpreter::Run(std::string_view line) {
+    Words words(line);
+    if (words.IsEmpty() || words.Peek().starts_with('#'))
+        return;
+    const std::map<std::string_view, std::function<void()>> commands{
+        {"from", [&] { From(words); }},
+        {"listen", [&] { _rig.Listen(); }},
+        {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},
+        {"until", [&] { Until(words); }},
+        {"expect", [&] { Expect(words); }},
+        {"check", [&] { Await(FieldHolds(words.Next(), words), 0.f); }},
+        {"mark", [&] { _mark = _rig.State(); }},
+        {"tap", [&] { _hands.Tap(Aim(words)); }},
+        {"hold", [&] { Hold(words); }},
+        {"drag", [&] { Drag(words); }},
+        {"hover", [&] { _hands.Hover(Aim(words)); }},
+        {"pinch", [&] { _hands.Pinch(words.Number()); }},
+        {"wheel", [&] { _hands.Wheel(words.Number()); }},
+        {"key", [&] { _hands.Press(ReadControl(words, KeyFromName)); }},
+        {"type", [&] { _hands.Type(words.Rest()); }},
+        {"pad", [&] { _hands.Press(ReadControl(words, PadButtonFromName)); }},
+        {"stick", [&] { Stick(words); }},
+        {"device",
+         [&] {
+             using enum InputDevice;
+             _hands.Use(Choose<InputDevice>(words, {{"touch", Touchscreen}, {"mouse", Mouse}, {"pad", Gamepad}}));
+         }},
+        {"focus", [&] { Focus(words); }},
+        {"shot", [&] { _rig.Screenshot(words.Next()); }},
+        {"ids", [&] { PrintIds(); }},
+        {"state", [&] { _output << _rig.State().Dump() << std::endl; }},
+        {"monkey", [&] { Monkey(words); }},
+        {"restart", [&] { _rig.Restart(); }},
+    };
+    const auto command = commands.find(words.Next());
+    if (command == commands.end())
+        Fail("unknown command");
+    command->second();
+    if (!words.IsEmpty() && !words.Peek().starts_with('#'))
+        Fail("unexpected '" + words.Rest() + "'");
+}
+
+void Interpreter::From(Words& words) {
+    const std::filesystem::path folder = words.Next();
+    _rig.CopySave(std::filesystem::exists(folder) ? folder : SourceFolder() / folder);
+}
+
+void Interpreter::Until(Words& words) {
+    const std::string subject = words.Next();
+    const Condition condition = IsOperator(words.Peek()) ? FieldHolds(subject, words) : OnScreen(subject);
+    Await(condition, ParseNumber(words.Peek()) ? words.Seconds() : kDefaultUntilSeconds);
+}
+
+void Interpreter::Expect(Words& words) {
+    const std::string id = words.Next();
+    Await(OnScreen(id), 0.f);
+    if (id.starts_with('!') || words.Peek().starts_with('#'))
+        return;
+    const std::string text = Find(id)->Text;
+    if (text.find(words.Rest()) == text.npos)
+        Fail("it reads '" + text + "'");
+}
+
+void Interpreter::Hold(Words& words) {
+    const Vec2 point = Aim(words);
+    _hands.Hold(point, words.Seconds());
+}
+
+void Interpreter::Drag(Words& words) {
+    const Vec2 from = Aim(words);
+    const Vec2 to = Aim(words);
+    _hands.Drag(from, to, words.Seconds());
+}
+
+void Interpreter::Stick(Words& words) {
+    const Vec2 direction = words.Point();
+    _hands.Stick(direction, words.Seconds());
+}
+
+void Interpreter::Focus(Words& words) {
+    const bool focused = Choose<bool>(words, {{"on", true}, {"off", false}});
+    _rig.Running().SetFocused(focused);
+    if (!focused)
+        Input::Current().Push(ReleaseAllEvent{});
+    _rig.Step();
+}
+
+void Interpreter::PrintIds() {
+    _rig.Running();
+    for (PressTarget& target : PressTargets::Current().Collect()) {
+        std::ranges::replace(target.Text, '\n', ' ');
+        if (target.Pressable)
+            _output << fmt::format("{} {:.0f} {:.0f} {}\n", target.Id, target.Point.x, target.Point.y, target.Text);
+    }
+    _output.flush();
+}
+
+void Interpreter::Monkey(Words& words) {
+    for (int events = RoundToInt(words.Number()); events > 0; --events) {
+        _hands.Fidget(_monkey);
+        if (_rig.HasQuit())
+            _rig.Restart();
+    }
+}
+
+Interpreter::Condition Interpreter::OnScreen(const std::string& id) {
+    const bool wanted = !id.starts_with('!');
+    return [this, wanted, id = id.substr(wanted ? 0 : 1)]() -> std::optional<std::string> {
+        if (Find(id).has_value() == wanted)
+            return std::nullopt;
+        return id + (wanted ? " is not on screen" : " is on screen");
+    };
+}
+
+Interpreter::Condition Interpreter::FieldHolds(const std::string& field, Words& words) {
+    const std::string op = words.Next();
+    std::string wanted = words.Next();
+    if (wanted == "mark") {
+        if (!_mark)
+            Fail("nothing has been marked");
+        wanted = FieldText(*_mark, field);
+    }
+    return [this, field, op, wanted]() -> std::optional<std::string> {
+        const DataNode state = _rig.State();
+        if (!state.Has(field))
+            return "the state has no " + field;
+        const std::string actual = FieldText(state, field);
+        if (Compare(actual, op, wanted))
+            return std::nullopt;
+        return fmt::format("{} is {}, not {} {}", field, actual, op, wanted);
+    };
+}
+
+void Interpreter::Await(const Condition& condition, float seconds) {
+    for (int frames = Rig::Frames(seconds); const auto problem = condition(); --frames) {
+        if (frames == 0)
+            Fail(*problem);
+        _rig.Step();
+    }
+}
+
+std::optional<PressTarget> Interpreter::Find(std::string_view id) {
+    _rig.Running();
+    return PressTargets::Current().Find(id);
+}
+
+Vec2 Interpreter::Aim(Words& words) {
+    _rig.Running();
+    if (ParseNumber(words.Peek()))
+        return words.Point();
+    const std::string id = words.Next();
+    std::optional<PressTarget> target = Find(id);
+    for (int frames = Rig::Frames(kPatienceSeconds); frames > 0 && !(target && target->Pressable); --frames) {
+        _rig.Step();
+        target = Find(id);
+    }
+    if (!target)
+        Fail(id + " is not on screen");
+    return target->Point;
+}
+
+} // namespace
+
+std::optional<std::string> Play(std::istream& script, const Options& options, std::ostream& output, std::ostream& log) {
+    std::string place = "at the start";
+    std::optional<std::string> loggedError;
+    const LogSink sink([&](LogLevel level, std::string_view message) {
+        log << (level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ") << message << '\n';
+        if (level == LogLevel::Error && !loggedError)
+            loggedError = fmt::format("{}: the game logged an error: {}", place, message);
+    });
+    try {
+        Interpreter interpreter(options, output);
+        std::string line;
+        for (int number = 1; std::getline(script, line); ++number) {
+            place = fmt::format("line {} ({})", number, Trim(line));
+            interpreter.Run(line);
+        }
+        place = "at the end";
+        interpreter.Finish();
+    } catch (const std::exception& error) {
+        return place + ": " + error.what();
+    }
+    return loggedError;
+}
+
+} // namespace velmora::playtest

@@ -1,0 +1,55 @@
+// The game under test: started without a display, stepped at a fixed rate, and restarted on the same folder.
+#pragma once
+
+#include "app/game.hpp"
+#include "engine/data/data_node.hpp"
+
+#include <deque>
+
+namespace velmora::playtest {
+
+struct Options {
+    // Empty stands for a fresh temporary folder.
+    std::filesystem::path DataFolder;
+    std::filesystem::path AssetsFolder;
+    std::uint64_t Seed = 1;
+    Vec2Int ScreenSize{1280, 720};
+};
+
+class Rig {
+public:
+    explicit Rig(Options options);
+    ~Rig();
+
+    // These set up the next launch, and throw while a game is running.
+    void CopySave(const std::filesystem::path& folder);
+    void BeforeBoot(std::function<void()> setUp);
+    // Really mixes the sound, which takes time, and adds its loudness to the state as `level`.
+    void Listen();
+
+    // Launches the game on first use. Throws once the game has quit by itself.
+    Engine& Running();
+    bool HasQuit() const { return _hasQuit; }
+    void Quit();
+    void Restart();
+
+    void Step(int frames = 1);
+    static int Frames(float seconds);
+    Vec2 ScreenSize() const { return _options.ScreenSize.ToVec2(); }
+
+    DataNode State();
+    void Screenshot(const std::filesystem::path& file);
+
+private:
+    void RequireNotLaunched() const;
+    float Level() const;
+
+    Options _options;
+    bool _ownsDataFolder;
+    std::vector<std::function<void()>> _setUps;
+    std::optional<std::deque<float>> _recentPower; // of the mixed sound, one value a frame
+    std::optional<Game> _game;
+    bool _hasQuit = false;
+};
+
+} // namespace velmora::playtest
