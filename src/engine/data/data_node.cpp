@@ -64,6 +64,10 @@ DataNode DataNode::Parse(std::string_view text, std::string source, DataDialect 
     }
 }
 
+bool DataNode::IsValid(std::string_view text) {
+    return !IsTooDeep(text) && Json::accept(text);
+}
+
 bool DataNode::IsNull() const {
     return Of(_value).is_null();
 }

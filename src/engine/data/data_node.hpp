@@ -33,6 +33,8 @@ public:
     // Throws DataError on bad JSON and on nesting deep enough to endanger the stack.
     static DataNode Parse(std::string_view text, std::string source = {}, DataDialect dialect = DataDialect::Save);
 
+    static bool IsValid(std::string_view text);
+
     bool IsNull() const;
     bool IsObject() const;
     bool IsArray() const;

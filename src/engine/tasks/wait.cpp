@@ -4,12 +4,6 @@
 #include "engine/tasks/scheduler.hpp"
 
 namespace velmora {
-namespace {
-
-// Sixty steps of 1/60 s must make a second, whichever way the floats round.
-constexpr double kTimeTolerance = 1e-5;
-
-} // namespace
 
 Wait::Wait(std::function<bool()> condition, LoopPhase phase, FirstTest firstTest)
     : _condition(std::move(condition)), _phase(phase), _firstTest(firstTest) {}

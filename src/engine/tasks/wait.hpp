@@ -10,6 +10,9 @@ namespace velmora {
 
 class Scheduler;
 
+// Sixty steps of 1/60 s must make a second, whichever way the floats round.
+inline constexpr double kTimeTolerance = 1e-5;
+
 enum class LoopPhase { Update, LateUpdate };
 
 // Tests its condition at once, then once a frame. What the condition throws reaches the waiting task.

@@ -1,0 +1,21 @@
+#include "core/save/data_entity.hpp"
+
+#include "core/save/local_data_service.hpp"
+#include "core/utility/vlog.hpp"
+
+namespace velmora {
+
+SerializableVector3::SerializableVector3(Vec2 position, bool alsoRound) : X(position.x), Y(position.y) {
+    if (alsoRound)
+        for (float* component : {&X, &Y})
+            *component = std::nearbyint(*component * 100.f) / 100.f;
+}
+
+void SaveUtilities::ReportUnreadable(std::string_view json, std::string_view problem) {
+    VLog::LogError(fmt::format("Failed to deserialize data {}: {}", json, problem));
+    if (const ServiceLocator* locator = ServiceLocator::TryInstance())
+        if (auto* store = locator->GetService<LocalDataService>())
+            store->NoteUnreadableRecord();
+}
+
+} // namespace velmora

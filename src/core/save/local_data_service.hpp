@@ -1,0 +1,100 @@
+// The save store: one JSON file for each data group, rewritten whole, atomically and only when its text changes.
+#pragma once
+
+#include "core/framework/service_locator.hpp"
+#include "core/save/data_entity.hpp"
+#include "core/save/group_file.hpp"
+
+#include <filesystem>
+#include <map>
+
+namespace velmora {
+
+// Runs an action when the app goes to the background or quits.
+class AppLifecycleNotifier : public Component {
+public:
+    using Component::Component;
+
+    void Configure(std::function<void()> onBackgroundOrQuit) { _onBackgroundOrQuit = std::move(onBackgroundOrQuit); }
+    void OnPause(bool paused) override;
+    void OnQuit() override { OnPause(true); }
+
+private:
+    std::function<void()> _onBackgroundOrQuit;
+};
+
+class LocalDataService : public Owner, public IService {
+public:
+    // Keeps the cloud relay out of every save and load.
+    static constexpr bool IsMobilePlatform = true;
+    static constexpr std::string_view MobileLocalFolder = "local";
+
+    void Initialize() override;
+    void Dispose() override;
+
+    // Registers the entity and ends when it has been restored: co_await store.InsertEntity(*this).
+    template <class Entity>
+    Task<> InsertEntity(Entity& entity) {
+        return Insert(Handle<IDataEntity>(entity));
+    }
+
+    // True once the state as it was at the call, or a newer one, is on disk. The save goes on if the task is dropped.
+    Task<bool> SaveAll();
+    bool SaveAllImmediate();
+    // Until this is called every save does nothing, so that half-restored state never replaces a good file.
+    void AllowSaving() { _savingAllowed = true; }
+    bool IsSavingAllowed() const { return _savingAllowed; }
+
+    // Makes the next save rewrite every group that holds a resettable entity.
+    void ResetProgress();
+    Task<> SyncAllToCloud();
+
+    // These two start their work without waiting for it.
+    static void ForceSaveAllData();
+    static void ForceSyncAllToCloud();
+
+    // During a restore: the entity could not use its record, so the file is copied before it is next overwritten.
+    void NoteUnreadableRecord();
+
+private:
+    struct Group {
+        std::vector<Handle<IDataEntity>> entities;
+        GroupFile saved;
+        // What the file holds once the writes under way have landed; nothing when that is not known.
+        std::optional<std::string> cachedText;
+        bool loaded = false;
+        bool loading = false;
+        // The file holds bytes that could not be read and that are not yet kept anywhere else.
+        bool needsCopy = false;
+    };
+    struct Write;
+    using Writes = std::shared_ptr<std::vector<Write>>;
+
+    Task<> Insert(Handle<IDataEntity> entity);
+    Task<> LoadContent(std::string name);
+    void Restore(IDataEntity& entity, const std::string& name);
+    bool KeepUnreadableFile(const std::string& name);
+
+    Task<> RunSavePasses();
+    Writes PrepareWrites(bool& succeeded);
+    std::string PrepareFileData(const Group& group) const;
+    bool FinishWrites(const Writes& writes);
+    void FlushOnBackground();
+    Task<> SyncCloudAndTrack(std::string name, std::string text);
+
+    // In the order of registration, which is the order of writing.
+    std::vector<std::string> _groupOrder;
+    std::map<std::string, Group> _groups;
+    std::map<std::string, std::string> _pendingCloudSync;
+    Group* _restoring = nullptr;
+    Writes _writesInFlight;
+    Job _saveInProgress;
+    std::uint64_t _savesRequested = 0;
+    std::uint64_t _savesFinished = 0;
+    bool _lastSaveSucceeded = false;
+    bool _savingAllowed = false;
+    Subscription _focusChanged;
+    Handle<AppLifecycleNotifier> _lifecycleNotifier;
+};
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+// The curtain that covers the screen during start-up and a full data reset.
+#pragma once
+
+#include "engine/scene/scene_object.hpp"
+
+namespace velmora {
+
+// The template at kAddress plays its animations from the two events, and calls SelfDestroy when it has lifted.
+class LoadingPanelProcessor : public Component {
+public:
+    static constexpr std::string_view kAddress = "LoadingPanel";
+
+    using Component::Component;
+
+    static Handle<LoadingPanelProcessor> Spawn();
+
+    void OnStart() override { OnShowStart(); }
+    void StartHiding();
+    void SelfDestroy() { Object().Destroy(); }
+
+    Event<> OnShowStart;
+    Event<> OnHideStart;
+};
+
+} // namespace velmora
