@@ -1,12 +1,16 @@
 #include "app/templates.hpp"
 
 #include "app/scenes.hpp"
+#include "core/startup/loading_panel_processor.hpp"
 #include "engine/assets/assets.hpp"
 
 namespace velmora {
 
 void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate("GameScene", BuildGameScene);
+    assets.RegisterTemplate("LoadingPanel", [](SceneObject& parent) -> SceneObject& {
+        return parent.AddChild().Add<LoadingPanelProcessor>().Object();
+    });
 }
 
 } // namespace velmora

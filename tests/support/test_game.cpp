@@ -1,6 +1,7 @@
 #include "support/test_game.hpp"
 
 #include "app/build_info.hpp"
+#include "core/startup/game_scene_processor.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/math.hpp"
 
@@ -49,6 +50,8 @@ GameTest::GameTest() {
 void GameTest::Launch() {
     LaunchEmpty();
     _game->Boot();
+    if (!RunUntil([] { return GameSceneProcessor::CurrentStatus() != GameSceneProcessor::Status::Starting; }))
+        throw std::runtime_error("Start-up did not finish");
 }
 
 void GameTest::LaunchEmpty() {

@@ -1,0 +1,44 @@
+// Chooses the language (the player's, else the device's, else English) and remembers the choice.
+#pragma once
+
+#include "core/framework/manager_singleton.hpp"
+#include "core/save/data_entity.hpp"
+#include "engine/strings/localized_entry.hpp"
+
+namespace velmora {
+
+struct LocalizationData {
+    // Empty until a language has been chosen.
+    std::string LocaleCode;
+    VELMORA_RECORD(LocaleCode)
+};
+
+class LocalizationManager : public ManagerSingleton<LocalizationManager>,
+                            public IAsyncInitializable,
+                            public IDataEntity {
+public:
+    static constexpr std::string_view StringTableName = "VelmStrings";
+
+    using ManagerSingleton::ManagerSingleton;
+
+    Task<> Initialize() override;
+    bool IsInitialized() const { return _isLocalizationInitialized; }
+
+    const std::string& GetLocale() const;
+    const std::string& GetCurrentLocale() const { return _localizationData.LocaleCode; }
+    // An unknown code selects English. The choice reaches the disk with the next save.
+    void SetLocale(std::string localeCode);
+    static std::string SmartFormatString(std::string_view text, const TextArguments& args);
+
+    VelmEntityData GetEntityData() const override { return {"Localization"}; }
+    std::string GetDataGroup() const override { return "Settings"; }
+    std::string GetPayloadKey() const override { return "LocalizationCoreData"; }
+    std::string CapturePayload() override;
+    void RestoreStateFromJson(std::string_view jsonPayload) override;
+
+private:
+    LocalizationData _localizationData;
+    bool _isLocalizationInitialized = false;
+};
+
+} // namespace velmora

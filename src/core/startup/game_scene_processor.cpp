@@ -1,0 +1,149 @@
+#include "core/startup/game_scene_processor.hpp"
+
+#include "core/localization/localization_manager.hpp"
+#include "core/save/local_data_service.hpp"
+#include "core/states/state_manager.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "core/utility/vlog.hpp"
+#include "engine/base/log.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr double kCoinRestoreTimeout = 10.;
+
+// Each runs up to its first wait before the next begins.
+Task<> InitializeSideBySide() {
+    std::vector<Task<>> tasks;
+    // JOIN VideoManager
+
+    // JOIN StatsManager
+
+    // JOIN TutorialManager
+
+    // JOIN UpgradesManager
+
+    // JOIN CurrencyManager
+
+    // JOIN GraphicsManager
+
+    // JOIN GameDifficultyManager
+
+    // JOIN PoopShopManager
+
+    // JOIN SpecialCharacterManager
+
+    // JOIN ItemsManager
+
+    // JOIN GamblerManager
+
+    // JOIN CoinsManager
+
+    // JOIN StoryManager
+
+    // JOIN CommunityVoteManager
+
+    return WhenAll(std::move(tasks));
+}
+
+} // namespace
+
+GameSceneProcessor::Status GameSceneProcessor::CurrentStatus() {
+    const auto* processor = Scene::Current().Root().GetInChildren<GameSceneProcessor>();
+    return processor ? processor->_status : Status::Starting;
+}
+
+Task<> GameSceneProcessor::InitializeScene() {
+    const Stopwatch total;
+    try {
+        co_await RunWaves();
+        _status = Status::Ready;
+        VLog::Log("[GameScene] Initialization complete!");
+        WriteTimingsToFile(_timings, total.Milliseconds());
+    } catch (const std::exception& error) {
+        // Saving stays as it is: closed, unless everything had been restored. A player's build logs this too, since
+        // all that the player sees is a curtain that never lifts.
+        _status = Status::Failed;
+        Log::Error(fmt::format("Failed to initialize GameSceneProcessor: \n{}", error.what()));
+    }
+}
+
+Task<> GameSceneProcessor::RunWaves() {
+    BeginWave("[GameScene] Wave 1: Core infrastructure");
+    ServiceLocator::Instance().Initialize();
+    // JOIN CameraManager
+
+    EndWave("Wave 1 – Core infrastructure (ServiceLocator + CameraManager)");
+
+    BeginWave("[GameScene] Wave 2: Sync managers");
+    // JOIN InputManager
+
+    // JOIN PlatformTicker
+
+    StateManager::Instance().Initialize();
+    // JOIN RngManager
+
+    // JOIN PayoutManager
+
+    // JOIN AchievementsManager
+
+    co_await LocalizationManager::Instance().Initialize();
+    // JOIN RuntimeTilemapManager
+
+    // JOIN TileManager
+
+    EndWave("Wave 2 – Sync managers (Input + PlatformTicker + State + Rng + Achievements)");
+
+    BeginWave("[GameScene] Wave 3: Parallel async initialization");
+    co_await InitializeSideBySide();
+    EndWave(
+        "Wave 3 – Parallel async managers (Video + Stats + Tutorial + Upgrades + Currency + Graphics + Difficulty + "
+        "PoopShop + SpecialCharacter + Items + Gambler + Coins + Story + CommunityVote + Slots)");
+    // JOIN SlotMachinesManager
+
+    BeginWave("[GameScene] Wave 4: UI + Prestige managers");
+    // JOIN CursorBehavior
+
+    // JOIN MuckoMachineManager
+
+    // JOIN HudManager
+
+    // JOIN PopupManager
+
+    // JOIN RebootManager
+
+    EndWave("Wave 4 – UI + Prestige (Cursor + MuckoMachine + Hud + Popup + Prestige)");
+    Start(AllowSavingWhenCoinsRestored());
+
+    _waveStopwatch = {};
+    if (_loadingPanelProcessor)
+        _loadingPanelProcessor->StartHiding();
+    co_await AsyncWaitHelper::WaitUntil([this] { return !_loadingPanelProcessor; });
+    EndWave("Wave 5 – Hide loading screen");
+
+    BeginWave("[GameScene] Wave 6: SoundManager");
+    // JOIN SoundManager
+
+    // JOIN CameraManager::SetActivationAudioListener(true)
+
+    EndWave("Wave 6 – SoundManager + AudioListener");
+}
+
+Task<> GameSceneProcessor::AllowSavingWhenCoinsRestored() {
+    const double deadline = Time::RealNow() + kCoinRestoreTimeout;
+    co_await WaitUntil(
+        [deadline] { return /* JOIN !CoinsManager::IsRestoringCoins */ true || Time::RealNow() >= deadline; });
+    Service<LocalDataService>().AllowSaving();
+}
+
+void GameSceneProcessor::BeginWave(std::string_view logLine) {
+    VLog::Log(logLine);
+    _waveStopwatch = {};
+}
+
+void GameSceneProcessor::EndWave(std::string label) {
+    _timings.push_back({std::move(label), _waveStopwatch.Milliseconds()});
+}
+
+} // namespace velmora

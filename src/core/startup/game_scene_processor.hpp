@@ -1,0 +1,34 @@
+// Start-up: initializes every manager in six waves behind the loading curtain, and opens saving once all is restored.
+#pragma once
+
+#include "core/startup/loading_panel_processor.hpp"
+#include "core/startup/timing_report.hpp"
+
+namespace velmora {
+
+class GameSceneProcessor : public Component {
+public:
+    enum class Status { Starting, Ready, Failed };
+
+    using Component::Component;
+
+    // Starting, also while there is no game scene.
+    static Status CurrentStatus();
+
+    void OnCreate() override { Start(InitializeScene()); }
+    void OnEnable() override { _loadingPanelProcessor = LoadingPanelProcessor::Spawn(); }
+
+private:
+    Task<> InitializeScene();
+    Task<> RunWaves();
+    Task<> AllowSavingWhenCoinsRestored();
+    void BeginWave(std::string_view logLine);
+    void EndWave(std::string label);
+
+    Handle<LoadingPanelProcessor> _loadingPanelProcessor;
+    Stopwatch _waveStopwatch;
+    std::vector<WaveTiming> _timings;
+    Status _status = Status::Starting;
+};
+
+} // namespace velmora
