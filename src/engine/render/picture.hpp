@@ -1,0 +1,55 @@
+// Composes a frame: the sorted world, then the overlays, then the full-screen effects.
+#pragma once
+
+#include "engine/engine.hpp"
+#include "engine/math/color.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen_effects.hpp"
+
+namespace velmora {
+
+class Renderer;
+class WorldDrawable;
+struct Image;
+
+class Picture : public System {
+public:
+    static Picture& Current() { return Engine::Get<Picture>(); }
+
+    // Drawing changes nothing in the game, so a frame may be drawn or skipped at will.
+    void Draw();
+    // These draw a frame first. Saving throws when it fails.
+    Image Capture();
+    void SaveScreenshot(const std::filesystem::path& path);
+
+    Camera View;
+    ScreenEffects Effects;
+    Color Background = Color::FromRgb(0x120a22);
+    // Both draw in window pixels: the UI first, then what flies over it.
+    Event<Renderer&> OnDrawUi;
+    Event<Renderer&> OnDrawOverUi;
+
+private:
+    friend class SortingGroup;
+    friend class WorldDrawable;
+
+    struct Entry {
+        std::array<std::uint64_t, 3> key;
+        WorldDrawable* drawable;
+    };
+
+    void Add(WorldDrawable& drawable);
+    void Remove(WorldDrawable& drawable);
+    void DropRemoved();
+    void Sort();
+    void DrawWorld(Renderer& renderer);
+
+    // Stays in drawing order from frame to frame, so that a quiet frame needs no sort.
+    std::vector<Entry> _entries;
+    std::size_t _removedCount = 0;
+    std::uint32_t _nextSerial = 0;
+    // Changes whenever a sorting group is made.
+    std::uint32_t _groupsVersion = 1;
+};
+
+} // namespace velmora
