@@ -1,0 +1,171 @@
+#include "progression/poop_shop/poop_shop_manager.hpp"
+
+#include "core/reset/data_reset_manager.hpp"
+#include "core/save/local_data_service.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
+
+namespace velmora {
+namespace {
+
+struct PoopShopSettings {
+    OrderedMap<ActiveSkillType, ActiveSkillSettings> Skills;
+    std::vector<PoopShopItemData> Items;
+    VELMORA_RECORD(Skills, Items)
+
+    void Validate(const DataNode& node) const {
+        node.Require(Skills.size() == kActiveSkills.size(), "needs settings for every skill");
+    }
+};
+
+const PoopShopSettings& Settings() {
+    return LoadData<PoopShopSettings>("poop_shop");
+}
+
+bool PoopShopData::*UnlockFlag(ActiveSkillType skill) {
+    constexpr std::array kFlags{&PoopShopData::IsJackpotFrenzyUnlocked, &PoopShopData::IsDoubleBetUnlocked,
+                                &PoopShopData::IsSpeedBoostUnlocked, &PoopShopData::IsSpinAllUnlocked};
+    return kFlags.at(static_cast<std::size_t>(skill));
+}
+
+std::optional<ActiveSkillType> PairedSkill(MuckoBoosterType booster) {
+    const auto skill = std::ranges::find(kActiveSkills, booster, PairedBooster);
+    return skill == kActiveSkills.end() ? std::nullopt : std::optional(*skill);
+}
+
+int AddCounts(int a, int b) {
+    return SaturatingCast<int>(static_cast<double>(a) + b);
+}
+
+} // namespace
+
+Task<> PoopShopManager::Initialize() {
+    // REBOOT
+    DataResetManager::Instance().Register(*this);
+    co_await Service<LocalDataService>().InsertEntity(*this);
+}
+
+const ActiveSkillSettings& PoopShopManager::GetSkillSettings(ActiveSkillType skill) const {
+    return Settings().Skills.at(skill);
+}
+
+Money PoopShopManager::GetSkillCost(ActiveSkillType skill) const {
+    const ActiveSkillSettings* settings = Settings().Skills.Find(skill);
+    if (!settings)
+        return -1;
+    if (AreThereFreeBoostersOfType(PairedBooster(skill)))
+        return 0;
+    const Money machines = 0; // MACHINES
+    return SaturatingAdd(settings->BasePrice, SaturatingMultiply(settings->PriceIncreasePerMachine, machines));
+}
+
+bool PoopShopManager::IsSkillUnlocked(ActiveSkillType skill) const {
+    return _poopShopData.*UnlockFlag(skill);
+}
+
+void PoopShopManager::SetSkillLockStatus(ActiveSkillType skill, bool isUnlocked) {
+    _poopShopData.*UnlockFlag(skill) = isUnlocked;
+    OnLockStateChanged(skill, isUnlocked);
+}
+
+void PoopShopManager::SetActiveSkillState(ActiveSkillType skill, bool isActive) {
+    OnSkillStateChanged(skill, isActive);
+    if (isActive)
+        TutorialManager::Instance().SetBoosterHubTutorialCompleted();
+}
+
+float PoopShopManager::GetSkillMultiplier(ActiveSkillType skill) const {
+    const float overridden = _overrides.ValueOr(skill);
+    return overridden > 0.f ? overridden : GetSkillSettings(skill).BaseMultiplier;
+}
+
+void PoopShopManager::SetSpeedBoostActiveness(bool isActive) {
+    _isSpeedBoostActive = isActive;
+    // SPEED
+}
+
+int PoopShopManager::GetFreeBoosterCount(MuckoBoosterType booster) const {
+    return _poopShopData.FreeBoosterCountDictionary.ValueOr(EnumName(booster));
+}
+
+void PoopShopManager::AddFreeBoosters(MuckoBoosterType booster, int count) {
+    const int total = AddCounts(GetFreeBoosterCount(booster), count);
+    _poopShopData.FreeBoosterCountDictionary[std::string(EnumName(booster))] = total;
+    OnFreeBoosterCountChanged(booster, total);
+}
+
+void PoopShopManager::DecreaseFreeBoosterCount(MuckoBoosterType booster) {
+    if (AreThereFreeBoostersOfType(booster))
+        AddFreeBoosters(booster, -1);
+}
+
+bool PoopShopManager::IsBoosterUnlocked(MuckoBoosterType booster) const {
+    const auto skill = PairedSkill(booster);
+    return skill && IsSkillUnlocked(*skill);
+}
+
+void PoopShopManager::UnlockBooster(MuckoBoosterType booster) {
+    if (const auto skill = PairedSkill(booster))
+        SetSkillLockStatus(*skill, true);
+}
+
+const std::vector<PoopShopItemData>& PoopShopManager::GetItems() const {
+    return Settings().Items;
+}
+
+const PoopShopItemData* PoopShopManager::GetItemDataByID(int dataId) const {
+    const auto item = std::ranges::find(GetItems(), dataId, &PoopShopItemData::DatabaseID);
+    return item == GetItems().end() ? nullptr : &*item;
+}
+
+bool PoopShopManager::IsItemLocked(int dataId) const {
+    const PoopShopItemData* item = GetItemDataByID(dataId);
+    if (!item || !item->Unlockable)
+        return false;
+    const std::vector<int> kinds; // KINDS
+    return std::ranges::count(kinds, item->Unlockable->TargetMachineID) < item->Unlockable->RequiredCount;
+}
+
+std::vector<DescriptionFieldData> PoopShopManager::GetUnlockDescriptionFieldsForItem(int dataId) const {
+    const PoopShopItemData* item = GetItemDataByID(dataId);
+    return item && item->Unlockable ? item->Unlockable->Descriptions : std::vector<DescriptionFieldData>();
+}
+
+void PoopShopManager::SetPoopShopItemStock(int itemID, int stock) {
+    _poopShopData.PoopShopItemStockDictionary[itemID] = stock;
+    OnItemUpdates();
+}
+
+void PoopShopManager::IncreaseCurrentAmountForItem(int dataId, int amount) {
+    SetPoopShopItemStock(dataId, AddCounts(GetPoopShopItemStock(dataId), amount));
+}
+
+std::string PoopShopManager::CapturePayload() {
+    return VelmJsonUtility::SerializeToJson(_poopShopData);
+}
+
+void PoopShopManager::RestoreStateFromJson(std::string_view jsonPayload) {
+    _poopShopData = VelmJsonUtility::DeserializeFromJson<PoopShopData>(jsonPayload);
+    AnnounceLocks();
+}
+
+void PoopShopManager::ResetEntity() {
+    _poopShopData = {};
+    for (const ActiveSkillType skill : kActiveSkills)
+        SetActiveSkillState(skill, false);
+    AnnounceLocks();
+    _overrides.clear();
+    _isSpeedBoostActive = false;
+    OnItemUpdates();
+}
+
+void PoopShopManager::OnRebootReset() {
+    _poopShopData.PoopShopItemStockDictionary.clear();
+    OnItemUpdates();
+}
+
+void PoopShopManager::AnnounceLocks() {
+    for (const ActiveSkillType skill : kActiveSkills)
+        OnLockStateChanged(skill, IsSkillUnlocked(skill));
+}
+
+} // namespace velmora
