@@ -3,6 +3,8 @@
 #include "app/build_info.hpp"
 #include "app/scenes.hpp"
 #include "app/templates.hpp"
+#include "core/sound/audio_event.hpp"
+#include "engine/assets/assets.hpp"
 
 namespace velmora {
 namespace {
@@ -18,6 +20,8 @@ EngineOptions WithBuildDefaults(EngineOptions options) {
 } // namespace
 
 Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
+    _engine.GetAssets().SetCatalog(AssetKind::Sound,
+                                   [](std::string_view name) { return AudioEvents::Current().Find(name) != nullptr; });
     RegisterTemplates(_engine.GetAssets());
     if (options.Boot)
         Boot();

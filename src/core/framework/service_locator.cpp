@@ -1,6 +1,7 @@
 #include "core/framework/service_locator.hpp"
 
 #include "core/assets/asset_load_service.hpp"
+#include "core/platform/platform_service.hpp"
 #include "core/save/cloud_data_service.hpp"
 #include "core/save/local_data_service.hpp"
 
@@ -15,6 +16,7 @@ void ServiceLocator::Initialize() {
     if (!_services.empty())
         return;
     RegisterService(std::make_unique<AssetLoadService>());
+    RegisterService(std::make_unique<PlatformService>());
     RegisterService(std::make_unique<CloudDataService>(CloudPlatform::Auto));
     RegisterService(std::make_unique<LocalDataService>());
     RegisterService(std::make_unique<DefinitionService>());

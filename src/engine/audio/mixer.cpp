@@ -8,6 +8,13 @@
 #include <tuple>
 
 namespace velmora {
+namespace {
+
+std::filesystem::path ClipFile(const std::string& address) {
+    return Assets::Current().PathOf("audio/" + address + ".ogg");
+}
+
+} // namespace
 
 void Mixer::SetDevice(std::unique_ptr<AudioDevice> device) {
     _channels.fill({});
@@ -17,8 +24,12 @@ void Mixer::SetDevice(std::unique_ptr<AudioDevice> device) {
 const AudioClip& Mixer::GetClip(const std::string& address) {
     if (const auto found = _clips.find(address); found != _clips.end())
         return found->second;
-    const std::filesystem::path file = Assets::Current().PathOf("audio/" + address + ".ogg");
+    const std::filesystem::path file = ClipFile(address);
     return _clips.emplace(address, AudioClip{file, OggReader(file).Seconds()}).first->second;
+}
+
+bool Mixer::HasClip(const std::string& address) {
+    return std::filesystem::exists(ClipFile(address));
 }
 
 Voice Mixer::Play(const AudioClip& clip, const PlayOptions& options) {

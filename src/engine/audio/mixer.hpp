@@ -42,6 +42,7 @@ public:
 
     // The address is the path under assets/audio/ without ".ogg". Throws when there is no such clip.
     const AudioClip& GetClip(const std::string& address);
+    static bool HasClip(const std::string& address);
 
     // An empty voice means refused: playing is not allowed yet, or every channel holds something more important.
     Voice Play(const AudioClip& clip, const PlayOptions& options = {});

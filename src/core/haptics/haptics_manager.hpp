@@ -1,0 +1,20 @@
+// The one way to play a haptic preset: it obeys the player's preference, and gives every button click a tick.
+#pragma once
+
+#include "core/framework/manager_singleton.hpp"
+#include "engine/haptics/haptics.hpp"
+
+namespace velmora {
+
+class HapticsManager : public ManagerSingleton<HapticsManager> {
+public:
+    using ManagerSingleton::ManagerSingleton;
+
+    void PlayPreset(HapticPreset preset);
+    void OnPointerClickEvent() { PlayPreset(_uiButtonClickHaptic); }
+
+private:
+    HapticPreset _uiButtonClickHaptic = HapticPreset::Selection;
+};
+
+} // namespace velmora

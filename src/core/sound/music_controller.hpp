@@ -1,0 +1,70 @@
+// Plays the jukebox's songs, chosen or shuffled, and sets them aside for the pieces of the story and the finale.
+#pragma once
+
+#include "core/framework/contracts.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/data/record.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace velmora {
+
+class DataNode;
+class IVelmState;
+
+struct Song {
+    // Shown as it is, in every language.
+    std::string Name;
+    std::string Clip;
+    VELMORA_RECORD(Name, Clip)
+
+    void Validate(const DataNode& node) const;
+};
+
+struct MusicPlaylist {
+    std::vector<Song> Songs;
+    VELMORA_RECORD(Songs)
+
+    void Validate(const DataNode& node) const;
+};
+
+class MusicController : public Component, public IInitializable {
+public:
+    explicit MusicController(SceneObject& object);
+
+    void Initialize() override;
+    void Update() override;
+
+    const MusicPlaylist& GetPlaylist() const { return _playlist; }
+    int GetCurrentIndex() const { return _currentIndex; }
+    // Changes to that song at once. It repeats unless shuffle is on.
+    void SetFocusedSongIndex(int index);
+    void RefreshShufflePreference();
+    void SetPauseForPlaylist(bool paused);
+
+    // Plays music/<name> in place of the playlist, over and over, until the game changes state. Empty stops it.
+    void PlayPiece(std::string_view name);
+    // The address of the song or piece that can be heard now; empty in silence.
+    std::string NowPlaying() const;
+
+    // Raised whenever a song of the playlist starts.
+    Event<> OnPlaylistChangedMusic;
+
+private:
+    void OnStateChanged(const IVelmState& state);
+    bool IsPlaylistHeld() const { return _paused || !_piece.empty(); }
+    void PlaySong(int index);
+    int DrawShuffled();
+
+    const MusicPlaylist& _playlist;
+    std::vector<int> _unplayed; // in this round of the shuffle
+    std::string _piece;
+    Voice _songVoice;
+    Voice _pieceVoice;
+    int _currentIndex = 0;
+    int _focusedIndex = 0;
+    bool _shuffle = false;
+    bool _paused = false;
+    bool _started = false;
+};
+
+} // namespace velmora
