@@ -1,0 +1,140 @@
+// The entries of the upgrade catalogue: what each level costs and what it is worth.
+#pragma once
+
+#include "core/localization/description_field_data.hpp"
+#include "economy/pricing/priced_entry.hpp"
+#include "economy/trait_set.hpp"
+#include "engine/assets/assets.hpp"
+
+namespace velmora {
+
+enum class UpgradeGroupType {
+    CherryMachine = 0,
+    BellMachine = 1,
+    DiamondMachine = 2,
+    CloverMachine = 3,
+    DiceMachine = 4,
+    DragonMachine = 5,
+    Gambler = 6,
+    Cursor = 99
+};
+
+enum class SlotMachineUpgradeType {
+    BaseRewardPaymentIncrease = 0,
+    NothingResultChanceDecrease = 1,
+    JackpotChanceIncrease = 2,
+    JackpotRewardIncrease = 3,
+    HoverToPlay = 4,
+    SpinSpeedIncrease = 5
+};
+
+enum class GamblerUpgradeType {
+    EfficiencyBoost = 0,
+    BellSlotMachineUnlock = 1,
+    DiamondSlotMachineUnlock = 2,
+    CloverSlotMachineUnlock = 3,
+    JokerSlotMachineUnlock = 4,
+    WildSlotMachineUnlock = 5,
+    AutoCoinCollectorUnlock = 6
+};
+
+enum class CursorUpgradeType {
+    HoverToCollect = 0,
+    HoverRadiusExpand = 1,
+    HoverToCollectPoop = 2,
+    Remodelling = 3,
+    HoverToSpin = 4
+};
+
+// Locked while any of these items is missing from the floor.
+struct ItemDependencyTrait {
+    std::vector<int> DependentItemIds;
+    VELMORA_RECORD(DependentItemIds)
+};
+
+struct UpgradeDependencyTrait {
+    std::vector<int> RequiredUpgradeIDs;
+    bool MustAllBeOwned = true;
+    VELMORA_RECORD(RequiredUpgradeIDs, MustAllBeOwned)
+};
+
+// Keeps a level a secret while the item that it is about is still hidden.
+struct LevelBasedItemDependency {
+    OrderedMap<int, int> LevelToItemIdMap;
+    VELMORA_RECORD(LevelToItemIdMap)
+
+    bool IsLevelDependent(int level) const { return LevelToItemIdMap.contains(level); }
+    int GetItemIdForLevel(int level) const { return LevelToItemIdMap.ValueOr(level, -1); }
+};
+
+struct LevelIconOverrideTrait {
+    OrderedMap<int, SpriteRef> LevelIcons;
+    VELMORA_RECORD(LevelIcons)
+};
+
+struct PrestigeUnlockableUpgradeTrait {};
+
+struct BaseUpgradeData : PricedEntry {
+    int DatabaseID = -1;
+    // Follows from the kind of upgrade and its target.
+    velmora::UpgradeGroupType UpgradeGroupType = velmora::UpgradeGroupType::CherryMachine;
+    int SortIndex = -1;
+    StringRef UpgradeName;
+    std::vector<DescriptionFieldData> DescriptionFields;
+    SpriteRef Icon;
+    float BaseValue = 0.f;
+    float MaxValue = 0.f;
+    Curve ValueCurve;
+    TraitSet<ItemDependencyTrait, UpgradeDependencyTrait, LevelBasedItemDependency, LevelIconOverrideTrait,
+             PrestigeUnlockableUpgradeTrait>
+        Traits;
+
+    virtual ~BaseUpgradeData() = default;
+
+    // The price of the next level while `level` are owned, before any discount.
+    Money GetPriceForStackSize(int level) const;
+    float GetValueForStackSize(int level) const;
+    virtual std::string GetValueForStackSizeAsText(int /*level*/) const { return "N/A"; }
+    SpriteRef GetIconForStackSize(int level) const;
+
+    template <class T>
+    const T* GetTrait() const {
+        return Traits.Get<T>();
+    }
+    template <class T>
+    bool HasTrait() const {
+        return GetTrait<T>() != nullptr;
+    }
+};
+
+struct SlotMachineUpgradeData final : BaseUpgradeData {
+    SlotMachineUpgradeType UpgradeType{};
+    int TargetSlotMachineID = 0;
+    VELMORA_RECORD(UpgradeType, TargetSlotMachineID, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon,
+                   BaseValue, MaxValue, ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize,
+                   OverriddenPrices, CoinType)
+
+    void Validate(const DataNode& node);
+    std::string GetValueForStackSizeAsText(int level) const override;
+    std::string GetMachineTextIcon() const;
+};
+
+struct GamblerUpgradeData final : BaseUpgradeData {
+    GamblerUpgradeType UpgradeType{};
+    VELMORA_RECORD(UpgradeType, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon, BaseValue, MaxValue,
+                   ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
+
+    GamblerUpgradeData() { UpgradeGroupType = velmora::UpgradeGroupType::Gambler; }
+    std::string GetValueForStackSizeAsText(int level) const override;
+};
+
+struct CursorUpgradeData final : BaseUpgradeData {
+    CursorUpgradeType UpgradeType{};
+    VELMORA_RECORD(UpgradeType, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon, BaseValue, MaxValue,
+                   ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
+
+    CursorUpgradeData() { UpgradeGroupType = velmora::UpgradeGroupType::Cursor; }
+    std::string GetValueForStackSizeAsText(int level) const override;
+};
+
+} // namespace velmora

@@ -1,0 +1,95 @@
+// The level that the player has bought of every upgrade, with the locks and discounts of the catalogue.
+#pragma once
+
+#include "core/reboot/reboot_listener.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
+#include "economy/upgrades/upgrade_data.hpp"
+
+#include <set>
+
+namespace velmora {
+
+struct UpgradesProgressData {
+    OrderedMap<int, int> UpgradeLevels;
+    bool HideMaxedUpgrades = false;
+    VELMORA_RECORD(UpgradeLevels, HideMaxedUpgrades)
+};
+
+// An upgrade that the catalogue lacks has level 0, value 0 and price 0.
+class UpgradesManager : public ManagerSingleton<UpgradesManager>,
+                        public IAsyncInitializable,
+                        public IDataEntity,
+                        public IRebootListener,
+                        public IResettableEntity,
+                        public IGameDifficultyListener {
+public:
+    explicit UpgradesManager(SceneObject& object);
+
+    Task<> Initialize() override;
+    bool IsInitialized() const { return _isInitialized; }
+
+    const std::vector<const BaseUpgradeData*>& GetAvailableUpgrades() const { return _upgradesList; }
+    template <class T = BaseUpgradeData>
+    const T* GetUpgradeDataByID(int upgradeId) const {
+        return dynamic_cast<const T*>(Find(upgradeId));
+    }
+
+    int GetLevelByDatabaseId(int upgradeId) const { return _progressData.UpgradeLevels.ValueOr(upgradeId); }
+    // Adds one level. The caller has checked the maximum and taken the price.
+    void UpdateLevelByDatabaseId(int upgradeId);
+
+    const SlotMachineUpgradeData* GetMachineUpgradeData(int machineId, SlotMachineUpgradeType type) const;
+    int GetCurrentLevelForSlotMachineUpgrade(int machineId, SlotMachineUpgradeType type) const;
+    float GetCurrentValueForSlotMachineUpgrade(int machineId, SlotMachineUpgradeType type) const;
+    int GetCursorUpgradeLevel(CursorUpgradeType type) const;
+    float GetCursorUpgradeFloatValue(CursorUpgradeType type) const;
+    int GetCursorUpgradeValue(CursorUpgradeType type) const { return RoundToInt(GetCursorUpgradeFloatValue(type)); }
+    Money GetCursorUpgradePrice(CursorUpgradeType type) const;
+    int GetGamblerUpgradeLevel(GamblerUpgradeType type) const;
+    // The default stands until the first level is bought.
+    float GetGamblerUpgradeLevelMultiplier(GamblerUpgradeType type, float defaultValue) const;
+
+    void SetDiscountForUpgrade(int upgradeId, int percentage);
+    int GetDiscountForUpgrade(int upgradeId) const { return _upgradeDiscounts.ValueOr(upgradeId); }
+    void UnlockUpgrade(int upgradeId);
+    void KeepUpgradesOnPrestige(const std::vector<int>& upgradeIds);
+
+    // Its next level concerns an item that the player has not seen yet.
+    bool IsUpgradeUnknown(int upgradeId) const;
+    bool IsUpgradeLocked(int upgradeId) const;
+    bool IsGroupMaxed(UpgradeGroupType group) const;
+    bool DidUpgradedAnything() const { return !_progressData.UpgradeLevels.empty(); }
+    bool IsHidingMaxedOnes() const { return _progressData.HideMaxedUpgrades; }
+    void SetPreferenceForHidingMaxUpgrades(bool hide);
+
+    VelmEntityData GetEntityData() const override { return {"UpgradesManager"}; }
+    std::string GetDataGroup() const override { return "UpgradeProgress"; }
+    std::string GetPayloadKey() const override { return "Core"; }
+    std::string CapturePayload() override;
+    void RestoreStateFromJson(std::string_view json) override;
+    void OnRebootReset() override;
+    void ResetEntity() override;
+    void OnDifficultyChanged(GameDifficultyType) override { OnUpgradesUpdated(); }
+
+    Event<> OnUpgradesUpdated;
+    // The upgrade, which is null for an id outside the catalogue, and its new level.
+    Event<const BaseUpgradeData*, int> OnUpgradePurchased;
+
+private:
+    struct Catalogue;
+
+    const BaseUpgradeData* Find(int upgradeId) const;
+    int LevelOf(const BaseUpgradeData* upgrade) const;
+    float ValueOf(const BaseUpgradeData* upgrade) const;
+    void LockPrestigeUpgrades();
+
+    const Catalogue& _catalogue;
+    std::vector<const BaseUpgradeData*> _upgradesList;
+    UpgradesProgressData _progressData;
+    std::set<int> _upgradesToKeepOnPrestige;
+    std::set<int> _lockedUpgrades;
+    OrderedMap<int, int> _upgradeDiscounts;
+    bool _isInitialized = false;
+};
+
+} // namespace velmora
