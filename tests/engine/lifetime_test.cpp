@@ -1,4 +1,6 @@
+#include "core/framework/manager_singleton.hpp"
 #include "engine/base/scope_exit.hpp"
+#include "engine/data/preferences.hpp"
 #include "engine/tasks/worker.hpp"
 #include "engine/tween/tween.hpp"
 #include "support/test_game.hpp"
@@ -174,6 +176,40 @@ TEST_F(Lifetime, SequencesChainFromWhereTheLastStepEndedAndLoop) {
     EXPECT_EQ(laps, 2);
     EXPECT_EQ(object.Position(), (Vec2{4, 8}));
     EXPECT_FALSE(sequence.IsActive());
+}
+
+class Tally : public ManagerSingleton<Tally> {
+public:
+    using ManagerSingleton::ManagerSingleton;
+
+    int Count = 0;
+};
+
+TEST_F(Lifetime, ASecondGameInTheSameProcessStartsFreshOnTheSameFolder) {
+    LaunchEmpty();
+    Tally::Instance().Count = 3;
+    const Handle<Tally> first = &Tally::Instance();
+    Trace trace;
+    Owner listener;
+    Event<int> event;
+    const Handle<SceneObject> object = &Scene::Create("kept");
+    listener.Listen(event, [&trace](int value) { trace.push_back(std::to_string(value)); });
+    Engine::Current().GetPreferences().SetString("carried", "over");
+    Engine::Current().GetPreferences().Save();
+    Owner owner;
+    int result = 0;
+    owner.Start(Store(&result, 1, 5.f));
+
+    LaunchEmpty();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(Tally::Instance().Count, 0);
+    EXPECT_NE(&Tally::Instance(), first.Get());
+    EXPECT_EQ(Engine::Current().GetPreferences().GetString("carried"), "over");
+    event.Invoke(1);
+    EXPECT_THAT(trace, ElementsAre("1"));
+    Run(6.f);
+    EXPECT_EQ(result, 0) << "a task died with its game";
 }
 
 TEST(Easing, EveryEaseIsContinuousFromZeroToOne) {

@@ -59,6 +59,15 @@ private:
     bool _started = false;
 };
 
+// A hook that a component does not override still names Component's own, and is never scheduled. One that is
+// overridden privately cannot be named here, and counts as overridden.
+template <class T>
+concept InheritsFixedUpdate = std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsUpdate = std::same_as<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::same_as<decltype(&T::LateUpdate), void (Component::*)()>;
+
 class SceneObject : public Owner {
 public:
     explicit SceneObject(std::string name = {});
@@ -72,137 +81,108 @@ public:
 
     template <class T, class... Args>
     T& Add(Args&&... args) {
-        // A hook that T does not override is never scheduled.
-        using Inherited = void (Component::*)();
-        const Hooks hooks{!requires {requires std::same_as<decltype(&T::FixedUpdate), Inherited>;
+        const Hooks hooks{!InheritsFixedUpdate<T>, !InheritsUpdate<T>, !InheritsLateUpdate<T>};
+        return static_cast<T&>(Install(std::unique_ptr<Component>(new T(*this, std::forward<Args>(args)...)), hooks));
     }
-    , !requires { requires std::same_as<decltype(&T::Update), Inherited>; }
-    , !requires { requires std::same_as<decltype(&T::LateUpdate), Inherited>; }
-};
-return static_cast<T&>(Install(std::unique_ptr<Component>(new T(*this, std::forward<Args>(args)...)), hooks));
-} // namespace velmora
 
-// The first component that is a T, which may be an interface; null when there is none.
-template <class T>
-T* Get() const {
-    for (const auto& component : _components)
-        if (T* found = dynamic_cast<T*>(component.get()))
-            return found;
-    return nullptr;
-}
+    // The first component that is a T, which may be an interface; null when there is none.
+    template <class T>
+    T* Get() const {
+        for (const auto& component : _components)
+            if (T* found = dynamic_cast<T*>(component.get()))
+                return found;
+        return nullptr;
+    }
 
-template <class T>
-T* GetInParents() const {
-    T* found = Get<T>();
-    return found || !_parent ? found : _parent->GetInParents<T>();
-}
+    template <class T>
+    T* GetInParents() const {
+        T* found = Get<T>();
+        return found || !_parent ? found : _parent->GetInParents<T>();
+    }
 
-// These two search this object and everything below it, active or not.
-template <class T>
-T* GetInChildren() const {
-    T* found = IsAlive() ? Get<T>() : nullptr;
-    for (auto child = _children.begin(); !found && child != _children.end(); ++child)
-        found = (*child)->GetInChildren<T>();
-    return found;
-}
+    // These two search this object and everything below it, active or not.
+    template <class T>
+    T* GetInChildren() const {
+        T* found = IsAlive() ? Get<T>() : nullptr;
+        for (auto child = _children.begin(); !found && child != _children.end(); ++child)
+            found = (*child)->GetInChildren<T>();
+        return found;
+    }
 
-template <class T>
-std::vector<T*> GetAllInChildren() {
-    std::vector<T*> found;
-    VisitComponents([&found](Component& component) {
-        if (T* match = component.IsAlive() ? dynamic_cast<T*>(&component) : nullptr)
-            found.push_back(match);
-    });
-    return found;
-}
+    template <class T>
+    std::vector<T*> GetAllInChildren() {
+        std::vector<T*> found;
+        VisitComponents([&found](Component& component) {
+            if (T* match = component.IsAlive() ? dynamic_cast<T*>(&component) : nullptr)
+                found.push_back(match);
+        });
+        return found;
+    }
 
-// Handles to it and to all below it read as empty at once; the memory goes at the end of the frame.
-void Destroy();
-void DestroyChildren();
+    // Handles to it and to all below it read as empty at once; the memory goes at the end of the frame.
+    void Destroy();
+    void DestroyChildren();
 
-const std::string& Name() const {
-    return _name;
-}
-void SetName(std::string name) {
-    _name = std::move(name);
-}
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
 
-void SetActive(bool active);
-bool IsActiveSelf() const {
-    return _activeSelf;
-}
-bool IsActiveInHierarchy() const {
-    return _activeInHierarchy;
-}
+    void SetActive(bool active);
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
 
-SceneObject* Parent() const {
-    return _parent;
-}
-// Keeps the local placement and goes last among the new siblings.
-void SetParent(SceneObject& parent);
-void SetSiblingIndex(std::size_t index);
-// Destroyed children stay in the list, inactive, until the end of the frame.
-const std::vector<std::unique_ptr<SceneObject>>& Children() const {
-    return _children;
-}
-// The first descendant of that name, or null.
-SceneObject* Find(std::string_view name) const;
+    SceneObject* Parent() const { return _parent; }
+    // Keeps the local placement and goes last among the new siblings.
+    void SetParent(SceneObject& parent);
+    void SetSiblingIndex(std::size_t index);
+    // Destroyed children stay in the list, inactive, until the end of the frame.
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+    // The first descendant of that name, or null.
+    SceneObject* Find(std::string_view name) const;
 
-Vec2 LocalPosition() const {
-    return _localPosition;
-}
-Vec2 LocalScale() const {
-    return _localScale;
-}
-// Degrees, counter-clockwise.
-float LocalRotation() const {
-    return _localRotation;
-}
-SceneObject& SetLocalPosition(Vec2 position);
-SceneObject& SetLocalScale(Vec2 scale);
-SceneObject& SetLocalScale(float scale) {
-    return SetLocalScale({scale, scale});
-}
-SceneObject& SetLocalRotation(float degrees);
+    Vec2 LocalPosition() const { return _localPosition; }
+    Vec2 LocalScale() const { return _localScale; }
+    // Degrees, counter-clockwise.
+    float LocalRotation() const { return _localRotation; }
+    SceneObject& SetLocalPosition(Vec2 position);
+    SceneObject& SetLocalScale(Vec2 scale);
+    SceneObject& SetLocalScale(float scale) { return SetLocalScale({scale, scale}); }
+    SceneObject& SetLocalRotation(float degrees);
 
-Vec2 Position() const {
-    return WorldTransform().origin;
-}
-SceneObject& SetPosition(Vec2 worldPosition);
-const Transform& WorldTransform() const;
+    Vec2 Position() const { return WorldTransform().origin; }
+    SceneObject& SetPosition(Vec2 worldPosition);
+    const Transform& WorldTransform() const;
 
 protected:
-// A child was added, removed, reordered, shown or hidden.
-virtual void OnChildrenChanged() {}
-// IsActiveInHierarchy has flipped.
-virtual void OnActiveChanged() {}
+    // A child was added, removed, reordered, shown or hidden.
+    virtual void OnChildrenChanged() {}
+    // IsActiveInHierarchy has flipped.
+    virtual void OnActiveChanged() {}
 
 private:
-friend Scene;
-using Hooks = std::array<bool, 3>;
+    friend Scene;
+    using Hooks = std::array<bool, 3>;
 
-SceneObject& Attach(std::unique_ptr<SceneObject> child);
-std::unique_ptr<SceneObject> Detach();
-Component& Install(std::unique_ptr<Component> component, Hooks hooks);
-void VisitComponents(const std::function<void(Component&)>& visit);
-void RefreshActive();
-void ExpireTree();
-SceneObject& MarkMoved();
+    SceneObject& Attach(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> Detach();
+    Component& Install(std::unique_ptr<Component> component, Hooks hooks);
+    void VisitComponents(const std::function<void(Component&)>& visit);
+    void RefreshActive();
+    void ExpireTree();
+    SceneObject& MarkMoved();
 
-std::string _name;
-SceneObject* _parent = nullptr;
-std::vector<std::unique_ptr<SceneObject>> _children;
-std::vector<std::unique_ptr<Component>> _components;
-Vec2 _localPosition;
-Vec2 _localScale{1.f, 1.f};
-float _localRotation = 0.f;
-mutable Transform _world;
-mutable bool _moved = true;
-bool _activeSelf = true;
-bool _activeInHierarchy = false;
-bool _destroying = false;
-}
-;
+    std::string _name;
+    SceneObject* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Vec2 _localPosition;
+    Vec2 _localScale{1.f, 1.f};
+    float _localRotation = 0.f;
+    mutable Transform _world;
+    mutable bool _moved = true;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _destroying = false;
+};
 
 inline Vec2 Component::Position() const {
     return _object.Position();
