@@ -20,6 +20,8 @@ EngineOptions WithBuildDefaults(EngineOptions options) {
 } // namespace
 
 Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
+    // First, so that it is the last system to go: the picture's textures live in its context.
+    _engine.AddSystem<Window>(MakeWindow(options.Window, "Velmora Casino", options.ScreenSize));
     _engine.GetAssets().SetCatalog(AssetKind::Sound,
                                    [](std::string_view name) { return AudioEvents::Current().Find(name) != nullptr; });
     RegisterTemplates(_engine.GetAssets());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "engine/platform/window.hpp"
 
 namespace velmora {
 
@@ -9,6 +10,7 @@ struct GameOptions {
     // An empty assets folder or version stands for this build's own.
     EngineOptions Core;
     Vec2Int ScreenSize{1280, 720};
+    WindowKind Window = WindowKind::None;
     // Off gives an empty scene with every system and template in place.
     bool Boot = true;
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/math.hpp"
+#include "engine/render/picture.hpp"
 #include "playtest/state.hpp"
 
 #include <numeric>
@@ -56,6 +57,7 @@ Engine& Rig::Running() {
         _game.emplace(GameOptions{
             .Core = {.DataFolder = _options.DataFolder, .AssetsFolder = _options.AssetsFolder, .Seed = _options.Seed},
             .ScreenSize = _options.ScreenSize,
+            .Window = WindowKind::Offscreen,
             .Boot = false});
         for (const auto& setUp : _setUps)
             setUp();
@@ -102,9 +104,9 @@ DataNode Rig::State() {
     return DataNode::Parse(state.Text(), "state");
 }
 
-void Rig::Screenshot(const fs::path&) {
+void Rig::Screenshot(const fs::path& file) {
     Running();
-    throw std::runtime_error("this build has no renderer");
+    Picture::Current().SaveScreenshot(file);
 }
 
 void Rig::RequireNotLaunched() const {
