@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-const GameInput& InputManager::GetGameInput() {
+GameInput& InputManager::GetGameInput() {
     return _gameInput ? *_gameInput : _gameInput.emplace();
 }
 

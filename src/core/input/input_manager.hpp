@@ -12,8 +12,9 @@ public:
 
     void Initialize() override { GetGameInput(); }
 
+    // Made by Initialize, or on first use before it.
     // Listen(InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed, ...)
-    const GameInput& GetGameInput();
+    GameInput& GetGameInput();
 
     // Switches and notifies every time, changed or not.
     void SetGameInputEnabled(bool isEnabled);

@@ -1,5 +1,6 @@
 #include "core/startup/game_scene_processor.hpp"
 
+#include "core/input/input_manager.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/state_manager.hpp"
@@ -77,7 +78,7 @@ Task<> GameSceneProcessor::RunWaves() {
     EndWave("Wave 1 – Core infrastructure (ServiceLocator + CameraManager)");
 
     BeginWave("[GameScene] Wave 2: Sync managers");
-    // JOIN InputManager
+    InputManager::Instance().Initialize();
 
     // JOIN PlatformTicker
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace velmora {
 namespace {
@@ -20,7 +21,11 @@ constexpr Names<PadButton> kPadButtonNames{"buttonSouth", "buttonEast",   "butto
 
 template <typename Enum>
 std::optional<Enum> FromName(const Names<Enum>& names, std::string_view name) {
-    const auto found = std::ranges::find(names, name);
+    // Binding paths ignore case.
+    const auto found = std::ranges::find_if(names, [name](std::string_view candidate) {
+        return std::ranges::equal(candidate, name,
+                                  [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    });
     if (found == names.end())
         return std::nullopt;
     return static_cast<Enum>(found - names.begin());

@@ -99,7 +99,7 @@ struct ReleaseAllEvent {};
 using InputEvent = std::variant<MouseMoveEvent, MouseButtonEvent, WheelEvent, TouchEvent, KeyEvent, TextEvent,
                                 PadButtonEvent, PadStickEvent, PadConnectionEvent, ReleaseAllEvent>;
 
-// Names as binding paths spell them: "escape", "upArrow", "buttonSouth", "dpad/up".
+// Names as binding paths spell them, in any case: "escape", "upArrow", "buttonSouth", "dpad/up".
 std::optional<Key> KeyFromName(std::string_view name);
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 
