@@ -59,20 +59,6 @@ TEST(PreviewProblems, NameWhatTheRasteriserWouldNotDraw) {
                 ElementsAre(HasSubstr("no size"), HasSubstr("#gone")));
 }
 
-TEST(PreviewRender, FitsTheDrawingKeepingItsShape) {
-    const std::string square = Svg(R"(width="10" height="10")", R"(<rect width="10" height="10" fill="#ff0000"/>)");
-    const auto wide = preview::Render(square, {40, 20});
-    ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->Size, (Vec2Int{40, 20}));
-    // The square is 20 pixels wide in the middle of the 40, with clear space on both sides.
-    EXPECT_THAT(Rgba(*wide, 20, 10), ElementsAre(255, 0, 0, 255));
-    EXPECT_EQ(Rgba(*wide, 2, 10)[3], 0);
-    EXPECT_EQ(Rgba(*wide, 37, 10)[3], 0);
-
-    EXPECT_EQ(preview::Render(square, {0, 20}), std::nullopt);
-    EXPECT_EQ(preview::Render("", {10, 10}), std::nullopt);
-}
-
 TEST(PreviewSheet, LaysTilesInRowsOnTheGroundAndBlendsTheirEdges) {
     const preview::SheetLayout layout{.TileHeight = 10, .MaxWidth = 60, .Gap = 5};
     EXPECT_EQ(preview::TileSize({40, 20}, layout), (Vec2Int{20, 10}));
@@ -116,7 +102,7 @@ TEST(PreviewArt, EveryDrawingIsSafeAndVisible) {
         const auto natural = preview::NaturalSize(text.str());
         if (!natural)
             continue;
-        const auto image = preview::Render(text.str(), preview::TileSize(*natural, layout));
+        const auto image = RasteriseSvg(text.str(), preview::TileSize(*natural, layout));
         ASSERT_TRUE(image) << name;
         bool visible = false;
         for (std::size_t at = 3; at < image->Pixels.size() && !visible; at += 4)

@@ -48,7 +48,7 @@ std::optional<Image> Load(const std::string& path, std::optional<Vec2Int> size, 
     const auto natural = preview::NaturalSize(*svg);
     if (!size && natural)
         size = layout ? preview::TileSize(*natural, *layout) : *natural;
-    auto image = size ? preview::Render(*svg, *size) : std::nullopt;
+    auto image = size ? RasteriseSvg(*svg, *size) : std::nullopt;
     if (!image)
         std::cerr << "Cannot rasterise " << path << '\n';
     return image;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                     return 1;
                 tiles.push_back(std::move(*tile));
             }
-            preview::Save(preview::Sheet(tiles, layout), arguments[1]);
+            SavePng(preview::Sheet(tiles, layout), arguments[1]);
         } else {
             Vec2Int size;
             if ((arguments.size() != 2 && arguments.size() != 3) ||
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
             const auto image = Load(arguments[0], arguments.size() == 3 ? std::optional(size) : std::nullopt, clean);
             if (!image)
                 return 1;
-            preview::Save(*image, arguments[1]);
+            SavePng(*image, arguments[1]);
         }
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

@@ -1,13 +1,9 @@
 #include "preview/preview.hpp"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <set>
 
 namespace velmora::preview {
@@ -81,8 +77,6 @@ std::string_view ElementName(std::string_view svg, std::size_t open) {
     return svg.substr(open + 1, end - open - 1);
 }
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
 } // namespace
 
 std::optional<Vec2Int> NaturalSize(std::string_view svg) {
@@ -132,37 +126,6 @@ std::vector<std::string> Problems(std::string_view svg) {
             problems.push_back("url(#" + std::string(id) + ") refers to nothing");
     }
     return problems;
-}
-
-std::optional<Image> Render(std::string_view svg, Vec2Int size) {
-    if (size.x <= 0 || size.y <= 0 || svg.empty())
-        return std::nullopt;
-    SDL_RWops* stream = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    const SurfacePtr loaded(IMG_LoadSizedSVG_RW(stream, size.x, size.y), SDL_FreeSurface);
-    SDL_RWclose(stream);
-    if (!loaded)
-        return std::nullopt;
-    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0)
-        return std::nullopt;
-    // The fitted drawing may come out a pixel short of the size asked for: centre it.
-    Image image(size);
-    const Vec2Int copied{std::min(size.x, rgba->w), std::min(size.y, rgba->h)};
-    const Vec2Int offset{(size.x - copied.x) / 2, (size.y - copied.y) / 2};
-    for (int y = 0; y < copied.y; ++y)
-        std::memcpy(image.At(offset.x, offset.y + y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(copied.x) * 4);
-    SDL_UnlockSurface(rgba.get());
-    return image;
-}
-
-void Save(const Image& image, const std::filesystem::path& path) {
-    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.Pixels.data()),
-                                                                image.Size.x, image.Size.y, 32, image.Size.x * 4,
-                                                                SDL_PIXELFORMAT_RGBA32),
-                             SDL_FreeSurface);
-    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0)
-        throw std::runtime_error("Cannot save the picture " + path.string() + ": " + SDL_GetError());
 }
 
 Vec2Int TileSize(Vec2Int natural, const SheetLayout& layout) {

@@ -16,11 +16,6 @@ std::optional<Vec2Int> NaturalSize(std::string_view svg);
 // gradients referred to but never defined. Empty when the drawing is safe.
 std::vector<std::string> Problems(std::string_view svg);
 
-// Rasterises at the given size, keeping the drawing's shape, the same way the game does.
-std::optional<Image> Render(std::string_view svg, Vec2Int size);
-// Throws when the file cannot be written.
-void Save(const Image& image, const std::filesystem::path& path);
-
 struct SheetLayout {
     int TileHeight = 256;
     int MaxWidth = 2048;
