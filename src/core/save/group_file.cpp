@@ -28,11 +28,16 @@ std::string TryParseJsonOrReturnString(const std::string& text) {
     }
 }
 
-// A payload that is not JSON is stored as a JSON string.
+// Re-written compact, so that the file has no line breaks whatever the entity wrote. A payload that is not JSON is
+// stored as a JSON string.
 std::string Embed(const std::string& payload) {
     if (payload.empty())
         return "null";
-    return DataNode::IsValid(payload) ? payload : ToJson(payload);
+    try {
+        return DataNode::Parse(payload).Dump();
+    } catch (const DataError&) {
+        return ToJson(payload);
+    }
 }
 
 } // namespace

@@ -94,6 +94,7 @@ Task<> LocalDataService::LoadContent(std::string name) {
     Task<> read = Engine::Current().Disk().Run([text, path = GetFilePath(name)] { *text = ReadFile(path); });
     try {
         co_await read;
+        group.readBytes = *text;
         group.saved = GroupFile::Parse(text->value_or(""));
         group.needsCopy = group.saved.LostEntries();
         group.cachedText = group.saved.Text();
@@ -132,8 +133,11 @@ bool LocalDataService::KeepUnreadableFile(const std::string& name) {
         return true;
     // Past the game's logger, so that a player's build also says where the old progress went.
     try {
-        Log::Warning(fmt::format("The save file {}.json could not be read in full. It is kept as {}", name,
-                                 KeepCorruptCopy(GetFilePath(name)).string()));
+        const fs::path path = GetFilePath(name);
+        const std::optional<std::string>& bytes = _groups[name].readBytes;
+        const fs::path copy = KeepCorruptCopy(path, bytes ? *bytes : ReadFile(path).value_or(""));
+        Log::Warning(
+            fmt::format("The save file {}.json could not be read in full. It is kept as {}", name, copy.string()));
         needsCopy = false;
     } catch (const std::exception& error) {
         Log::Error(fmt::format("The save file {}.json can be neither read nor copied, so it is left as it is: {}", name,
@@ -160,7 +164,13 @@ Task<> LocalDataService::RunSavePasses() {
         if (!writes->empty()) {
             _writesInFlight = writes;
             Task<> writing = Engine::Current().Disk().Run([writes] { std::ranges::for_each(*writes, &Write::Run); });
-            co_await writing;
+            try {
+                co_await writing;
+            } catch (const std::exception& error) {
+                // Were this to escape, every save that waits for this pass would wait for ever.
+                LogSaveError(error.what());
+                succeeded = false;
+            }
             succeeded &= FinishWrites(std::exchange(_writesInFlight, nullptr));
         }
         _lastSaveSucceeded =
@@ -191,7 +201,9 @@ LocalDataService::Writes LocalDataService::PrepareWrites(bool& succeeded) {
         if (group.entities.empty())
             continue;
         try {
-            std::string text = PrepareFileData(group);
+            GroupFile file = PrepareFileData(group);
+            std::string text = file.Text();
+            group.saved = std::move(file);
             if (text == group.cachedText)
                 continue;
             if (!KeepUnreadableFile(name))
@@ -209,13 +221,13 @@ LocalDataService::Writes LocalDataService::PrepareWrites(bool& succeeded) {
     return writes;
 }
 
-std::string LocalDataService::PrepareFileData(const Group& group) const {
+GroupFile LocalDataService::PrepareFileData(const Group& group) const {
     GroupFile file;
     for (const Handle<IDataEntity>& entity : group.entities)
         if (entity)
             file.Capture(*entity);
     file.CarryOver(group.saved);
-    return file.Text();
+    return file;
 }
 
 bool LocalDataService::FinishWrites(const Writes& writes) {

@@ -59,7 +59,10 @@ public:
 private:
     struct Group {
         std::vector<Handle<IDataEntity>> entities;
+        // As read, then as last captured: the entries of entities that are not registered, or no longer live.
         GroupFile saved;
+        // What the file held when it was read, for the copy of a file that could not be read in full.
+        std::optional<std::string> readBytes;
         // What the file holds once the writes under way have landed; nothing when that is not known.
         std::optional<std::string> cachedText;
         bool loaded = false;
@@ -77,7 +80,7 @@ private:
 
     Task<> RunSavePasses();
     Writes PrepareWrites(bool& succeeded);
-    std::string PrepareFileData(const Group& group) const;
+    GroupFile PrepareFileData(const Group& group) const;
     bool FinishWrites(const Writes& writes);
     void FlushOnBackground();
     Task<> SyncCloudAndTrack(std::string name, std::string text);

@@ -42,6 +42,10 @@ void SyncFolder(const fs::path& folder) {
     close(descriptor);
 }
 
+fs::path TemporaryPathFor(const fs::path& path) {
+    return fmt::format("{}.{}.tmp", path.string(), NewGuid());
+}
+
 } // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -66,7 +70,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 void WriteFileAtomic(const fs::path& path, std::string_view text) {
     const fs::path folder = fs::absolute(path).parent_path();
     fs::create_directories(folder);
-    const fs::path temporary = fmt::format("{}.{}.tmp", path.string(), NewGuid());
+    const fs::path temporary = TemporaryPathFor(path);
     try {
         WriteAndSync(temporary, text);
         fs::rename(temporary, path);
@@ -78,16 +82,33 @@ void WriteFileAtomic(const fs::path& path, std::string_view text) {
     SyncFolder(folder);
 }
 
-fs::path KeepCorruptCopy(const fs::path& path) {
-    const std::string bytes = ReadFile(path).value_or("");
+fs::path KeepCorruptCopy(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = fs::absolute(path).parent_path();
+    const fs::path temporary = TemporaryPathFor(path);
+    const ScopeExit removeTemporary([&temporary] {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    });
+    WriteAndSync(temporary, bytes);
     for (int number = 1;; ++number) {
-        fs::path copy = path.string() + (number == 1 ? ".corrupt" : fmt::format(".corrupt.{}", number));
-        if (!fs::exists(copy)) {
-            WriteFileAtomic(copy, bytes);
-            return copy;
+        const fs::path copy = path.string() + (number == 1 ? ".corrupt" : fmt::format(".corrupt.{}", number));
+        std::error_code ignored;
+        if (fs::exists(copy, ignored)) {
+            if (fs::is_regular_file(copy, ignored) && ReadFile(copy) == bytes)
+                return copy;
+            continue;
         }
-        if (fs::is_regular_file(copy) && ReadFile(copy) == bytes)
-            return copy;
+        // Unlike a rename, a link never replaces a copy that appeared meanwhile.
+        if (link(temporary.c_str(), copy.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            if (errno != EPERM && errno != EOPNOTSUPP)
+                ThrowLastError("keep a copy as", copy);
+            // A file system without links.
+            fs::rename(temporary, copy);
+        }
+        SyncFolder(folder);
+        return copy;
     }
 }
 

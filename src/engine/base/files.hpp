@@ -14,8 +14,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Writes "<path>.<32 hex digits>.tmp", syncs it and renames it over the target. Throws, keeping the old file.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
-// Copies the file to "<path>.corrupt", or to ".corrupt.2" and so on where other bytes are already kept. Throws.
-std::filesystem::path KeepCorruptCopy(const std::filesystem::path& path);
+// Keeps the bytes as "<path>.corrupt", or ".corrupt.2" and so on: a copy already there is never replaced, and one that
+// holds the same bytes is reused. Gives the copy's path; throws when none can be written.
+std::filesystem::path KeepCorruptCopy(const std::filesystem::path& path, std::string_view bytes);
 
 // 32 lowercase hexadecimal digits from the system's entropy, never from the game's seed.
 std::string NewGuid();

@@ -155,6 +155,16 @@ std::int64_t DataNode::ReadInteger(std::int64_t lowest, std::int64_t highest) co
     return value;
 }
 
+std::uint64_t DataNode::ReadUnsigned(std::uint64_t highest) const {
+    const Json& json = Of(_value);
+    if (!json.is_number_unsigned())
+        return static_cast<std::uint64_t>(
+            ReadInteger(0, static_cast<std::int64_t>(std::min<std::uint64_t>(highest, INT64_MAX))));
+    const auto value = json.get<std::uint64_t>();
+    Require(value <= highest, "is out of range");
+    return value;
+}
+
 void DataNode::RejectUnknownMembers(std::string_view fieldNames) const {
     Require(IsObject(), "expected an object");
     if (!IsContent())

@@ -85,6 +85,7 @@ private:
 
     bool IsContent() const;
     std::int64_t ReadInteger(std::int64_t lowest, std::int64_t highest) const;
+    std::uint64_t ReadUnsigned(std::uint64_t highest) const;
     void RejectUnknownMembers(std::string_view fieldNames) const;
     DataNode KeyNode(const std::string& key) const;
 
@@ -129,6 +130,8 @@ void DataNode::ReadInto(T& value) const {
         ReadPlain(value);
     } else if constexpr (std::is_enum_v<T>) {
         value = ReadEnum<T>();
+    } else if constexpr (std::is_unsigned_v<T>) {
+        value = static_cast<T>(ReadUnsigned(std::numeric_limits<T>::max()));
     } else if constexpr (std::is_integral_v<T>) {
         using Limits = std::numeric_limits<T>;
         value = static_cast<T>(ReadInteger(Limits::min(), std::min<std::uint64_t>(Limits::max(), INT64_MAX)));

@@ -37,6 +37,9 @@ void JsonWriter::Separate() {
 void JsonWriter::WritePlain(std::int64_t value) {
     Raw(fmt::to_string(value));
 }
+void JsonWriter::WritePlain(std::uint64_t value) {
+    Raw(fmt::to_string(value));
+}
 void JsonWriter::WritePlain(float value) {
     Raw(FormatFloat(value));
 }

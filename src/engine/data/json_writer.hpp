@@ -35,7 +35,11 @@ public:
             EndObject();
         } else if constexpr (std::is_same_v<T, bool>) {
             Raw(value ? "true" : "false");
-        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        } else if constexpr (std::is_enum_v<T>) {
+            Value(static_cast<std::underlying_type_t<T>>(value));
+        } else if constexpr (std::is_unsigned_v<T>) {
+            WritePlain(static_cast<std::uint64_t>(value));
+        } else if constexpr (std::is_integral_v<T>) {
             WritePlain(static_cast<std::int64_t>(value));
         } else if constexpr (requires { WritePlain(value); }) {
             WritePlain(value);
@@ -57,6 +61,7 @@ private:
     void Open(char bracket);
     void Separate();
     void WritePlain(std::int64_t value);
+    void WritePlain(std::uint64_t value);
     void WritePlain(float value);
     void WritePlain(double value);
     void WritePlain(std::string_view text);

@@ -1,0 +1,134 @@
+#include "core/save/save_fixture.hpp"
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using SaveFaults = SaveTest;
+
+struct Stamp {
+    std::uint64_t Serial = 0;
+    std::string Fill;
+    VELMORA_RECORD(Serial, Fill)
+};
+
+// Long enough that a kill often lands inside a write; the filler follows from the serial, so a torn file shows.
+std::string StampFor(std::uint64_t serial) {
+    return ToJson(Stamp{serial, std::string(30000 + serial % 977, static_cast<char>('a' + serial % 26))});
+}
+
+// The serial of a whole file, or nothing.
+std::optional<std::uint64_t> SerialOf(const std::string& text, const Keeper& keeper) {
+    try {
+        const auto stamp = DataNode::Parse(text)[keeper.StableId + ":0"][keeper.PayloadKey].As<Stamp>();
+        if (ToJson(stamp) == StampFor(stamp.Serial))
+            return stamp.Serial;
+    } catch (const DataError&) {
+    }
+    return std::nullopt;
+}
+
+int CountTemporaryFiles(const std::filesystem::path& folder) {
+    return static_cast<int>(std::ranges::count_if(std::filesystem::directory_iterator(folder), [](const auto& entry) {
+        return entry.path().extension() == ".tmp";
+    }));
+}
+
+TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
+    constexpr int kKills = 250;
+    Keeper coins("CGroup", "Coins", "Core", StampFor(0));
+    Keeper stats("StatsManager", "StatsManager", "StatsCore", StampFor(0));
+    Register(coins);
+    Register(stats);
+    Store().AllowSaving();
+    ASSERT_TRUE(Store().SaveAllImmediate());
+
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::map<std::string, std::uint64_t> lastSerial;
+    int killsAfterASave = 0;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (std::uint64_t serial = kill * std::uint64_t{1'000'000};; ++serial) {
+                coins.Payload = stats.Payload = StampFor(serial);
+                Store().SaveAllImmediate();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        bool advanced = false;
+        for (const Keeper* keeper : {&coins, &stats}) {
+            const std::optional<std::uint64_t> serial = SerialOf(Text(keeper->Group), *keeper);
+            ASSERT_TRUE(serial) << keeper->Group << " is torn after kill " << kill;
+            ASSERT_GE(*serial, lastSerial[keeper->Group]) << keeper->Group << " went back after kill " << kill;
+            advanced |= *serial > lastSerial[keeper->Group];
+            lastSerial[keeper->Group] = *serial;
+        }
+        killsAfterASave += advanced;
+    }
+    // Shows that the kills fell both inside writes and between them.
+    const int killsInsideAWrite = CountTemporaryFiles(Local());
+    EXPECT_GT(killsInsideAWrite, kKills / 10);
+    EXPECT_GT(killsAfterASave, kKills / 10);
+    RecordProperty("KillsInsideAWrite", killsInsideAWrite);
+    RecordProperty("KillsAfterASave", killsAfterASave);
+
+    // The next start sweeps the torn temporary files away and restores the last whole state.
+    LaunchEmpty();
+    for (Keeper* keeper : {&coins, &stats}) {
+        keeper->Restores.clear();
+        Register(*keeper);
+        EXPECT_THAT(keeper->Restores, ElementsAre(StampFor(lastSerial[keeper->Group])));
+    }
+    EXPECT_EQ(CountTemporaryFiles(Local()), 0);
+}
+
+TEST_F(SaveFaults, AFullOrReadOnlyDiskLogsAnErrorAndKeepsTheOldFiles) {
+    struct Case {
+        const char* disk;
+        std::function<std::shared_ptr<void>(const std::filesystem::path&)> make;
+    };
+    const Case disks[] = {
+        {"read-only", [](const auto& folder) { return std::make_shared<ReadOnlyFolder>(folder); }},
+        {"full", [](const auto&) { return std::make_shared<FileSizeLimit>(64); }},
+    };
+    Wallet wallet;
+    Register(wallet);
+    Store().AllowSaving();
+    ASSERT_TRUE(Save());
+    for (const Case& disk : disks)
+        for (const bool flush : {false, true}) {
+            SCOPED_TRACE(std::string(disk.disk) + (flush ? ", flush" : ", save"));
+            const std::string before = Text("Currency");
+            ++wallet.Data.Gold;
+            {
+                const LogCapture log;
+                const auto condition = disk.make(Local());
+                EXPECT_FALSE(flush ? Store().SaveAllImmediate() : Save());
+                EXPECT_THAT(log.Errors, Contains(HasSubstr("Error saving data:\n ")));
+            }
+            EXPECT_EQ(Text("Currency"), before);
+            EXPECT_THAT(LocalFiles(), ElementsAre("Currency.json"));
+
+            // The failed text was not taken for what the file holds, so the next save writes it.
+            ASSERT_TRUE(Save());
+            EXPECT_THAT(Text("Currency"), HasSubstr(fmt::format(R"("Gold":{},)", wallet.Data.Gold)));
+        }
+}
+
+} // namespace
+} // namespace velmora
