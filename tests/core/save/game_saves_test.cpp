@@ -77,7 +77,9 @@ TEST_F(GameSaves, BrokenFilesNeverStopStartUp) {
         {"not an object", [](const Entities&) { return R"("Velmora")"; }},
         {"deeply nested", [](const Entities&) { return std::string(200000, '[') + std::string(200000, ']'); }},
         {"deeply nested payload",
-         [&](const Entities& entities) { return eachEntry(entities, std::string(100000, '[')); }},
+         [&](const Entities& entities) {
+             return eachEntry(entities, std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+         }},
         {"binary", [](const Entities&) { return std::string("\0\xff\xfe{\"\x80", 7); }},
     };
     std::map<std::string, Entities> groups;

@@ -3,6 +3,8 @@
 #include "engine/engine.hpp"
 #include "engine/tasks/worker.hpp"
 
+#include <bit>
+#include <random>
 #include <thread>
 
 namespace velmora {
@@ -69,6 +71,49 @@ TEST_F(SaveStore, KeepsSixtyFourBitNumbersExact) {
     EXPECT_EQ(restored.Data, saved);
 }
 
+TEST(SavedNumbers, FloatsAndDoublesReadBackBitForBitThroughAGroupFile) {
+    struct Samples {
+        std::vector<float> Floats;
+        std::vector<double> Doubles;
+        VELMORA_RECORD(Floats, Doubles)
+    };
+    std::mt19937_64 random(7);
+    Samples samples;
+    while (samples.Floats.size() < 25'000) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        if (const float number = std::bit_cast<float>(bits); std::isfinite(number))
+            samples.Floats.push_back(number);
+        if (const double number = std::bit_cast<double>(random()); std::isfinite(number))
+            samples.Doubles.push_back(number);
+    }
+    Keeper keeper("StatsManager", "StatsManager", "StatsCore");
+    keeper.Payload = VelmJsonUtility::SerializeToJson(samples);
+    GroupFile file;
+    file.Capture(keeper);
+    const Samples read = DataNode::Parse(GroupFile::Parse(file.Text()).PayloadOf(keeper)).As<Samples>();
+    ASSERT_EQ(read.Floats.size(), samples.Floats.size());
+    for (std::size_t index = 0; index < samples.Floats.size(); ++index)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(read.Floats[index]), std::bit_cast<std::uint32_t>(samples.Floats[index]))
+            << samples.Floats[index];
+    for (std::size_t index = 0; index < samples.Doubles.size(); ++index)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read.Doubles[index]),
+                  std::bit_cast<std::uint64_t>(samples.Doubles[index]))
+            << samples.Doubles[index];
+}
+
+TEST(SavedNumbers, PositionsKeepTwoDecimalsWithHalvesToEven) {
+    const SerializableVector3 rounded({1.234f, 0.125f}, true);
+    EXPECT_EQ(rounded.X, 1.23f);
+    EXPECT_EQ(rounded.Y, 0.12f);
+    // 1.005 times 100 is exactly 100.5 in single precision.
+    const SerializableVector3 halves({0.375f, 1.005f}, true);
+    EXPECT_EQ(halves.X, 0.38f);
+    EXPECT_EQ(halves.Y, 1.f);
+    const SerializableVector3 kept({1.234f, 0.125f}, false);
+    EXPECT_EQ(kept.X, 1.234f);
+    EXPECT_EQ(kept.Y, 0.125f);
+}
+
 TEST_F(SaveStore, ReadsTheLegacyArrayAndWritesTheCurrentShape) {
     WriteGroup("Settings", R"([{"key":{"StableID":"SoundManagerData"},"value":{"Master":1}},null,)"
                            R"({"key":{"StableID":"Localization","DatabaseID":0},"value":"de"},)"
@@ -116,13 +161,19 @@ TEST_F(SaveStore, CarriesOverTheEntriesOfEntitiesThatHaveNotRegistered) {
                                 R"("SoundManagerData:0":{"SoundPreferences":{"Master":1}}})");
 }
 
-TEST_F(SaveStore, AThrowingRestoreFallsBackAloneAndItsBytesAreKept) {
-    const std::string original = R"({"HelperManager:0":{"Core":{"Gamblers":3}},)"
-                                 R"("RoombaManager:0":{"RoombaHelpers":{"Count":2}}})";
+TEST_F(SaveStore, AThrowingRestoreFallsBackAloneAndTheFileIsKeptAsItWasRead) {
+    const std::string original = "{\"RoombaManager:0\": {\"RoombaHelpers\": {\"Count\": 2}},\n"
+                                 " \"HelperManager:0\": {\"Core\": {\"Gamblers\": 3}},\n"
+                                 " \"WhaleManager:0\": {\"Core\": {\"Whales\": 1}}}";
     WriteGroup("HelperData", original);
+    Keeper roombas("HelperData", "RoombaManager", "RoombaHelpers");
     Keeper gamblers("HelperData", "HelperManager", "Core");
     gamblers.RefusesPayloads = true;
-    Keeper roombas("HelperData", "RoombaManager", "RoombaHelpers");
+    Keeper whales("HelperData", "WhaleManager", "Core");
+    Register(roombas);
+    Store().AllowSaving();
+    roombas.Payload = R"({"Count":4})";
+    ASSERT_TRUE(Save());
     {
         const LogCapture log;
         Register(gamblers);
@@ -130,19 +181,19 @@ TEST_F(SaveStore, AThrowingRestoreFallsBackAloneAndItsBytesAreKept) {
     }
     EXPECT_THAT(gamblers.Restores, ElementsAre(R"({"Gamblers":3})", ""));
     Step();
-    // Registers after the failure, from what was read.
-    Register(roombas);
-    EXPECT_THAT(roombas.Restores, ElementsAre(R"({"Count":2})"));
+    // Registers after the failure, and still finds its own record.
+    Register(whales);
+    EXPECT_THAT(whales.Restores, ElementsAre(R"({"Whales":1})"));
 
-    Store().AllowSaving();
     ASSERT_TRUE(Save());
-    EXPECT_EQ(Text("HelperData"), R"({"HelperManager:0":{"Core":null},)"
-                                  R"("RoombaManager:0":{"RoombaHelpers":{"Count":2}}})");
+    EXPECT_EQ(Text("HelperData"), R"({"RoombaManager:0":{"RoombaHelpers":{"Count":4}},)"
+                                  R"("HelperManager:0":{"Core":null},"WhaleManager:0":{"Core":{"Whales":1}}})");
     EXPECT_EQ(Data.Read("local/HelperData.json.corrupt"), original);
 }
 
 TEST_F(SaveStore, UnreadableFilesAreKeptBesideThemBeforeDefaultsReplaceThem) {
-    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    // Deep enough to overflow the stack of any reader that recurses.
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
     const std::string cases[] = {
         R"({"CurrencyManager:0":{"CurrencyCore":{"Gold":12)",
         "\x89PNG\r\n\x1a\n\0\xff garbage"s,
@@ -157,7 +208,7 @@ TEST_F(SaveStore, UnreadableFilesAreKeptBesideThemBeforeDefaultsReplaceThem) {
         deep,
     };
     for (const std::string& bytes : cases) {
-        SCOPED_TRACE(bytes.substr(0, 80));
+        SCOPED_TRACE(bytes.substr(0, 60));
         Quit();
         std::filesystem::remove_all(Local());
         WriteGroup("Currency", bytes);
