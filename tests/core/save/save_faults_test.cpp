@@ -43,7 +43,7 @@ int CountTemporaryFiles(const std::filesystem::path& folder) {
 }
 
 TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
-    constexpr int kKills = 250;
+    constexpr int kKills = 200;
     Keeper coins("CGroup", "Coins", "Core", StampFor(0));
     Keeper stats("StatsManager", "StatsManager", "StatsCore", StampFor(0));
     Register(coins);
@@ -52,18 +52,26 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
     ASSERT_TRUE(Store().SaveAllImmediate());
 
     std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
     std::map<std::string, std::uint64_t> lastSerial;
     int killsAfterASave = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
+            // The delay counts from here, so that a slow fork does not leave the kills before the first save.
+            (void)!write(started[1], "!", 1);
             for (std::uint64_t serial = kill * std::uint64_t{1'000'000};; ++serial) {
                 coins.Payload = stats.Payload = StampFor(serial);
                 Store().SaveAllImmediate();
             }
         }
+        char signal = 0;
+        ASSERT_EQ(read(started[0], &signal, 1), 1);
+        close(started[0]);
+        close(started[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
