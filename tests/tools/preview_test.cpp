@@ -19,6 +19,13 @@ std::string Svg(std::string_view root, std::string_view body) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + std::string(root) + ">" + std::string(body) + "</svg>";
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 std::vector<int> Rgba(const Image& image, int x, int y) {
     const std::uint8_t* pixel = image.At(x, y);
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
@@ -94,15 +101,13 @@ TEST(PreviewArt, EveryDrawingIsSafeAndVisible) {
         if (entry.path().extension() != ".svg")
             continue;
         ++drawings;
-        std::ifstream file(entry.path());
-        std::ostringstream text;
-        text << file.rdbuf();
+        const std::string text = ReadFile(entry.path());
         const std::string name = entry.path().lexically_relative(SourceFolder() / "assets/art").string();
-        EXPECT_THAT(preview::Problems(text.str()), IsEmpty()) << name;
-        const auto natural = preview::NaturalSize(text.str());
+        EXPECT_THAT(preview::Problems(text), IsEmpty()) << name;
+        const auto natural = preview::NaturalSize(text);
         if (!natural)
             continue;
-        const auto image = RasteriseSvg(text.str(), preview::TileSize(*natural, layout));
+        const auto image = RasteriseSvg(text, preview::TileSize(*natural, layout));
         ASSERT_TRUE(image) << name;
         bool visible = false;
         for (std::size_t at = 3; at < image->Pixels.size() && !visible; at += 4)
@@ -110,6 +115,33 @@ TEST(PreviewArt, EveryDrawingIsSafeAndVisible) {
         EXPECT_TRUE(visible) << name;
     }
     EXPECT_GT(drawings, 0);
+}
+
+// Overlays are drawn over their base and states swap in place, so each group must keep one size; the icon's bitmap
+// must be the drawing as it is now, not as it was.
+TEST(PreviewArt, StackedPiecesShareTheirSizeAndTheIconIsCurrent) {
+    const std::filesystem::path art = SourceFolder() / "assets/art";
+    const std::vector<std::vector<std::string>> groups = {
+        {"title/plate", "title/plate_lights_0", "title/plate_lights_1", "title/plate_lights_2"},
+        {"title/bulb_off", "title/bulb_on"},
+        {"curtain/left", "curtain/right"},
+    };
+    for (const auto& group : groups) {
+        const auto size = preview::NaturalSize(ReadFile(art / (group.front() + ".svg")));
+        ASSERT_TRUE(size) << group.front();
+        for (const std::string& name : group)
+            EXPECT_THAT(preview::NaturalSize(ReadFile(art / (name + ".svg"))), Optional(*size)) << name;
+    }
+
+    const auto bitmap = DecodePng(ReadFile(art / "title/icon.png"));
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->Size, (Vec2Int{256, 256}));
+    const auto drawn = RasteriseSvg(ReadFile(art / "title/icon.svg"), bitmap->Size);
+    ASSERT_TRUE(drawn);
+    long difference = 0;
+    for (std::size_t at = 0; at < drawn->Pixels.size(); ++at)
+        difference += std::abs(drawn->Pixels[at] - bitmap->Pixels[at]);
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(drawn->Pixels.size()), 1.0);
 }
 
 } // namespace
