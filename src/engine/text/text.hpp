@@ -42,6 +42,8 @@ struct TextStyle {
     float MinSize = 0.f;
     // Tags are shown as written.
     bool Literal = false;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 // One laid-out text, cheap to draw again. Make it anew when the text, style or box changes.

@@ -1,0 +1,133 @@
+// The font files of every face and their fallbacks, with the shaped words and glyph bitmaps that all text shares.
+#pragma once
+
+#include "engine/data/record.hpp"
+#include "engine/math/color.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/text/recent_cache.hpp"
+#include "engine/text/text.hpp"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+class DataNode;
+
+struct FontFileEntry {
+    std::string File;
+    // The face within a collection (.ttc).
+    int Index = 0;
+
+    // Either "file.ttf" or {"File": "file.ttc", "Index": 1}.
+    void Read(const DataNode& node);
+};
+
+// data/fonts.json.
+struct FontsData {
+    // Searched in order, with their subfolders. "~/" is the home folder; a relative folder lies in the assets.
+    std::vector<std::string> Folders;
+    // For each face, its own font first and then the fallbacks; a character takes the first font that has it.
+    std::map<FontFace, std::vector<FontFileEntry>> Faces;
+    // The names that <color=name> knows, in lower case.
+    std::map<std::string, Color> Colors;
+    VELMORA_RECORD(Folders, Faces, Colors)
+
+    void Validate(const DataNode& node) const;
+};
+
+// In ems, y down.
+struct ShapedGlyph {
+    std::uint32_t Glyph = 0;
+    // The index of the first character of the glyph's cluster in the shaped text.
+    std::uint32_t Cluster = 0;
+    float Advance = 0.f;
+    Vec2 Offset;
+};
+
+// In ems, positive down from the baseline for the descent and up for the rest.
+struct FontMetrics {
+    float Ascent = 0.8f;
+    float Descent = 0.2f;
+    float StrikeOffset = 0.3f;
+    float StrikeSize = 0.05f;
+};
+
+// A glyph rasterised at one pixel size: white, with the coverage in its alpha.
+struct GlyphBitmap {
+    // Empty for a glyph without ink.
+    Sprite Picture;
+    // In pixels from the pen position to the bitmap's top left, y down.
+    Vec2 Offset;
+    Vec2 Size;
+};
+
+class FontSet {
+public:
+    // What was done, for tests that check that work is not repeated.
+    struct Counters {
+        int ShapedTexts = 0;
+        int RasterisedGlyphs = 0;
+    };
+
+    explicit FontSet(const FontsData& data, const std::filesystem::path& assetsFolder = {});
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // Font indices, own font first; empty when no file of the face was found.
+    const std::vector<int>& Chain(FontFace face) const { return _chains[static_cast<int>(face)]; }
+    // The first font of the chain that has the character, or `current` where that has it and the character belongs
+    // to no script of its own (spaces, digits, punctuation, marks). -1 when the face has no fonts at all.
+    int FontFor(FontFace face, char32_t character, int current) const;
+    bool HasGlyph(int font, char32_t character) const;
+    // The file name, for log lines and tests.
+    const std::string& FontName(int font) const;
+    // Of the face's own font, so that lines keep one height whatever script they hold.
+    const FontMetrics& Metrics(FontFace face) const { return _metrics[static_cast<int>(face)]; }
+    std::optional<Color> NamedColor(std::string_view name) const;
+
+    // Size-independent; the same text in the same font is shaped once.
+    const std::vector<ShapedGlyph>& Shape(int font, std::u32string_view text);
+    // Rasterised once for each pixel size and outline radius (in quarter pixels); 0 draws the fill.
+    const GlyphBitmap& Glyph(int font, std::uint32_t glyph, int pixelSize, int outlineQuarters);
+
+    const Counters& Count() const { return _counters; }
+
+private:
+    struct Font;
+    struct GlyphKey {
+        int Font;
+        std::uint32_t Glyph;
+        int PixelSize;
+        int Outline;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& key) const;
+    };
+
+    std::optional<std::filesystem::path> Find(const std::string& file);
+    int Load(const FontFileEntry& entry);
+    GlyphBitmap Rasterise(const GlyphKey& key);
+
+    std::vector<std::filesystem::path> _folders;
+    std::optional<std::map<std::string, std::filesystem::path>> _fileIndex;
+    std::vector<std::unique_ptr<Font>> _fonts;
+    std::array<std::vector<int>, 3> _chains;
+    std::array<FontMetrics, 3> _metrics;
+    std::map<std::string, Color, std::less<>> _colors;
+    void* _freeType = nullptr;
+    void* _stroker = nullptr;
+    void* _shapeBuffer = nullptr;
+    RecentCache<std::u32string, std::vector<ShapedGlyph>> _shaped{4096};
+    std::unordered_map<GlyphKey, GlyphBitmap, GlyphKeyHash> _glyphs;
+    Counters _counters;
+};
+
+} // namespace velmora

@@ -1,0 +1,128 @@
+#include "engine/render/renderer.hpp"
+#include "engine/text/laid_text.hpp"
+
+#include <climits>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+// Every pixel size up to this one has bitmaps of its own; above it sizes come in steps of a few percent.
+constexpr int kExactPixelSizes = 64;
+constexpr float kStepsPerOctave = 16.f;
+// Larger text is drawn from bitmaps of this size, scaled up.
+constexpr int kLargestPixelSize = 320;
+
+int PixelBucket(float pixels) {
+    if (pixels <= kExactPixelSizes)
+        return std::max(1, static_cast<int>(std::lround(pixels)));
+    const float steps = std::round(std::log2(pixels / kExactPixelSizes) * kStepsPerOctave);
+    return std::min(kLargestPixelSize,
+                    static_cast<int>(std::lround(kExactPixelSizes * std::exp2(steps / kStepsPerOctave))));
+}
+
+// Lines each glyph's pen up with the window's pixels where nothing rotates or mirrors the text, so stems stay sharp.
+class PixelSnap {
+public:
+    explicit PixelSnap(const Transform& toScreen) : _toScreen(toScreen), _toLocal(toScreen.Inverse()) {
+        _enabled = toScreen.right.y == 0.f && toScreen.up.x == 0.f && toScreen.right.x > 0.f && toScreen.up.y > 0.f;
+    }
+
+    Vec2 operator()(Vec2 point) const {
+        if (!_enabled)
+            return point;
+        const Vec2 screen = _toScreen.Apply(point);
+        return _toLocal.Apply({std::round(screen.x), std::round(screen.y)});
+    }
+
+private:
+    Transform _toScreen;
+    Transform _toLocal;
+    bool _enabled = false;
+};
+
+} // namespace
+
+void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Color tint) const {
+    if (!_data || _data->Text->Lines.empty())
+        return;
+    const LaidText& text = *_data->Text;
+    const TextStyle& style = text.Style;
+    const float pixelScale = renderer.PixelScale();
+    if (!(pixelScale > 0.f) || !std::isfinite(pixelScale))
+        return;
+    const int visible = visibleGlyphs < 0 ? INT_MAX : visibleGlyphs;
+
+    float top = box.min.y;
+    if (style.VerticalAlign == TextVerticalAlign::Middle)
+        top = box.Center().y - text.Size.y / 2.f;
+    else if (style.VerticalAlign == TextVerticalAlign::Bottom)
+        top = box.max.y - text.Size.y;
+    std::vector<Vec2> lineOrigins;
+    lineOrigins.reserve(text.Lines.size());
+    for (const LaidLine& line : text.Lines) {
+        float left = box.min.x;
+        if (style.Align == TextAlign::Center)
+            left = box.Center().x - line.Width / 2.f;
+        else if (style.Align == TextAlign::Right)
+            left = box.max.x - line.Width;
+        lineOrigins.push_back({left, top});
+    }
+
+    FontSet& fonts = *text.Fonts;
+    const PixelSnap snap(renderer.GetState().ToScreen);
+    const float outline = style.OutlineWidth * text.Scale;
+    const bool outlined = outline > 0.f && style.Outline.a > 0.f;
+    const Vec2 shadowOffset = style.ShadowOffset * text.Scale;
+
+    const auto drawGlyph = [&](const LaidGlyph& glyph, Vec2 offset, bool stroked, Color color) {
+        const int pixels = PixelBucket(glyph.Size * pixelScale);
+        if (glyph.Size * pixelScale < 1.f)
+            return;
+        // Units of the layout for one pixel of the bitmap.
+        const float unit = glyph.Size / static_cast<float>(pixels);
+        const int quarters = stroked ? std::max(1, static_cast<int>(std::lround(outline / unit * 4.f))) : 0;
+        const GlyphBitmap& bitmap = fonts.Glyph(glyph.Font, glyph.Glyph, pixels, quarters);
+        if (!bitmap.Picture)
+            return;
+        const Vec2 pen = snap(lineOrigins[glyph.Line] + glyph.Pen + offset);
+        renderer.Draw(bitmap.Picture, Rect::FromSize(pen + bitmap.Offset * unit, bitmap.Size * unit), Paint(color));
+    };
+    const auto strikeBox = [&](const LaidStrike& strike, Vec2 offset, float grow) {
+        return strike.Box.Moved(lineOrigins[strike.Line] + offset).Grown(grow);
+    };
+
+    if (style.Shadow.a > 0.f) {
+        const Color shadow = style.Shadow * tint;
+        for (const LaidGlyph& glyph : text.Glyphs)
+            if (glyph.Reveal <= visible)
+                drawGlyph(glyph, shadowOffset, outlined, shadow.WithAlpha(shadow.a * glyph.Fill.a));
+        for (const LaidSprite& sprite : text.Sprites)
+            if (sprite.Reveal <= visible)
+                renderer.Draw(sprite.Picture, sprite.Box.Moved(lineOrigins[sprite.Line] + shadowOffset),
+                              Paint(Color::White().WithAlpha(shadow.a), false, shadow.WithAlpha(1.f)));
+        for (const LaidStrike& strike : text.Strikes)
+            if (strike.Reveal <= visible)
+                renderer.Fill(strikeBox(strike, shadowOffset, outlined ? outline : 0.f), Paint(shadow));
+    }
+    if (outlined) {
+        const Color color = style.Outline * tint;
+        for (const LaidGlyph& glyph : text.Glyphs)
+            if (glyph.Reveal <= visible)
+                drawGlyph(glyph, {}, true, color.WithAlpha(color.a * glyph.Fill.a));
+        for (const LaidStrike& strike : text.Strikes)
+            if (strike.Reveal <= visible)
+                renderer.Fill(strikeBox(strike, {}, outline), Paint(color));
+    }
+    for (const LaidGlyph& glyph : text.Glyphs)
+        if (glyph.Reveal <= visible)
+            drawGlyph(glyph, {}, false, glyph.Fill * tint);
+    for (const LaidSprite& sprite : text.Sprites)
+        if (sprite.Reveal <= visible)
+            renderer.Draw(sprite.Picture, sprite.Box.Moved(lineOrigins[sprite.Line]), Paint(tint));
+    for (const LaidStrike& strike : text.Strikes)
+        if (strike.Reveal <= visible)
+            renderer.Fill(strikeBox(strike, {}, 0.f), Paint(strike.Fill * tint));
+}
+
+} // namespace velmora
