@@ -36,6 +36,7 @@ public:
     Event<std::string_view> OnFinished;
 
 private:
+    struct Piece;
     struct Binding;
     struct Parameter {
         float value = 0.f;
@@ -49,11 +50,15 @@ private:
     Parameter& ParameterNamed(std::string_view name);
 
     const AnimationSet& _set;
+    std::vector<Piece> _pieces;
     std::vector<Binding> _bindings;
+    // For each state of the set, the track that drives each binding, or null.
+    std::vector<std::vector<const AnimationTrack*>> _tracks;
     std::map<std::string, Parameter, std::less<>> _parameters;
     const AnimationState* _state = nullptr;
     float _time = 0.f;
     float _blendLeft = 0.f;
+    float _blendSeconds = 0.f;
     std::size_t _nextEvent = 0;
     // Counts entries, so that a listener's Play can be told from inside Advance.
     unsigned _entries = 0;

@@ -42,6 +42,9 @@ struct ParticlePreset {
     void Validate(const DataNode& node) const;
 };
 
+// Past this many, in the world and over the UI together, new particles are not born.
+inline constexpr std::size_t kMaxLiveParticles = 2000;
+
 struct BurstOptions {
     float Scale = 1.f;
     Color Tint;

@@ -4,6 +4,7 @@
 #include "engine/render/world_drawable.hpp"
 
 #include <map>
+#include <span>
 
 namespace velmora {
 
@@ -17,6 +18,24 @@ struct Tile {
 
 using TileRef = std::shared_ptr<const Tile>;
 
+// A box of cells: Min and the cells up to, not including, Min + Size.
+struct CellBounds {
+    Cell Min;
+    Cell Size;
+
+    bool operator==(const CellBounds&) const = default;
+
+    Cell Max() const { return Min + Size; }
+    bool IsEmpty() const { return Size.x <= 0 || Size.y <= 0 || Size.z <= 0; }
+    bool Contains(Cell cell) const {
+        const Cell max = Max();
+        return cell.x >= Min.x && cell.x < max.x && cell.y >= Min.y && cell.y < max.y && cell.z >= Min.z &&
+               cell.z < max.z;
+    }
+};
+
+// Each tile's picture spans its cell's width and stands on its bottom edge, keeping its shape, so that a tall one
+// reaches into the rows above. Rows further up are drawn first, and of the layers the lowest z first.
 class Tilemap : public WorldDrawable {
 public:
     explicit Tilemap(SceneObject& object, int order = 0) : WorldDrawable(object, order, SortingLayer::Floor) {}
@@ -24,17 +43,48 @@ public:
     TileRef GetTile(Cell cell) const;
     // No tile empties the cell.
     void SetTile(Cell cell, TileRef tile);
-    void ClearAllTiles() { _tiles.clear(); }
+    // Paints many cells at the cost of one.
+    void SetTiles(std::span<const std::pair<Cell, TileRef>> tiles);
+    void ClearAllTiles();
     // The painted cells, by x and then by y.
     const std::map<Cell, TileRef>& Tiles() const { return _tiles; }
+
+    // Grows to take in every painted cell, but emptying a cell leaves it as it was until it is compressed.
+    const CellBounds& Bounds() const { return _bounds; }
+    // Shrinks the bounds to the painted cells.
+    void CompressBounds();
+    // Reads every tile's picture again, for tiles whose pictures were changed in place.
+    void RefreshAllTiles() { _drawOrderStale = true; }
 
     Cell WorldToCell(Vec2 world) const;
     Vec2 GetCellCenterWorld(Cell cell) const;
 
+    // The painted cells whose pictures may show within a box of the world, in the order in which they are drawn.
+    std::vector<Cell> CellsToDraw(const Rect& worldArea) const;
+
     void Draw(Renderer& renderer) const override;
 
 private:
+    struct DrawEntry {
+        Cell cell;
+        const Tile* tile;
+        // Of the picture, in cells.
+        float height;
+    };
+
+    void Grow(Cell cell);
+    void RebuildDrawOrder() const;
+    // Visits, in drawing order, the cells whose pictures may reach into a box of the object's own space.
+    template <class Visit>
+    void ForEachToDraw(const Rect& localArea, Visit visit) const;
+
     std::map<Cell, TileRef> _tiles;
+    CellBounds _bounds;
+    // Sorted by z, then by y from the top down, then by x: built again after the tiles change.
+    mutable std::vector<DrawEntry> _drawOrder;
+    // How far the tallest picture reaches above its cell.
+    mutable float _overhang = 0.f;
+    mutable bool _drawOrderStale = false;
 };
 
 } // namespace velmora
