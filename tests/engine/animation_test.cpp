@@ -1,6 +1,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -169,6 +170,40 @@ TEST_F(Animation, TheNewPoseMeltsInFromTheOldAndLeavesOtherMovesInPlace) {
     Run(0.5f);
     EXPECT_NEAR(Body->LocalPosition().x, 4.f, 1e-4f);
     EXPECT_NEAR(Hopper->Object().LocalRotation(), 0.f, 1e-4f);
+}
+
+TEST_F(Animation, ChannelsReachTheGroupTheDrawableTheSpriteAndTheActiveFlagOnlyWhenTheyChange) {
+    const AnimationSet set = ReadSet(R"({"States": {"Show": {"Length": 1, "Tracks": {
+        "Sign.Alpha": [[0, 1], [1, 0, "Linear"]], "Sign.Flash": 0.5, "Lamp.Alpha": 0.25,
+        "Lamp.Sprite": [[0, "machines/spark"], [0.5, "machines/glow"]], "Lamp.Active": [[0, 1], [0.75, 0]],
+        "Lamp.ScaleX": 2, "Lamp.Scale": 0.5}}}})");
+    SceneObject& stand = Scene::Create("stand");
+    SpriteRenderer& sign = AddSprite(stand, "Sign", "machines/spark");
+    SortingGroup& group = sign.Object().Add<SortingGroup>();
+    SpriteRenderer& lamp = AddSprite(stand, "Lamp", "machines/spark");
+    lamp.Object().SetLocalScale(3.f);
+    stand.Add<Animator>(set);
+
+    Run(0.6f);
+    EXPECT_NEAR(group.Tint.a, 0.4f, 0.01f);
+    EXPECT_EQ(sign.Tint.a, 1.f);
+    EXPECT_EQ(group.Flash, Color::White().WithAlpha(0.5f));
+    EXPECT_EQ(lamp.Tint.a, 0.25f);
+    EXPECT_EQ(lamp.GetSprite().Address(), "machines/glow");
+    EXPECT_EQ(lamp.Object().LocalScale(), (Vec2{3.f, 1.5f}));
+    EXPECT_TRUE(lamp.Object().IsActiveSelf());
+    Run(0.3f);
+    EXPECT_FALSE(lamp.Object().IsActiveSelf());
+
+    // Once the state has ended, the game may set the pieces itself.
+    Run(0.2f);
+    group.Tint.a = 0.8f;
+    lamp.Object().SetActive(true);
+    lamp.Object().SetLocalScale(1.f);
+    Run(0.2f);
+    EXPECT_EQ(group.Tint.a, 0.8f);
+    EXPECT_TRUE(lamp.Object().IsActiveSelf());
+    EXPECT_EQ(lamp.Object().LocalScale(), (Vec2{1.f, 1.f}));
 }
 
 TEST_F(Animation, SpeedComesFromTheFieldTheStatesParameterAndTheChosenClock) {

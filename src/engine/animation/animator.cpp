@@ -33,6 +33,9 @@ struct Animator::Piece {
     // The offsets last added, taken back before new ones go on, so that whoever else moves the piece is not undone.
     Vec2 addedOffset;
     float addedTurn = 0.f;
+    std::optional<Vec2> appliedScale;
+    std::optional<float> appliedAlpha;
+    std::optional<float> appliedFlash;
 
     // Gathered from the bindings on each pose.
     Vec2 offset;
@@ -50,6 +53,8 @@ struct Animator::Binding {
     float value = 0.f;
     float from = 0.f;
     Sprite picture;
+    std::optional<float> applied;
+    std::optional<Sprite> appliedPicture;
 };
 
 Animator::Animator(SceneObject& object, std::string_view setName)
@@ -317,17 +322,20 @@ void Animator::ApplyPose() {
             return piece.channels & (1u << static_cast<unsigned>(channel));
         });
     };
-    for (std::size_t index = 0; index < _bindings.size(); ++index) {
-        const Binding& binding = _bindings[index];
+    // Each channel is written only when the animation changes it, so that the game may set a piece while it rests.
+    for (Binding& binding : _bindings) {
         Piece& piece = _pieces[binding.piece];
         SceneObject* object = piece.object.Get();
         if (!object)
             continue;
-        if (binding.channel == AnimationChannel::Active)
+        if (binding.channel == AnimationChannel::Active && binding.applied != binding.value) {
             object->SetActive(binding.value >= 0.5f);
-        else if (binding.channel == AnimationChannel::Sprite && piece.sprite &&
-                 piece.sprite->GetSprite() != binding.picture)
+            binding.applied = binding.value;
+        } else if (binding.channel == AnimationChannel::Sprite && piece.sprite &&
+                   binding.appliedPicture != binding.picture) {
             piece.sprite->SetSprite(binding.picture);
+            binding.appliedPicture = binding.picture;
+        }
     }
     for (Piece& piece : _pieces) {
         SceneObject* object = piece.object.Get();
@@ -341,21 +349,22 @@ void Animator::ApplyPose() {
             object->SetLocalRotation(object->LocalRotation() - piece.addedTurn + piece.turn);
             piece.addedTurn = piece.turn;
         }
-        if (has(piece, {AnimationChannel::Scale, AnimationChannel::ScaleX, AnimationChannel::ScaleY})) {
-            const Vec2 scale = piece.restScale * piece.scale;
-            if (scale != object->LocalScale())
-                object->SetLocalScale(scale);
+        if (has(piece, {AnimationChannel::Scale, AnimationChannel::ScaleX, AnimationChannel::ScaleY}) &&
+            piece.appliedScale != piece.scale) {
+            object->SetLocalScale(piece.restScale * piece.scale);
+            piece.appliedScale = piece.scale;
         }
-        if (has(piece, {AnimationChannel::Alpha, AnimationChannel::Flash})) {
-            Color* tint = piece.group ? &piece.group->Tint : piece.drawable ? &piece.drawable->Tint : nullptr;
-            Color* flash = piece.group ? &piece.group->Flash : piece.drawable ? &piece.drawable->Flash : nullptr;
-            if (tint && has(piece, {AnimationChannel::Alpha}))
-                tint->a = piece.restAlpha * piece.alpha;
-            if (flash && has(piece, {AnimationChannel::Flash})) {
-                // A flash with no colour of its own is white.
-                const Color base = piece.restFlash.a > 0.f ? piece.restFlash : Color::White();
-                *flash = base.WithAlpha(Clamp01(piece.flash));
-            }
+        Color* tint = piece.group ? &piece.group->Tint : piece.drawable ? &piece.drawable->Tint : nullptr;
+        Color* flash = piece.group ? &piece.group->Flash : piece.drawable ? &piece.drawable->Flash : nullptr;
+        if (tint && has(piece, {AnimationChannel::Alpha}) && piece.appliedAlpha != piece.alpha) {
+            tint->a = piece.restAlpha * piece.alpha;
+            piece.appliedAlpha = piece.alpha;
+        }
+        if (flash && has(piece, {AnimationChannel::Flash}) && piece.appliedFlash != piece.flash) {
+            // A flash with no colour of its own is white.
+            const Color base = piece.restFlash.a > 0.f ? piece.restFlash : Color::White();
+            *flash = base.WithAlpha(Clamp01(piece.flash));
+            piece.appliedFlash = piece.flash;
         }
     }
 }
