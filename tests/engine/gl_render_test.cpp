@@ -1,4 +1,5 @@
 #include "engine/platform/window.hpp"
+#include "engine/render/gl_renderer.hpp"
 #include "engine/render/picture.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -135,6 +136,22 @@ TEST_F(GlFrameTest, ScreenEffectsCostNothingAtZeroAndShowAboveIt) {
     const Image again = Picture::Current().Capture();
     EXPECT_EQ(GetRenderer().DrawCalls(), 1);
     EXPECT_EQ(again.Pixels, plain->Pixels);
+}
+
+TEST_F(GlFrameTest, TheBareRedrawForTheBenchmarkShowsTheSameFrame) {
+    const Sprite dot = Sprite::FromImage(Solid({2, 2}, {255, 200, 0, 200}));
+    const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {
+        for (int index = 0; index < 50; ++index)
+            renderer.DrawAt(dot, {static_cast<float>(index), static_cast<float>(index % 32)}, {3.f, 3.f},
+                            static_cast<float>(index * 10));
+    });
+    KeepQuads(GetRenderer(), true);
+    CAPTURE_OR_SKIP(composed);
+    KeepQuads(GetRenderer(), false);
+    ASSERT_TRUE(DrawKeptQuadsBare(GetRenderer()));
+    const Image bare = GetRenderer().ReadPixels();
+    EXPECT_EQ(bare.Pixels, composed->Pixels);
+    EXPECT_THAT(PixelAt(bare, 10, 10), testing::Not(NearPixel(std::array{0, 0, 0, 255})));
 }
 
 } // namespace

@@ -32,6 +32,10 @@ public:
         if (!started)
             throw std::runtime_error(fmt::format("No display to show the game on ({})", SDL_GetError()));
         _videoStarted = true;
+        // SDL falls back to drawing nowhere when there is no display; a desktop window wants one, unless asked.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (desktop && (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
+            Fail("No display to show the game on");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

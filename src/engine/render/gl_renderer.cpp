@@ -136,7 +136,6 @@ struct Page {
     GLuint texture = 0;
     Vec2Int size;
     std::uint32_t epoch = 0;
-    int level = 0;
     Shelves shelves{{}};
 };
 
@@ -200,15 +199,9 @@ public:
         glGenBuffers(1, &_vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-        const auto attribute = [](GLuint index, GLint count, GLenum type, bool normalised, std::size_t offset) {
+        for (GLuint index = 0; index < 4; ++index)
             glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, count, type, normalised ? GL_TRUE : GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(offset));
-        };
-        attribute(0, 2, GL_FLOAT, false, offsetof(Vertex, Position));
-        attribute(1, 2, GL_FLOAT, false, offsetof(Vertex, Texel));
-        attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Tint));
-        attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Glow));
+        PointAttributesAt(0);
 
         std::vector<std::uint16_t> indices(kMaxQuads * 6);
         for (std::size_t quad = 0; quad < kMaxQuads; ++quad)
@@ -255,6 +248,29 @@ public:
     void Finish() override { glFinish(); }
     int DrawCalls() const override { return _lastDrawCalls; }
 
+    void KeepQuads(bool keep) {
+        if (keep && !_keepQuads)
+            _kept.clear();
+        _keepQuads = keep;
+    }
+
+    void DrawKeptBare() {
+        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
+        glViewport(0, 0, _frameSize.x, _frameSize.y);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(_spriteProgram);
+        glBindVertexArray(_vertexArray);
+        glBindTexture(GL_TEXTURE_2D, _keptTexture);
+        const std::size_t quads = std::min(_kept.size() / 4, kMaxQuads);
+        glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), _kept.data());
+        PointAttributesAt(0);
+        _bufferUsed = quads * 4 * sizeof(Vertex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        glBindVertexArray(0);
+        glFinish();
+    }
+
 protected:
     Rect Bind(const Sprite& sprite, float scale) override {
         const SpriteSource& source = *sprite.Source();
@@ -271,7 +287,7 @@ protected:
 
     Vec2 BindWhite() override {
         if (!_bound)
-            Use(_pages.empty() ? NewPage(SpriteSource::kNativeLevel, {_pageSide, _pageSide}) : *_pages.front());
+            Use(_pages.empty() ? NewPage({_pageSide, _pageSide}) : *_pages.front());
         FlushIfFull();
         return Vec2{kWhiteSide / 2.f, kWhiteSide / 2.f} / _bound->size.ToVec2();
     }
@@ -279,6 +295,8 @@ protected:
     void OnBeginFrame(Vec2Int size, Color background) override {
         _frameSize = {std::max(size.x, 1), std::max(size.y, 1)};
         _drawCalls = 0;
+        if (_keepQuads)
+            _kept.clear();
         if (const float bucket = ScaleBucket(_frameSize.y); bucket != _bucket) {
             _bucket = bucket;
             ClearPages();
@@ -374,7 +392,7 @@ private:
             return nullptr;
         Premultiply(*pixels);
         // The quads waiting to be drawn do not read the new texels, so the batch goes on.
-        auto [page, corner] = Place(pixels->Size, level);
+        auto [page, corner] = Place(pixels->Size);
         glBindTexture(GL_TEXTURE_2D, page->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, pixels->Size.x, pixels->Size.y, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -386,26 +404,25 @@ private:
         return page;
     }
 
-    std::pair<Page*, Vec2Int> Place(Vec2Int size, int level) {
+    std::pair<Page*, Vec2Int> Place(Vec2Int size) {
+        // Every rendition shares the pages, so that sprites drawn at different sizes still batch together.
         for (const auto& page : _pages)
-            if (page->level == level)
-                if (const auto corner = page->shelves.Place(size))
-                    return {page.get(), *corner};
+            if (const auto corner = page->shelves.Place(size))
+                return {page.get(), *corner};
         if (_pages.size() >= kMaxPages) {
             // Everything drawn so far this frame is already on its way; the rest finds new places.
             Flush();
             ClearPages();
         }
         const Vec2Int side{std::max(_pageSide, size.x + kWhiteSide + 2), std::max(_pageSide, size.y + kWhiteSide + 2)};
-        Page& page = NewPage(level, side);
+        Page& page = NewPage(side);
         const auto corner = page.shelves.Place(size);
         return {&page, corner.value_or(Vec2Int{kWhiteSide + kPadding, 0})};
     }
 
-    Page& NewPage(int level, Vec2Int size) {
+    Page& NewPage(Vec2Int size) {
         auto page = std::make_unique<Page>();
         page->size = size;
-        page->level = level;
         page->epoch = nextEpoch++;
         page->shelves = Shelves(size);
         page->shelves.Reserve({kWhiteSide, kWhiteSide});
@@ -453,11 +470,36 @@ private:
     void Flush() {
         if (_quads.empty())
             return;
-        glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_quads.size() * sizeof(Vertex)), _quads.data());
+        if (_keepQuads) {
+            if (_kept.empty())
+                _keptTexture = _bound ? _bound->texture : 0;
+            _kept.insert(_kept.end(), _quads.begin(), _quads.end());
+        }
+        // Batches go one after another into the buffer, which is renewed only when full, so that no batch waits for
+        // the one before it to be drawn.
+        const std::size_t bytes = _quads.size() * sizeof(Vertex);
+        if (_bufferUsed + bytes > kMaxQuads * 4 * sizeof(Vertex)) {
+            glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+            _bufferUsed = 0;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(_bufferUsed), static_cast<GLsizeiptr>(bytes),
+                        _quads.data());
+        PointAttributesAt(_bufferUsed);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_quads.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        _bufferUsed += bytes;
         ++_drawCalls;
         _quads.clear();
+    }
+
+    void PointAttributesAt(std::size_t start) {
+        const auto attribute = [start](GLuint index, GLint count, GLenum type, bool normalised, std::size_t offset) {
+            glVertexAttribPointer(index, count, type, normalised ? GL_TRUE : GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(start + offset));
+        };
+        attribute(0, 2, GL_FLOAT, false, offsetof(Vertex, Position));
+        attribute(1, 2, GL_FLOAT, false, offsetof(Vertex, Texel));
+        attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Tint));
+        attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Glow));
     }
 
     void Blit(GLuint from, GLuint to) {
@@ -506,12 +548,28 @@ private:
     bool _effectsWereOn = false;
     int _drawCalls = 0;
     int _lastDrawCalls = 0;
+    std::size_t _bufferUsed = 0;
+    bool _keepQuads = false;
+    std::vector<Vertex> _kept;
+    GLuint _keptTexture = 0;
 };
 
 } // namespace
 
 std::unique_ptr<Renderer> MakeGlRenderer(const fs::path& shaderFolder, bool intoMemory) {
     return std::make_unique<GlRenderer>(shaderFolder, intoMemory);
+}
+
+void KeepQuads(Renderer& renderer, bool keep) {
+    if (auto* gl = dynamic_cast<GlRenderer*>(&renderer))
+        gl->KeepQuads(keep);
+}
+
+bool DrawKeptQuadsBare(Renderer& renderer) {
+    auto* gl = dynamic_cast<GlRenderer*>(&renderer);
+    if (gl)
+        gl->DrawKeptBare();
+    return gl != nullptr;
 }
 
 } // namespace velmora

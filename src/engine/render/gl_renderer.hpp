@@ -12,4 +12,11 @@ namespace velmora {
 // ReadPixels reads; otherwise into the window's.
 std::unique_ptr<Renderer> MakeGlRenderer(const std::filesystem::path& shaderFolder, bool intoMemory);
 
+// For the benchmark, which compares a frame with the least that GL could do with the same quads: while on, a GL
+// renderer keeps a copy of every quad that it draws.
+void KeepQuads(Renderer& renderer, bool keep);
+// Clears the frame and draws the kept quads of the last frame in one call, with the texture of its first batch, and
+// waits for it. False when the renderer is not a GL one.
+bool DrawKeptQuadsBare(Renderer& renderer);
+
 } // namespace velmora
