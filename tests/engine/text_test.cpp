@@ -458,6 +458,27 @@ TEST_F(TextTest, OutlinesAndShadowsAreDrawnBeneathTheFill) {
     }
 }
 
+TEST_F(TextTest, AStrikeIsNeverThinnerThanAPixel) {
+    TextStyle style;
+    style.Size = 20.f;
+    const TextLayout layout("<s>was 40</s>", style, {});
+    for (const float scale : {0.4f, 1.f, 3.f}) {
+        RecordingRenderer renderer;
+        renderer.SetTransform(Transform::From({}, 0.f, {scale, scale}));
+        layout.Draw(renderer, {{10.f, 10.f}, {10.f, 10.f}});
+        int strikes = 0;
+        for (const auto& quad : renderer.Quads()) {
+            if (quad.Picture)
+                continue;
+            ++strikes;
+            EXPECT_GE(quad.Box.Height(), 1.f - 1e-4f) << scale;
+            EXPECT_NEAR(quad.Box.Height(), std::max(1.f, Fonts().Metrics(FontFace::Regular).StrikeSize * 20.f * scale),
+                        1e-3f);
+        }
+        EXPECT_EQ(strikes, 6) << scale;
+    }
+}
+
 TEST_F(TextTest, SameTextIsLaidOutShapedAndRasterisedOnlyOnce) {
     Typesetter& typesetter = Typesetter::Current();
     TextStyle style;

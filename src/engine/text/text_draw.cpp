@@ -88,8 +88,14 @@ void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Co
         const Vec2 pen = snap(lineOrigins[glyph.Line] + glyph.Pen + offset);
         renderer.Draw(bitmap.Picture, Rect::FromSize(pen + bitmap.Offset * unit, bitmap.Size * unit), Paint(color));
     };
+    // A hairline thinner than a pixel would cover no pixel's centre and vanish.
+    const float thinnest = 1.f / pixelScale;
     const auto strikeBox = [&](const LaidStrike& strike, Vec2 offset, float grow) {
-        return strike.Box.Moved(lineOrigins[strike.Line] + offset).Grown(grow);
+        Rect box = strike.Box.Moved(lineOrigins[strike.Line] + offset).Grown(grow);
+        const float missing = thinnest - box.Height();
+        if (missing > 0.f)
+            box = {{box.min.x, box.min.y - missing / 2.f}, {box.max.x, box.max.y + missing / 2.f}};
+        return box;
     };
 
     if (style.Shadow.a > 0.f) {
