@@ -1,0 +1,59 @@
+// A window onto content taller or wider than itself: dragged, wheeled or flung, with elastic edges and a scrollbar.
+#pragma once
+
+#include "engine/ui/box.hpp"
+
+namespace velmora::ui {
+
+class ScrollView : public Element {
+public:
+    // The content is a new child that fits its own length along the axis, which is where its children go.
+    ScrollView(SceneObject& object, Axis axis = Axis::Vertical);
+
+    SceneObject& Content() const { return _content->Object(); }
+    Box& ContentBox() const { return *_content; }
+    Axis GetAxis() const { return _axis; }
+
+    // From 0 at the start; beyond the ends only while it stretches.
+    float Offset() const { return _offset; }
+    float MaxOffset() const;
+    void ScrollTo(float offset, bool animate = false);
+    // Brings a box inside the content into view.
+    void Reveal(const Box& box);
+    bool IsMoving() const { return _velocity != 0.f || _dragging || OutOfBounds() || _target.has_value(); }
+    float Velocity() const { return _velocity; }
+
+    // Canvas pixels for one wheel step.
+    float WheelStep = 120.f;
+    bool ShowsScrollbar = true;
+
+    // The Ui calls these.
+    void BeginDrag(Vec2 canvasPoint);
+    void Drag(Vec2 canvasPoint);
+    void EndDrag();
+    void Wheel(float steps);
+
+    bool TakesPointer() const override { return true; }
+    void DrawOver(Renderer& renderer) const override;
+    void Update() override;
+    void OnArranged() override;
+
+private:
+    float Along(Vec2 point) const { return _axis == Axis::Vertical ? point.y : point.x; }
+    bool OutOfBounds() const { return _offset < 0.f || _offset > MaxOffset(); }
+    void Apply();
+
+    Axis _axis;
+    Handle<Box> _content;
+    float _offset = 0.f;
+    float _velocity = 0.f;
+    bool _dragging = false;
+    float _dragOrigin = 0.f;
+    float _offsetAtDrag = 0.f;
+    float _lastAlong = 0.f;
+    double _lastDragTime = 0.;
+    std::optional<float> _target;
+    float _springVelocity = 0.f;
+};
+
+} // namespace velmora::ui

@@ -1,0 +1,147 @@
+// Runs the UI: lays out and draws the canvases, routes the pointer, keys and pad to controls, and moves the focus.
+#pragma once
+
+#include "engine/engine.hpp"
+#include "engine/ui/box.hpp"
+
+#include <functional>
+#include <string>
+
+namespace velmora {
+
+class Renderer;
+struct PressTarget;
+
+namespace ui {
+
+class Control;
+class Modal;
+class ScrollView;
+
+inline constexpr Vec2 kReferenceSize{1920.f, 1080.f};
+
+// The top of a tree of boxes. It fills the window, scaled so that the reference canvas always fits inside.
+class Canvas : public Element {
+public:
+    explicit Canvas(SceneObject& object, int order = 0);
+
+    // A new top-level object with a canvas.
+    static Canvas& Create(std::string name, int order = 0);
+
+    // Higher is in front.
+    int Order() const { return _order; }
+    void SetOrder(int order);
+
+    bool NeedsLayout() const { return _dirty; }
+    void MarkDirty() { _dirty = true; }
+    void Refresh(Vec2 size);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _order;
+    bool _dirty = true;
+    Vec2 _size;
+};
+
+enum class Direction { Left, Right, Up, Down };
+
+} // namespace ui
+
+class Ui : public System {
+public:
+    Ui();
+    ~Ui() override;
+
+    static Ui& Current() { return Engine::Get<Ui>(); }
+
+    // The window's size when there is a window; tests and tools without one set it.
+    Vec2 ScreenSize() const;
+    void SetScreenSize(Vec2Int size) { _screenSize = size.ToVec2(); }
+    // Window pixels for one canvas pixel.
+    float Scale() const;
+    Vec2 CanvasSize() const { return ScreenSize() / Scale(); }
+    Vec2 ScreenToCanvas(Vec2 screen) const { return screen / Scale(); }
+    Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * Scale(); }
+
+    // The pointer is over something of the UI, or the press that it holds began there. Valid from the start of the
+    // frame: the floor asks this before it takes a press or a hover.
+    bool IsPointerOverUi() const { return _pointerOverUi; }
+    // The control under the pointer that would take a press now, if any.
+    ui::Control* HoveredControl() const { return _hovered.Get(); }
+
+    ui::Control* FocusedControl() const { return _focused.Get(); }
+    void SetFocus(ui::Control* control);
+    // Whether the focus ring shows: after a key or pad press, until the pointer moves.
+    bool IsFocusVisible() const { return _focusVisible; }
+    // The nearest focusable control in that direction from the focused one, among those not under a modal.
+    ui::Control* FindNeighbour(ui::Control& from, ui::Direction direction) const;
+    void Navigate(ui::Direction direction);
+
+    // An open text field takes the keyboard until it ends.
+    void SetEditing(ui::Control* control);
+    ui::Control* EditingControl() const { return _editing.Get(); }
+
+    // The topmost control at a point of the window, and whether anything of the UI is there.
+    struct Hit {
+        ui::Box* Box = nullptr;
+        ui::Control* Control = nullptr;
+    };
+    Hit HitTest(Vec2 screen);
+
+    // Tooltips and dropdown lists go on this canvas, above all others.
+    ui::Canvas& Overlay();
+
+    // Draws every canvas in order; Picture calls it through OnDrawUi.
+    void Draw(Renderer& renderer);
+    // Lays out every canvas that asked for it. Hit tests and pictures do this by themselves.
+    void RefreshLayout();
+
+    // Escape, or the pad's east button, when no open list or text field takes it.
+    Event<> OnBack;
+
+    // Plays a theme sound by name. The game points this at its own sound effects; without it the UI is silent.
+    std::function<void(std::string_view)> SoundPlayer;
+    void PlaySound(std::string_view name) const;
+
+private:
+    friend ui::Canvas;
+
+    struct Entry {
+        ui::Box* Box;
+        Transform ToCanvas;
+        Rect Clip;
+        bool Interactable;
+    };
+
+    void OnInputFrame();
+    void RoutePointer();
+    void RouteKeys();
+    void Collect(std::vector<PressTarget>& targets);
+    void BuildEntries();
+    void Walk(ui::Box& box, const Transform& parent, Rect clip, bool interactable);
+    const Entry* EntryAt(Vec2 canvasPoint) const;
+    std::size_t ModalFloor() const;
+    std::vector<ui::Canvas*> SortedCanvases() const;
+    void DrawBox(Renderer& renderer, ui::Box& box, const Transform& screen);
+    void DrawFocusRing(Renderer& renderer) const;
+
+    std::vector<Handle<ui::Canvas>> _canvases;
+    Handle<ui::Canvas> _overlay;
+    std::vector<Entry> _entries;
+    Vec2 _screenSize{1280.f, 720.f};
+    Handle<ui::Control> _hovered;
+    Handle<ui::Control> _pressed;
+    Handle<ui::ScrollView> _dragScroll;
+    Handle<ui::Control> _focused;
+    Handle<ui::Control> _editing;
+    Vec2 _pressStart;
+    bool _pressOnUi = false;
+    bool _pressDragging = false;
+    bool _pointerOverUi = false;
+    bool _focusVisible = false;
+    std::vector<Subscription> _subscriptions;
+};
+
+} // namespace velmora
