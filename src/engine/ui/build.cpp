@@ -45,11 +45,10 @@ Label& AddText(Parent parent, std::string text, std::string_view role) {
 namespace {
 
 Layout& AddLayout(Parent parent, Layout::Kind kind, float spacing, Insets padding) {
-    SceneObject& inside = parent.Inside();
-    // A panel or box without a layout of its own takes it directly; anything else gets a new child.
-    if (!inside.Get<Layout>() && !inside.Get<Control>() && !inside.Get<Label>() && inside.Get<Box>())
-        return inside.Add<Layout>(kind, spacing, padding);
-    Layout& layout = inside.AddChild(std::string(EnumName(kind))).Add<Layout>(kind, spacing, padding);
+    // A scroll view's content takes the layout itself, so that it measures what it holds.
+    if (parent.Object().Get<ScrollView>() && !parent.Inside().Get<Layout>())
+        return parent.Inside().Add<Layout>(kind, spacing, padding);
+    Layout& layout = parent.Inside().AddChild(std::string(EnumName(kind))).Add<Layout>(kind, spacing, padding);
     layout.GetBox().SetSize({}).FitContent(true, true);
     return layout;
 }

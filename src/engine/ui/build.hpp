@@ -38,6 +38,7 @@ Label& AddLabel(Parent parent, std::string key, std::string_view role = "body");
 // Marked-up text as it stands.
 Label& AddText(Parent parent, std::string text, std::string_view role = "body");
 
+// A new child that arranges what is put in it and fits around it; in a scroll view, the content itself.
 Layout& AddRow(Parent parent, float spacing = 16.f, Insets padding = {});
 Layout& AddColumn(Parent parent, float spacing = 16.f, Insets padding = {});
 Layout& AddGrid(Parent parent, Vec2 cell, int columns = 0, float spacing = 16.f, Insets padding = {});

@@ -106,7 +106,8 @@ std::string Control::PressText() const {
 }
 
 void Control::PointerEnter() {
-    _hovered = true;
+    if (std::exchange(_hovered, true))
+        return;
     if (_pressed)
         Squash();
     else if (Input::Current().GetPointer().Device == InputDevice::Mouse)
@@ -115,7 +116,8 @@ void Control::PointerEnter() {
 }
 
 void Control::PointerLeave() {
-    _hovered = false;
+    if (!std::exchange(_hovered, false))
+        return;
     if (_pressed)
         Release();
     OnLeave();

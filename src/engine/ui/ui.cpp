@@ -126,6 +126,17 @@ float Ui::Scale() const {
     return std::max(std::min(screen.x / ui::kReferenceSize.x, screen.y / ui::kReferenceSize.y), 1e-3f);
 }
 
+Vec2 Ui::CanvasSize() const {
+    // The side that limits the scale is exactly the reference, whatever the rounding.
+    const Vec2 screen = ScreenSize();
+    const float scale = Scale();
+    const bool wide = screen.x * ui::kReferenceSize.y >= screen.y * ui::kReferenceSize.x;
+    // The other side is rounded to a 64th, so that 1024 by 768 makes exactly 1920 by 1440.
+    const auto snap = [](float length) { return std::round(length * 64.f) / 64.f; };
+    return wide ? Vec2{snap(screen.x / scale), ui::kReferenceSize.y}
+                : Vec2{ui::kReferenceSize.x, snap(screen.y / scale)};
+}
+
 void Ui::SetFocus(Control* control) {
     Control* previous = _focused.Get();
     if (previous == control)

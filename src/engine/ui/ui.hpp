@@ -61,7 +61,7 @@ public:
     void SetScreenSize(Vec2Int size) { _screenSize = size.ToVec2(); }
     // Window pixels for one canvas pixel.
     float Scale() const;
-    Vec2 CanvasSize() const { return ScreenSize() / Scale(); }
+    Vec2 CanvasSize() const;
     Vec2 ScreenToCanvas(Vec2 screen) const { return screen / Scale(); }
     Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * Scale(); }
 

@@ -1,0 +1,529 @@
+#include "engine/input/input.hpp"
+#include "engine/input/press_targets.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/build.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::ElementsAre;
+using Trace = std::vector<std::string>;
+
+class UiTest : public GameTest {
+protected:
+    UiTest() {
+        Ui::Current().SetScreenSize({1280, 720});
+        Ui::Current().SoundPlayer = [this](std::string_view name) { Sounds.emplace_back(name); };
+        Canvas = &ui::Canvas::Create("Canvas");
+    }
+
+    static Vec2 At(const ui::Box& box) { return Ui::Current().CanvasToScreen(box.CanvasBounds().Center()); }
+    static Vec2 At(const Component& part) { return At(Box(part)); }
+    static ui::Box& Box(const Component& part) { return ui::Box::Of(part.Object()); }
+    static Rect Bounds(const Component& part) { return Box(part).CanvasBounds(); }
+
+    void Send(InputEvent event, int frames = 1) {
+        Input::Current().Push(std::move(event));
+        Step(frames);
+    }
+    void Move(Vec2 point) { Send(MouseMoveEvent{point}); }
+    void Press(Vec2 point) {
+        Input::Current().Push(MouseMoveEvent{point});
+        Send(MouseButtonEvent{MouseButton::Left, true});
+    }
+    void Release() { Send(MouseButtonEvent{MouseButton::Left, false}); }
+    void Click(Vec2 point) {
+        Press(point);
+        Release();
+    }
+    void Stroke(Key key) {
+        Input::Current().Push(KeyEvent{key, true});
+        Send(KeyEvent{key, false}, 2);
+    }
+
+    // Records a control's events in the order they come.
+    static void Record(ui::Control& control, Trace& trace) {
+        control.Listen(control.OnHover, [&trace] { trace.push_back("hover"); });
+        control.Listen(control.OnLeave, [&trace] { trace.push_back("leave"); });
+        control.Listen(control.OnDown, [&trace] { trace.push_back("down"); });
+        control.Listen(control.OnUp, [&trace] { trace.push_back("up"); });
+        control.Listen(control.OnClick, [&trace] { trace.push_back("click"); });
+    }
+
+    static std::optional<PressTarget> Target(std::string_view id) { return PressTargets::Current().Find(id); }
+
+    ui::Canvas* Canvas;
+    Trace Sounds;
+};
+
+TEST_F(UiTest, TheCanvasKeepsTheReferenceInsideEveryWindowShape) {
+    struct Case {
+        Vec2Int Window;
+        Vec2 Canvas;
+    };
+    for (const auto& [window, canvas] : {Case{{1280, 720}, {1920, 1080}}, Case{{1024, 768}, {1920, 1440}},
+                                         Case{{2400, 1080}, {2400, 1080}}, Case{{3840, 1600}, {2592, 1080}}}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        Ui::Current().SetScreenSize(window);
+        EXPECT_EQ(Ui::Current().CanvasSize(), canvas);
+    }
+}
+
+TEST_F(UiTest, AnchorsPivotsAndMarginsPlaceBoxesAtEveryWindowSize) {
+    ui::Box& corner = ui::AddBox(*Canvas).Place(ui::kTopRight, {-40.f, 30.f}, {200.f, 80.f});
+    ui::Box& bar = ui::AddBox(*Canvas).Stretch({10.f, 0.f, 30.f, 0.f}).SetAnchors(ui::kBottomLeft, ui::kBottomRight);
+    bar.SetPivot(ui::kBottom).SetSize({-40.f, 100.f}).SetPosition({-10.f, -20.f});
+    ui::Box& inner = ui::AddBox(corner).Stretch(ui::Insets::All(10.f));
+    ui::Box& centred = ui::AddBox(*Canvas).SetSize({300.f, 200.f});
+
+    struct Case {
+        Vec2Int Window;
+        float Width;
+        float Height;
+    };
+    for (const auto& [window, width, height] :
+         {Case{{1280, 720}, 1920.f, 1080.f}, Case{{1024, 768}, 1920.f, 1440.f}, Case{{2400, 1080}, 2400.f, 1080.f}}) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        Ui::Current().SetScreenSize(window);
+        Ui::Current().RefreshLayout();
+        EXPECT_EQ(corner.CanvasBounds(), (Rect{{width - 240.f, 30.f}, {width - 40.f, 110.f}}));
+        EXPECT_EQ(inner.CanvasBounds(), (Rect{{width - 230.f, 40.f}, {width - 50.f, 100.f}}));
+        EXPECT_EQ(bar.CanvasBounds(), (Rect{{10.f, height - 120.f}, {width - 30.f, height - 20.f}}));
+        EXPECT_EQ(centred.CanvasBounds(), Rect::FromCenter({width / 2.f, height / 2.f}, {300.f, 200.f}));
+        // What the window shows is the canvas scaled, so the corner keeps its margin in window pixels too.
+        EXPECT_NEAR(Ui::Current().CanvasToScreen(corner.CanvasBounds().max).x,
+                    static_cast<float>(window.x) - 40.f * Ui::Current().Scale(), 1e-3f);
+    }
+}
+
+TEST_F(UiTest, RowsColumnsAndGridsFitTheirContent) {
+    ui::Layout& row = ui::AddRow(*Canvas, 10.f, ui::Insets::All(5.f));
+    Box(row).Place(ui::kTopLeft, {}, {});
+    for (const float width : {100.f, 50.f, 70.f})
+        ui::AddBox(row).SetSize({width, 40.f});
+    ui::Box& tall = ui::AddBox(row).SetSize({20.f, 60.f});
+
+    ui::Layout& column = ui::AddColumn(*Canvas, 8.f);
+    Box(column).Place(ui::kTopLeft, {0.f, 200.f}, {300.f, 0.f}).FitContent(false, true);
+    column.SetCrossAlign(ui::Align::Stretch);
+    ui::Box& first = ui::AddBox(column).SetSize({10.f, 30.f});
+    ui::Box& hidden = ui::AddBox(column).SetSize({10.f, 500.f});
+    hidden.Object().SetActive(false);
+    ui::Box& second = ui::AddBox(column).SetSize({10.f, 50.f});
+
+    ui::Layout& grid = ui::AddGrid(*Canvas, {100.f, 50.f}, 0, 10.f);
+    Box(grid).Place(ui::kTopLeft, {0.f, 400.f}, {330.f, 0.f}).FitContent(false, true);
+    std::vector<ui::Box*> cells;
+    for (int index = 0; index < 7; ++index)
+        cells.push_back(&ui::AddBox(grid));
+
+    Ui::Current().RefreshLayout();
+    EXPECT_EQ(Box(row).CanvasBounds(), (Rect{{0.f, 0.f}, {5.f + 100 + 10 + 50 + 10 + 70 + 10 + 20 + 5, 70.f}}));
+    EXPECT_EQ(tall.CanvasBounds(), (Rect{{255.f, 5.f}, {275.f, 65.f}}));
+    EXPECT_EQ(first.CanvasBounds(), (Rect{{0.f, 200.f}, {300.f, 230.f}}));
+    EXPECT_EQ(second.CanvasBounds(), (Rect{{0.f, 238.f}, {300.f, 288.f}}));
+    EXPECT_EQ(Box(column).CanvasBounds().Height(), 88.f);
+    // Three cells of 100 and two gaps fit in 330; seven cells make three rows.
+    EXPECT_EQ(cells[3]->CanvasBounds().min, (Vec2{0.f, 460.f}));
+    EXPECT_EQ(cells[6]->CanvasBounds().min, (Vec2{0.f, 520.f}));
+    EXPECT_EQ(Box(grid).CanvasBounds().Height(), 170.f);
+
+    // Showing the hidden child again pushes the second one down.
+    hidden.Object().SetActive(true);
+    Ui::Current().RefreshLayout();
+    EXPECT_EQ(second.CanvasBounds().min.y, 746.f);
+}
+
+TEST_F(UiTest, APressAnswersInTheSameFrameAndClicksOnlyWhenReleasedInside) {
+    ui::Button& button = ui::AddButton(*Canvas, "menu.play", "");
+    Box(button).Place(ui::kCenter, {}, {300.f, 120.f});
+    Trace trace;
+    Record(button, trace);
+    Step();
+
+    Move(At(button));
+    Press(At(button));
+    EXPECT_THAT(trace, ElementsAre("hover", "down"));
+    EXPECT_LT(button.Object().LocalScale().y, 1.f) << "no squash in the frame of the press";
+    EXPECT_THAT(Sounds, testing::Contains("ui.click"));
+    Release();
+    EXPECT_THAT(trace, ElementsAre("hover", "down", "up", "click"));
+
+    // Dragged off, the press is let go without a click; dragged back on, it clicks again.
+    trace.clear();
+    Press(At(button));
+    Move(At(button) + Vec2{400.f, 0.f});
+    Release();
+    EXPECT_THAT(trace, ElementsAre("down", "leave", "up"));
+    trace.clear();
+    Press(At(button));
+    Move(At(button) + Vec2{400.f, 0.f});
+    Move(At(button));
+    Release();
+    EXPECT_THAT(trace, ElementsAre("hover", "down", "leave", "hover", "up", "click"));
+    Run(1.f);
+    EXPECT_EQ(button.Object().LocalScale(), (Vec2{1.f, 1.f}));
+
+    // A disabled button hears nothing, but the floor beneath it still does not get the press.
+    trace.clear();
+    button.SetInteractable(false);
+    Press(At(button));
+    EXPECT_TRUE(Ui::Current().IsPointerOverUi());
+    Release();
+    EXPECT_TRUE(trace.empty());
+}
+
+class PointerProbe : public Component {
+public:
+    PointerProbe(SceneObject& object, std::vector<bool>& seen) : Component(object), _seen(seen) {}
+
+    void Update() override {
+        if (Input::Current().GetPointer().WentDown)
+            _seen.push_back(Ui::Current().IsPointerOverUi());
+    }
+
+private:
+    std::vector<bool>& _seen;
+};
+
+TEST_F(UiTest, TheFloorLearnsInTheFrameOfAPressWhetherTheUiTookIt) {
+    ui::Image& panel = ui::AddPanel(*Canvas);
+    Box(panel).Place(ui::kTopLeft, {}, {400.f, 400.f});
+    ui::Label& label = ui::AddText(*Canvas, "just words");
+    Box(label).Place(ui::kBottomRight, {}, {400.f, 100.f});
+    std::vector<bool> seen;
+    Scene::Create().Add<PointerProbe>(seen);
+    Step();
+
+    Press(At(panel));
+    Release();
+    Press({1000.f, 300.f});
+    // A press that began on the floor stays the floor's while it is dragged over the UI.
+    Move(At(panel));
+    EXPECT_FALSE(Ui::Current().IsPointerOverUi());
+    Release();
+    // Plain text does not stop the pointer.
+    Press(At(label));
+    Release();
+    EXPECT_THAT(seen, ElementsAre(true, false, false));
+    Move(At(panel));
+    EXPECT_TRUE(Ui::Current().IsPointerOverUi());
+}
+
+TEST_F(UiTest, ModalsAndOverlapsDecideWhoTakesThePressAndWhatScriptsMayPress) {
+    ui::Layout& column = ui::AddColumn(*Canvas, 20.f);
+    Box(column).Place(ui::kCenter, {}, {});
+    ui::Button& below = ui::AddButton(column, "test.below", "");
+    ui::Button& disabled = ui::AddButton(column, "test.disabled", "");
+    disabled.SetInteractable(false);
+    ui::Button& hidden = ui::AddButton(column, "test.hidden", "");
+    hidden.Object().SetActive(false);
+    // A later sibling lies on top of an earlier one.
+    ui::Button& covered = ui::AddButton(*Canvas, "test.covered", "");
+    Box(covered).Place(ui::kTopLeft, {0.f, 0.f}, {300.f, 120.f});
+    ui::Button& cover = ui::AddButton(*Canvas, "test.cover", "");
+    Box(cover).Place(ui::kTopLeft, {0.f, 0.f}, {300.f, 120.f});
+    Trace trace;
+    Record(covered, trace);
+    Step();
+
+    EXPECT_TRUE(Target("test.below")->Pressable);
+    EXPECT_FALSE(Target("test.disabled")->Pressable);
+    EXPECT_FALSE(Target("test.hidden"));
+    EXPECT_FALSE(Target("test.covered")->Pressable);
+    EXPECT_TRUE(Target("test.cover")->Pressable);
+    Click(At(cover));
+    EXPECT_TRUE(trace.empty());
+
+    ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {700.f, 500.f});
+    ui::Button& ok = ui::AddButton(modal.Frame, "dialog.ok", "");
+    Box(ok).Place(ui::kBottom, {0.f, -60.f}, {300.f, 120.f});
+    int outside = 0;
+    Record(below, trace);
+    modal.Layer.Listen(modal.Layer.OnOutsidePressed, [&outside] { ++outside; });
+    Step();
+
+    EXPECT_FALSE(Target("test.below")->Pressable);
+    EXPECT_FALSE(Target("test.cover")->Pressable);
+    EXPECT_TRUE(Target("dialog.ok")->Pressable);
+    Move({5.f, 700.f});
+    EXPECT_TRUE(Ui::Current().IsPointerOverUi()) << "the dim takes the pointer everywhere";
+    Click({5.f, 700.f});
+    EXPECT_EQ(outside, 1);
+    modal.Layer.Object().SetActive(false);
+    Step();
+    EXPECT_TRUE(Target("test.below")->Pressable);
+    Click(At(below));
+    EXPECT_THAT(trace, ElementsAre("hover", "down", "up", "click"));
+}
+
+TEST_F(UiTest, PressTargetsListWhatIsOnScreenWithItsText) {
+    ui::Button& play = ui::AddButton(*Canvas, "menu.play", "");
+    play.GetLabel().SetText("<color=#ff3c8e>Play</color>");
+    ui::ScrollView& scroll = ui::AddScrollView(*Canvas);
+    Box(scroll).Place(ui::kTopLeft, {0.f, 0.f}, {400.f, 300.f});
+    ui::AddColumn(scroll, 10.f);
+    for (int index = 0; index < 6; ++index)
+        Box(ui::AddButton(scroll, fmt::format("list.{}", index), "")).SetSize({400.f, 100.f});
+    Step();
+
+    const auto found = Target("menu.play");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Text, "Play");
+    EXPECT_EQ(found->Point, At(play));
+    EXPECT_TRUE(Target("list.2"));
+    EXPECT_FALSE(Target("list.4")) << "clipped out of its scroll view";
+    scroll.ScrollTo(scroll.MaxOffset());
+    Step();
+    EXPECT_FALSE(Target("list.0"));
+    EXPECT_TRUE(Target("list.5")->Pressable);
+}
+
+TEST_F(UiTest, AFlungListGlidesStopsAndSpringsBackFromItsEdges) {
+    ui::ScrollView& scroll = ui::AddScrollView(*Canvas);
+    Box(scroll).Place(ui::kTopLeft, {100.f, 100.f}, {400.f, 600.f});
+    ui::AddColumn(scroll, 10.f);
+    std::vector<ui::Button*> rows;
+    for (int index = 0; index < 60; ++index) {
+        rows.push_back(&ui::AddButton(scroll, fmt::format("row.{}", index), ""));
+        Box(*rows.back()).SetSize({400.f, 100.f});
+    }
+    Trace trace;
+    Record(*rows[1], trace);
+    Step();
+    const float max = scroll.MaxOffset();
+    EXPECT_EQ(max, 60 * 100.f + 59 * 10.f - 600.f);
+
+    // A quick upward drag that starts on a row scrolls instead of clicking it.
+    Vec2 point = At(*rows[1]);
+    Press(point);
+    for (int step = 0; step < 6; ++step) {
+        point.y -= 40.f;
+        Move(point);
+    }
+    Release();
+    EXPECT_THAT(trace, ElementsAre("hover", "down", "leave", "up"));
+    const float released = scroll.Offset();
+    EXPECT_GT(scroll.Velocity(), 0.f);
+    Run(0.5f);
+    EXPECT_GT(scroll.Offset(), released) << "it glides on after the finger lets go";
+    Run(5.f);
+    EXPECT_FALSE(scroll.IsMoving());
+    EXPECT_GT(scroll.Offset(), released + 100.f);
+    EXPECT_LT(scroll.Offset(), max / 2.f) << "the glide slows down by itself, long before the end";
+
+    // Pulled past the start, it stretches less than the pull and springs back.
+    scroll.ScrollTo(0.f);
+    point = At(*rows[2]);
+    Press(point);
+    Move(point + Vec2{0.f, 30.f});
+    Move(point + Vec2{0.f, 330.f});
+    EXPECT_LT(scroll.Offset(), 0.f);
+    EXPECT_GT(scroll.Offset(), -300.f);
+    Release();
+    Run(2.f);
+    EXPECT_EQ(scroll.Offset(), 0.f);
+    EXPECT_FALSE(scroll.IsMoving());
+
+    // The wheel steps toward the end and never past it.
+    Move(At(scroll));
+    Send(WheelEvent{{0.f, -100.f}});
+    Run(2.f);
+    EXPECT_EQ(scroll.Offset(), max);
+}
+
+TEST_F(UiTest, ArrowsAndThePadMoveTheFocusAndEnterPressesIt) {
+    ui::Layout& grid = ui::AddGrid(*Canvas, {300.f, 120.f}, 2, 20.f);
+    Box(grid).Place(ui::kCenter, {}, {620.f, 0.f}).FitContent(false, true);
+    std::vector<ui::Button*> buttons;
+    for (const char* id : {"grid.a", "grid.b", "grid.c", "grid.d"})
+        buttons.push_back(&ui::AddButton(grid, id, ""));
+    buttons[3]->SetInteractable(false);
+    Trace trace;
+    Record(*buttons[2], trace);
+    int backs = 0;
+    Ui::Current().Listen(Ui::Current().OnBack, [&backs] { ++backs; });
+    Step();
+
+    Stroke(Key::Right);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[0]) << "the first press shows the focus where it starts";
+    EXPECT_TRUE(Ui::Current().IsFocusVisible());
+    Stroke(Key::Right);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[1]);
+    Stroke(Key::Down);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[2]) << "the disabled one below is passed over";
+    Send(PadButtonEvent{PadButton::Up, true});
+    Send(PadButtonEvent{PadButton::Up, false});
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[0]);
+    Send(PadButtonEvent{PadButton::Down, true});
+    Send(PadButtonEvent{PadButton::Down, false});
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[2]);
+    Stroke(Key::Enter);
+    EXPECT_THAT(trace, ElementsAre("down", "up", "click"));
+    Send(PadButtonEvent{PadButton::South, true});
+    Send(PadButtonEvent{PadButton::South, false});
+    EXPECT_EQ(std::ranges::count(trace, "click"), 2);
+
+    // The mouse hides the ring; a modal keeps the focus inside itself.
+    Move({10.f, 10.f});
+    EXPECT_FALSE(Ui::Current().IsFocusVisible());
+    ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {800.f, 400.f});
+    ui::Layout& row = ui::AddRow(modal.Frame, 20.f);
+    Box(row).Place(ui::kCenter, {}, {});
+    ui::Button& yes = ui::AddButton(row, "dialog.yes", "");
+    ui::Button& no = ui::AddButton(row, "dialog.no", "");
+    Step();
+    Stroke(Key::Down);
+    EXPECT_EQ(Ui::Current().FocusedControl(), &yes);
+    Stroke(Key::Right);
+    Stroke(Key::Right);
+    Stroke(Key::Up);
+    EXPECT_EQ(Ui::Current().FocusedControl(), &no);
+
+    Stroke(Key::Escape);
+    Send(PadButtonEvent{PadButton::East, true});
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(UiTest, ATextFieldEditsByCharactersAndHandsOverItsTextOnEnter) {
+    ui::TextField& field = ui::AddTextField(*Canvas, "profile.name", 5);
+    Trace changes;
+    Trace submitted;
+    field.Listen(field.OnChanged, [&changes](const std::string& text) { changes.push_back(text); });
+    field.Listen(field.OnSubmit, [&submitted](const std::string& text) { submitted.push_back(text); });
+    Step();
+
+    field.SetText("Ann");
+    EXPECT_TRUE(changes.empty()) << "set without notification";
+    Click(At(field));
+    EXPECT_TRUE(field.IsEditing());
+    EXPECT_TRUE(Input::Current().WantsText);
+    Send(TextEvent{"é<b>"});
+    EXPECT_EQ(field.Text(), "Anné<");
+    Send(TextEvent{"x"});
+    EXPECT_EQ(field.Text(), "Anné<") << "five characters at most";
+    Stroke(Key::Backspace);
+    Stroke(Key::Backspace);
+    EXPECT_EQ(field.Text(), "Ann");
+    Stroke(Key::Home);
+    Stroke(Key::Right);
+    Send(TextEvent{"ö"});
+    EXPECT_EQ(field.Text(), "Aönn");
+    EXPECT_EQ(field.Caret(), std::string_view("Aö").size());
+    // While it is edited, the arrows and enter belong to the field and not to the focus.
+    Stroke(Key::Enter);
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_FALSE(Input::Current().WantsText);
+    EXPECT_THAT(submitted, ElementsAre("Aönn"));
+    EXPECT_THAT(changes, ElementsAre("Anné<", "Anné", "Ann", "Aönn"));
+
+    field.SetText("Tomasz", true);
+    EXPECT_EQ(field.Text(), "Tomas");
+    EXPECT_EQ(changes.back(), "Tomas");
+    // A press elsewhere ends the editing without handing anything over.
+    Click(At(field));
+    Click({5.f, 5.f});
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_EQ(submitted.size(), 1u);
+}
+
+TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChangedThem) {
+    ui::Layout& column = ui::AddColumn(*Canvas, 30.f);
+    Box(column).Place(ui::kTopLeft, {40.f, 40.f}, {});
+    column.SetCrossAlign(ui::Align::Start);
+    ui::Toggle& toggle = ui::AddToggle(column, "settings.music", true);
+    ui::Slider& slider = ui::AddSlider(column, "settings.volume", 0.f, 10.f, 5.f);
+    slider.Step = 1.f;
+    ui::Selector& selector = ui::AddSelector(column, "settings.quality",
+                                             {"Hud.Window.Items", "Hud.Window.Upgrades", "Hud.Window.Prestige"}, 0);
+    ui::Dropdown& dropdown =
+        ui::AddDropdown(column, "settings.language",
+                        {"Hud.Window.Items", "Hud.Window.Upgrades", "Hud.Window.Prestige", "Hud.Window.Poop"}, 1);
+    std::vector<float> values;
+    toggle.Listen(toggle.OnChanged, [&values](bool on) { values.push_back(on ? 1.f : 0.f); });
+    slider.Listen(slider.OnChanged, [&values](float value) { values.push_back(value); });
+    selector.Listen(selector.OnChanged, [&values](int index) { values.push_back(static_cast<float>(index)); });
+    dropdown.Listen(dropdown.OnChanged, [&values](int index) { values.push_back(100.f + index); });
+    Step();
+
+    Click(At(toggle));
+    EXPECT_FALSE(toggle.IsOn());
+    toggle.SetOn(true, false);
+    EXPECT_EQ(Target("settings.music")->Text, "on");
+
+    const Rect track = Bounds(slider);
+    Press(Ui::Current().CanvasToScreen({track.max.x, track.Center().y}));
+    Move(Ui::Current().CanvasToScreen({Lerp(track.min.x, track.max.x, 0.32f), track.Center().y}));
+    Release();
+    EXPECT_EQ(slider.Value(), 3.f);
+    slider.SetValue(7.f, false);
+
+    Click(Ui::Current().CanvasToScreen({Bounds(selector).min.x + 40.f, Bounds(selector).Center().y}));
+    EXPECT_EQ(selector.Index(), 2) << "back from the first choice comes round to the last";
+
+    Click(At(dropdown));
+    ASSERT_TRUE(dropdown.IsOpen());
+    EXPECT_FALSE(Target("settings.volume")->Pressable) << "the open list lies over everything";
+    Click(Target("settings.language.3")->Point);
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(dropdown.Index(), 3);
+    Click(At(dropdown));
+    int backs = 0;
+    Ui::Current().Listen(Ui::Current().OnBack, [&backs] { ++backs; });
+    Stroke(Key::Escape);
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(backs, 0) << "escape closes the list first";
+    Click({1270.f, 710.f});
+
+    EXPECT_THAT(values, ElementsAre(0.f, 10.f, 3.f, 2.f, 103.f));
+}
+
+TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {
+    ui::Label& label = ui::AddText(*Canvas, "Jackpot!", "heading");
+    NullRenderer renderer;
+    const auto drawFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            renderer.BeginFrame({1280, 720}, Color::Black());
+            Ui::Current().Draw(renderer);
+        }
+    };
+    drawFrames(3);
+    const int settled = label.LayoutCount();
+    drawFrames(600);
+    EXPECT_EQ(label.LayoutCount(), settled);
+    label.SetText("Jackpot!");
+    drawFrames(2);
+    EXPECT_EQ(label.LayoutCount(), settled);
+    label.SetText("Mega jackpot!");
+    drawFrames(2);
+    EXPECT_GT(label.LayoutCount(), settled);
+    EXPECT_GT(Bounds(label).Width(), 0.f);
+}
+
+TEST_F(UiTest, ATooltipShowsAfterAHoverOrALongPressThatDoesNotClick) {
+    ui::Button& button = ui::AddButton(*Canvas, "hud.info", "");
+    ui::Tooltip& tooltip = ui::AddTooltip(button, "");
+    Trace trace;
+    Record(button, trace);
+    Step();
+
+    Move(At(button));
+    Run(0.2f);
+    EXPECT_FALSE(tooltip.IsShown());
+    Run(0.5f);
+    EXPECT_TRUE(tooltip.IsShown());
+    Move({5.f, 5.f});
+    EXPECT_FALSE(tooltip.IsShown());
+
+    trace.clear();
+    Send(TouchEvent{1, TouchPhase::Began, At(button)});
+    Run(0.7f);
+    EXPECT_TRUE(tooltip.IsShown());
+    Send(TouchEvent{1, TouchPhase::Ended, At(button)});
+    EXPECT_EQ(std::ranges::count(trace, "click"), 0);
+}
+
+} // namespace
+} // namespace velmora
