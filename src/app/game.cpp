@@ -5,6 +5,7 @@
 #include "app/templates.hpp"
 #include "core/sound/audio_event.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace velmora {
 namespace {
@@ -24,6 +25,8 @@ Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
     _engine.AddSystem<Window>(MakeWindow(options.Window, "Velmora Casino", options.ScreenSize));
     _engine.GetAssets().SetCatalog(AssetKind::Sound,
                                    [](std::string_view name) { return AudioEvents::Current().Find(name) != nullptr; });
+    // The theme names its sounds by the game's own effects.
+    Ui::Current().SoundPlayer = [](std::string_view name) { PlaySound(name); };
     RegisterTemplates(_engine.GetAssets());
     if (options.Boot)
         Boot();

@@ -1,5 +1,6 @@
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
+#include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/build.hpp"
 #include "support/test_game.hpp"
@@ -13,7 +14,7 @@ using Trace = std::vector<std::string>;
 class UiTest : public GameTest {
 protected:
     UiTest() {
-        Ui::Current().SetScreenSize({1280, 720});
+        Window::Current().Resize({1280, 720});
         Ui::Current().SoundPlayer = [this](std::string_view name) { Sounds.emplace_back(name); };
         Canvas = &ui::Canvas::Create("Canvas");
     }
@@ -65,7 +66,7 @@ TEST_F(UiTest, TheCanvasKeepsTheReferenceInsideEveryWindowShape) {
     for (const auto& [window, canvas] : {Case{{1280, 720}, {1920, 1080}}, Case{{1024, 768}, {1920, 1440}},
                                          Case{{2400, 1080}, {2400, 1080}}, Case{{3840, 1600}, {2592, 1080}}}) {
         SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
-        Ui::Current().SetScreenSize(window);
+        Window::Current().Resize(window);
         EXPECT_EQ(Ui::Current().CanvasSize(), canvas);
     }
 }
@@ -85,7 +86,7 @@ TEST_F(UiTest, AnchorsPivotsAndMarginsPlaceBoxesAtEveryWindowSize) {
     for (const auto& [window, width, height] :
          {Case{{1280, 720}, 1920.f, 1080.f}, Case{{1024, 768}, 1920.f, 1440.f}, Case{{2400, 1080}, 2400.f, 1080.f}}) {
         SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
-        Ui::Current().SetScreenSize(window);
+        Window::Current().Resize(window);
         Ui::Current().RefreshLayout();
         EXPECT_EQ(corner.CanvasBounds(), (Rect{{width - 240.f, 30.f}, {width - 40.f, 110.f}}));
         EXPECT_EQ(inner.CanvasBounds(), (Rect{{width - 230.f, 40.f}, {width - 50.f, 100.f}}));

@@ -316,8 +316,9 @@ void Layout::ArrangeChildren(Vec2 size) {
     float cursor = grow > 0.f ? 0.f : AlignedStart(_main, along(room), used);
     for (std::size_t index = 0; index < children.size(); ++index) {
         float length = along(sizes[index]);
-        if (grow > 0.f && leftover > 0.f)
-            length += leftover * children[index]->Grow() / grow;
+        // Growing children take what is left over, and give it back first when there is too little.
+        if (grow > 0.f)
+            length = std::max(length + leftover * children[index]->Grow() / grow, 0.f);
         const float thickness = _cross == Align::Stretch ? across(room) : across(sizes[index]);
         const float side = _cross == Align::Stretch ? 0.f : AlignedStart(_cross, across(room), thickness);
         const Vec2 corner = inner.min + (isRow ? Vec2{cursor, side} : Vec2{side, cursor});

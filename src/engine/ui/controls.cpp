@@ -185,8 +185,8 @@ void Button::SetSkin(std::string skin) {
     const Theme& theme = Theme::Current();
     _skin = std::move(skin);
     _selectedSkin = theme.HasSkin(_skin + ".selected") ? _skin + ".selected" : _skin;
-    const Vec2 size = SkinSize(_skin, {240.f, 96.f});
-    GetBox().SetSize(Max(GetBox().Size(), size));
+    // The skin's least size is where the box starts; a box that fits its content grows from there.
+    GetBox().SetSize(SkinSize(_skin, {240.f, 96.f}));
     _label->SetStyle(InnerText(_skin));
     _label->GetBox().Stretch(PaddingOf(_skin));
 }
@@ -212,7 +212,7 @@ std::optional<Vec2> Button::ContentSize() const {
     TextStyle style = _label->Style();
     style.MinSize = 0.f;
     const Vec2 text = TextLayout(_label->Text(), style, {}).Size();
-    return Max(text + padding.Total() + Vec2{16.f, 0.f}, SkinSize(_skin, {}));
+    return text + padding.Total() + Vec2{16.f, 0.f};
 }
 
 // ---- Toggle
@@ -442,7 +442,8 @@ void Dropdown::Open() {
     SceneObject& catcher = ui.Overlay().Object().AddChild(Id() + ".list");
     Modal& modal = catcher.Add<Modal>(Color::Clear());
     modal.GetBox().Stretch();
-    Listen(modal.OnOutsidePressed, [this] { Close(); });
+    // The list's parts hold their own subscriptions, so that they go with it.
+    modal.Listen(modal.OnOutsidePressed, [this] { Close(); });
     _list = catcher;
 
     const Rect field = GetBox().CanvasBounds();
@@ -471,7 +472,7 @@ void Dropdown::Open() {
         option.GetLabel().SetEntry(_choices[index]);
         option.GetLabel().SetStyle(InnerText("dropdown.option", TextAlign::Left));
         option.SetSelected(static_cast<int>(index) == _index);
-        Listen(option.OnClick, [this, index] { Choose(static_cast<int>(index)); });
+        option.Listen(option.OnClick, [this, index] { Choose(static_cast<int>(index)); });
         if (static_cast<int>(index) == _index)
             chosen = &option;
     }

@@ -109,16 +109,14 @@ Ui::Ui() {
     _subscriptions.push_back(Input::Current().OnFrame.Subscribe([this] { OnInputFrame(); }));
     _subscriptions.push_back(
         PressTargets::Current().OnCollect.Subscribe([this](std::vector<PressTarget>& targets) { Collect(targets); }));
-    if (Picture* picture = Engine::Find<Picture>())
-        _subscriptions.push_back(picture->OnDrawUi.Subscribe([this](Renderer& renderer) { Draw(renderer); }));
+    _subscriptions.push_back(Picture::Current().OnDrawUi.Subscribe([this](Renderer& renderer) { Draw(renderer); }));
 }
 
 Ui::~Ui() = default;
 
 Vec2 Ui::ScreenSize() const {
-    if (const Window* window = Engine::Find<Window>())
-        return window->Size().ToVec2();
-    return _screenSize;
+    const Window* window = Engine::Find<Window>();
+    return window ? window->Size().ToVec2() : ui::kReferenceSize;
 }
 
 float Ui::Scale() const {
@@ -218,9 +216,6 @@ std::size_t Ui::ModalFloor() const {
 }
 
 void Ui::OnInputFrame() {
-    if (_subscriptions.size() < 3)
-        if (Picture* picture = Engine::Find<Picture>())
-            _subscriptions.push_back(picture->OnDrawUi.Subscribe([this](Renderer& renderer) { Draw(renderer); }));
     BuildEntries();
     RouteKeys();
     RoutePointer();

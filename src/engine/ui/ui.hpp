@@ -56,9 +56,8 @@ public:
 
     static Ui& Current() { return Engine::Get<Ui>(); }
 
-    // The window's size when there is a window; tests and tools without one set it.
+    // The window's size, in pixels.
     Vec2 ScreenSize() const;
-    void SetScreenSize(Vec2Int size) { _screenSize = size.ToVec2(); }
     // Window pixels for one canvas pixel.
     float Scale() const;
     Vec2 CanvasSize() const;
@@ -130,7 +129,6 @@ private:
     std::vector<Handle<ui::Canvas>> _canvases;
     Handle<ui::Canvas> _overlay;
     std::vector<Entry> _entries;
-    Vec2 _screenSize{1280.f, 720.f};
     Handle<ui::Control> _hovered;
     Handle<ui::Control> _pressed;
     Handle<ui::ScrollView> _dragScroll;
