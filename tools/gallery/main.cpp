@@ -77,18 +77,17 @@ struct ControlsPage {
 
 ControlsPage BuildControls(ui::Canvas& canvas) {
     ControlsPage page;
-    ui::Layout& sections = ui::AddRow(canvas, 36.f);
-    BoxOf(sections).SetPosition({0.f, 40.f});
+    ui::Layout& sections = ui::AddRow(canvas, 28.f);
+    // Below the title, and in the middle of whatever height the window leaves.
+    BoxOf(sections).SetPosition({0.f, 60.f});
     sections.SetCrossAlign(ui::Align::Start);
 
-    ui::Layout& buttons = Section(sections, "Buttons", {560.f, 880.f});
+    ui::Layout& buttons = Section(sections, "Buttons", {520.f, 900.f});
     buttons.SetCrossAlign(ui::Align::Center);
-    buttons.SetSpacing(16.f);
+    buttons.SetSpacing(14.f);
     page.Play = &ui::AddButton(buttons, "gallery.play", "", "button.primary");
     page.Play->GetLabel().SetText("Play");
-    page.Info = &ui::AddButton(buttons, "gallery.settings", "", "button.secondary");
-    page.Info->GetLabel().SetText("Settings");
-    ui::AddTooltip(*page.Info, "Hud.LastMachine.Detail");
+    ui::AddButton(buttons, "gallery.settings", "", "button.secondary").GetLabel().SetText("Settings");
     ui::AddButton(buttons, "gallery.reset", "", "button.danger").GetLabel().SetText("Reset floor");
     ui::Button& collect = ui::AddButton(buttons, "gallery.collect", "", "button.gold");
     collect.GetLabel().SetText("Collect <sprite name=Gold_Icon> 1,250");
@@ -100,10 +99,15 @@ ControlsPage BuildControls(ui::Canvas& canvas) {
                                   std::pair{"gallery.tab.upgrades", "Hud.Window.Upgrades"}}) {
         ui::Button& tab = ui::AddButton(tabs, id, key, "button.tab");
         tab.SetSelected(std::string_view(id) == "gallery.tab.items");
+        if (!tab.IsSelected()) {
+            page.Info = &tab;
+            ui::AddTooltip(tab, "Hud.LastMachine.Detail");
+        }
         BoxOf(tab).SetSize({210.f, 96.f});
     }
 
-    ui::Layout& settings = Section(sections, "Settings", {720.f, 880.f});
+    ui::Layout& settings = Section(sections, "Settings", {680.f, 900.f});
+    settings.SetSpacing(16.f);
     ui::AddToggle(SettingRow(settings, "Music"), "gallery.music", true);
     ui::AddToggle(SettingRow(settings, "Haptics"), "gallery.haptics", false);
     ui::Slider& volume = ui::AddSlider(SettingRow(settings, "Volume"), "gallery.volume", 0.f, 10.f, 7.f);
@@ -123,18 +127,18 @@ ControlsPage BuildControls(ui::Canvas& canvas) {
     empty.SetPlaceholder({"Hud.NoCapacity", {}});
     BoxOf(empty).SetSize({440.f, 96.f});
 
-    ui::Layout& lists = Section(sections, "Lists & images", {560.f, 880.f});
+    ui::Layout& lists = Section(sections, "Lists & images", {640.f, 900.f});
     ui::Image& well = ui::AddPanel(lists, "panel.inset");
     BoxOf(well).SetSize({0.f, 420.f});
     ui::ScrollView& scroll = ui::AddScrollView(well);
     BoxOf(scroll).Stretch(ui::Insets::All(10.f));
     ui::AddColumn(scroll, 10.f, ui::Insets{10.f, 10.f, 34.f, 10.f});
-    const std::array<std::pair<const char*, const char*>, 8> rows{{{"icons/Cherry_TextIcon", "Cherry machine"},
-                                                                   {"icons/Bell_TextIcon", "Bell machine"},
-                                                                   {"icons/Diamond_TextIcon", "Diamond machine"},
-                                                                   {"icons/Clover_TextIcon", "Clover machine"},
-                                                                   {"icons/Dice_TextIcon", "Dice machine"},
-                                                                   {"icons/Dragon_TextIcon", "Dragon machine"},
+    const std::array<std::pair<const char*, const char*>, 8> rows{{{"icons/Cherry_TextIcon", "Cherry"},
+                                                                   {"icons/Bell_TextIcon", "Bell"},
+                                                                   {"icons/Diamond_TextIcon", "Diamond"},
+                                                                   {"icons/Clover_TextIcon", "Clover"},
+                                                                   {"icons/Dice_TextIcon", "Dice"},
+                                                                   {"icons/Dragon_TextIcon", "Dragon"},
                                                                    {"icons/Gold_Icon", "Gold chips"},
                                                                    {"icons/RAM_Icon", "RAM tokens"}}};
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -145,13 +149,18 @@ ControlsPage BuildControls(ui::Canvas& canvas) {
         line.SetCrossAlign(ui::Align::Center);
         ui::AddImage(line, rows[index].first, {64.f, 64.f});
         ui::Label& name = ui::AddText(line, rows[index].second, "body");
+        TextStyle style = name.Style();
+        style.Wrap = false;
+        style.MinSize = 24.f;
+        style.VerticalAlign = TextVerticalAlign::Middle;
+        name.SetStyle(style);
         BoxOf(name).SetGrow(1.f);
         ui::Button& buy = ui::AddButton(line, fmt::format("gallery.buy.{}", index), "", "button.gold");
         buy.GetLabel().SetText(fmt::format("{}", 100 * (index + 1)));
         BoxOf(buy).SetSize({150.f, 76.f});
     }
 
-    ui::Layout& meters = ui::AddRow(lists, 24.f);
+    ui::Layout& meters = ui::AddRow(lists, 12.f);
     meters.SetMainAlign(ui::Align::Center);
     meters.SetCrossAlign(ui::Align::Center);
     ui::Image& radial = ui::AddImage(meters, "coins/gold_3", {96.f, 96.f});
@@ -176,11 +185,13 @@ ControlsPage BuildControls(ui::Canvas& canvas) {
 }
 
 void BuildText(ui::Canvas& canvas, Game& game) {
-    ui::Layout& sections = ui::AddRow(canvas, 36.f);
-    BoxOf(sections).SetPosition({0.f, 40.f});
+    ui::Layout& sections = ui::AddRow(canvas, 28.f);
+    // Below the title, and in the middle of whatever height the window leaves.
+    BoxOf(sections).SetPosition({0.f, 60.f});
     sections.SetCrossAlign(ui::Align::Start);
 
-    ui::Layout& scripts = Section(sections, "Scripts", {620.f, 880.f});
+    ui::Layout& scripts = Section(sections, "Scripts", {600.f, 900.f});
+    scripts.SetSpacing(14.f);
     for (const char* line :
          {"Latin: Jackpot at the Velmora!", "Ελληνικά: Τζάκποτ στο καζίνο!", "Русский: Джекпот в казино!",
           "中文：头奖！ 日本語：大当たり！", "한국어: 잭팟이 터졌다!", "ไทย: แจ็คพอตแตกแล้ว!"})
@@ -189,7 +200,7 @@ void BuildText(ui::Canvas& canvas, Game& game) {
     ui::AddText(scripts, "1,234,567", "number");
     ui::AddText(scripts, "A quiet caption under it all", "caption");
 
-    ui::Layout& tags = Section(sections, "Tags & alignment", {620.f, 880.f});
+    ui::Layout& tags = Section(sections, "Tags & alignment", {600.f, 900.f});
     ui::AddText(tags, "<color=pink>Neon pink</color> and <color=cyan>cyan</color> call out", "body");
     ui::AddText(tags, "<size=150%>Big</size> and <size=24>small</size>, <s>struck out</s>", "body");
     ui::AddText(tags, "Pays <sprite name=Gold_Icon> 1,250 and <sprite name=RAM_Icon> 3", "body");
@@ -206,7 +217,7 @@ void BuildText(ui::Canvas& canvas, Game& game) {
         BoxOf(label).Stretch(ui::Insets::Symmetric(24.f, 0.f)).FitContent(false, false);
     }
 
-    ui::Layout& flow = Section(sections, "Wrapping & typing", {620.f, 880.f});
+    ui::Layout& flow = Section(sections, "Wrapping & typing", {600.f, 900.f});
     ui::Image& paragraphWell = ui::AddPanel(flow, "panel.inset");
     BoxOf(paragraphWell).SetSize({0.f, 330.f});
     ui::Label& paragraph = ui::AddLabel(paragraphWell, "Hud.LastMachine.Description", "body");
