@@ -262,12 +262,16 @@ TEST_F(TextTest, TagsColourSizeStrikeAndPlaceSpritesOnTheBaseline) {
     TextStyle style;
     style.Size = 20.f;
     style.Fill = Color::FromRgb(0x102030);
-    const auto coloured = Lay("a<color=pink>b</color><color=#00ff00>c</color>d", style);
+    const Color pink = Color::FromRgb(0xff3c8e), light = Color::FromRgb(0xffe9a3);
+    const auto themed =
+        std::make_shared<FontSet>(LoadData<FontsData>("fonts"), Assets::Current().PathOf(""),
+                                  std::map<std::string, Color, std::less<>>{{"pink", pink}, {"gold.light", light}});
     std::vector<Color> fills;
-    for (const LaidGlyph& glyph : coloured->Glyphs)
+    for (const LaidGlyph& glyph :
+         LayText(themed, "a<color=pink>b</color><color=#00ff00>c<color=gold.light>d</color></color>e", style, {})
+             .Glyphs)
         fills.push_back(glyph.Fill);
-    EXPECT_THAT(fills,
-                ElementsAre(style.Fill, Fonts().NamedColor("pink").value(), Color::FromRgb(0x00ff00), style.Fill));
+    EXPECT_THAT(fills, ElementsAre(style.Fill, pink, Color::FromRgb(0x00ff00), light, style.Fill));
 
     const auto sized = Lay("a<size=40>b</size><size=50%>c</size>\nd", style);
     std::vector<float> sizes;
@@ -359,7 +363,7 @@ TEST_F(TextTest, TheTypewriterCountsWhatIsSeenAndShowsThatMany) {
         {"Hi there", 7},
         {"a\n\tb", 2},
         {"<sprite name=Gold_Icon> 5", 2},
-        {"<color=pink>ab</color>&lt;", 3},
+        {"<color=#ff3c8e>ab</color>&lt;", 3},
         // The vowel marks above and below belong to their consonants.
         {"สวัสดี", 4},
         {"幸運 행운", 4},
@@ -510,14 +514,19 @@ TEST_F(TextTest, SameTextIsLaidOutShapedAndRasterisedOnlyOnce) {
 
 TEST_F(TextTest, AnyBytesAtAllLayOutAndDraw) {
     std::mt19937 random(7);
-    const std::string_view pieces[] = {"<",  ">",  "&",    "\n",   "<size=", "%",    "</s>",    "<s>", " ",
-                                       "\t", "幸", "\xE0", "\xB8", "\xCC",   "#ff0", "<color=", "\0",  "ั"};
+    using namespace std::string_view_literals;
+    const std::string_view pieces[] = {
+        "<",    ">",    "&",    "\n", "<size=",        "%",       "</s>", "<s>", " ", "\t", "幸", "\xE0",
+        "\xB8", "\xCC", "#ff0", "ั",   "<sprite name=", "<color=", "\0"sv, "&lt", "é"};
+    // Made-up colour and sprite names are logged as errors, which is all that they may do.
+    const LogCapture log;
     RecordingRenderer renderer;
     for (int round = 0; round < 300; ++round) {
         std::string text;
         const int length = static_cast<int>(random() % 40);
         for (int index = 0; index < length; ++index)
-            text += random() % 2 ? std::string(1, static_cast<char>(random())) : std::string(pieces[random() % 18]);
+            text += random() % 2 ? std::string(1, static_cast<char>(random()))
+                                 : std::string(pieces[random() % std::size(pieces)]);
         TextStyle style;
         style.Literal = round % 5 == 0;
         style.MinSize = round % 3 == 0 ? 6.f : 0.f;

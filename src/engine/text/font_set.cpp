@@ -58,7 +58,8 @@ std::size_t FontSet::GlyphKeyHash::operator()(const GlyphKey& key) const {
     return hash ^ (std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(key.Font) << 32 | key.Outline) * 31u);
 }
 
-FontSet::FontSet(const FontsData& data, const fs::path& assetsFolder) {
+FontSet::FontSet(const FontsData& data, const fs::path& assetsFolder, std::map<std::string, Color, std::less<>> palette)
+    : _colors(std::move(palette)) {
     for (const std::string& folder : data.Folders) {
         if (folder.starts_with("~/")) {
             if (const char* home = std::getenv("HOME"))
@@ -68,8 +69,6 @@ FontSet::FontSet(const FontsData& data, const fs::path& assetsFolder) {
             _folders.push_back(path.is_absolute() ? path : assetsFolder / path);
         }
     }
-    for (const auto& [name, color] : data.Colors)
-        _colors.emplace(name, color);
 
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) == 0) {
@@ -191,9 +190,7 @@ const std::string& FontSet::FontName(int font) const {
 }
 
 std::optional<Color> FontSet::NamedColor(std::string_view name) const {
-    std::string lower(name);
-    std::ranges::transform(lower, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
-    const auto found = _colors.find(lower);
+    const auto found = _colors.find(name);
     return found == _colors.end() ? std::nullopt : std::optional(found->second);
 }
 

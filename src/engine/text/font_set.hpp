@@ -34,9 +34,9 @@ struct FontsData {
     std::vector<std::string> Folders;
     // For each face, its own font first and then the fallbacks; a character takes the first font that has it.
     std::map<FontFace, std::vector<FontFileEntry>> Faces;
-    // The names that <color=name> knows, in lower case.
-    std::map<std::string, Color> Colors;
-    VELMORA_RECORD(Folders, Faces, Colors)
+    // The data file whose "Palette" holds the theme colours that <color=name> knows. Empty knows none.
+    std::string Palette;
+    VELMORA_RECORD(Folders, Faces, Palette)
 
     void Validate(const DataNode& node) const;
 };
@@ -75,7 +75,8 @@ public:
         int RasterisedGlyphs = 0;
     };
 
-    explicit FontSet(const FontsData& data, const std::filesystem::path& assetsFolder = {});
+    explicit FontSet(const FontsData& data, const std::filesystem::path& assetsFolder = {},
+                     std::map<std::string, Color, std::less<>> palette = {});
     ~FontSet();
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;

@@ -357,8 +357,29 @@ std::size_t Typesetter::KeyHash::operator()(const Key& key) const {
     return hash;
 }
 
-Typesetter::Typesetter()
-    : Typesetter(std::make_shared<FontSet>(LoadData<FontsData>("fonts"), Assets::Current().PathOf(""))) {}
+namespace {
+
+std::map<std::string, Color, std::less<>> ReadPalette(const std::string& file) {
+    std::map<std::string, Color, std::less<>> palette;
+    const Assets& assets = Assets::Current();
+    if (file.empty())
+        return palette;
+    if (!std::filesystem::exists(assets.PathOf(file))) {
+        Log::Warning(fmt::format("Text: there is no {} to take the theme's colours from", file));
+        return palette;
+    }
+    if (const auto colors = assets.ReadJson(file).Find("Palette"))
+        for (auto& [name, color] : colors->As<std::map<std::string, Color>>())
+            palette.emplace(name, color);
+    return palette;
+}
+
+} // namespace
+
+Typesetter::Typesetter() {
+    const FontsData& data = LoadData<FontsData>("fonts");
+    _fonts = std::make_shared<FontSet>(data, Assets::Current().PathOf(""), ReadPalette(data.Palette));
+}
 
 Typesetter::Typesetter(std::shared_ptr<FontSet> fonts) : _fonts(std::move(fonts)) {}
 
