@@ -8,6 +8,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 # Designated initialisers leave members at their defaults on purpose; g++ 12 reports overlaps in std::string that
 # cannot happen.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -Wno-restrict)
+# At -O2 it also sees uninitialised reads in std::variant's moves that cannot happen.
+add_compile_options($<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 
 option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(VELMORA_SANITIZE)

@@ -11,7 +11,9 @@ namespace velmora {
 namespace {
 
 std::string Rule(char letter) {
-    return std::string(55, letter) + "\n";
+    std::string rule(55, letter);
+    rule += '\n';
+    return rule;
 }
 
 std::string Duration(double milliseconds) {
