@@ -1,5 +1,6 @@
 #include "core/startup/game_scene_processor.hpp"
 
+#include "core/camera/camera_manager.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/save/local_data_service.hpp"
@@ -73,8 +74,7 @@ Task<> GameSceneProcessor::InitializeScene() {
 Task<> GameSceneProcessor::RunWaves() {
     BeginWave("[GameScene] Wave 1: Core infrastructure");
     ServiceLocator::Instance().Initialize();
-    // JOIN CameraManager
-
+    CameraManager::Instance().Initialize();
     EndWave("Wave 1 – Core infrastructure (ServiceLocator + CameraManager)");
 
     BeginWave("[GameScene] Wave 2: Sync managers");
@@ -126,7 +126,7 @@ Task<> GameSceneProcessor::RunWaves() {
     BeginWave("[GameScene] Wave 6: SoundManager");
     // JOIN SoundManager
 
-    // JOIN CameraManager::SetActivationAudioListener(true)
+    CameraManager::Instance().SetActivationAudioListener(true);
 
     EndWave("Wave 6 – SoundManager + AudioListener");
 }

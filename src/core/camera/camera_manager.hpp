@@ -1,0 +1,50 @@
+// Holds the output camera, the audio listener and the full-screen effect volumes, and builds the floor's camera rig.
+#pragma once
+
+#include "core/camera/post_process_controller.hpp"
+#include "core/camera/vcam_pan_zoom_handler.hpp"
+#include "core/framework/manager_singleton.hpp"
+
+namespace velmora {
+
+class Camera;
+
+// data/camera.json
+struct CameraSettings {
+    struct Volume {
+        PostProcessType Type = PostProcessType::Blur;
+        float DefaultWeight = 0.f;
+        float Intensity = 1.f;
+        int Priority = 0;
+        VELMORA_RECORD(Type, DefaultWeight, Intensity, Priority)
+    };
+
+    VcamAutoOrthoSizeHandler::Settings Framing;
+    VcamPanZoomHandler::Settings PanZoom;
+    std::vector<Volume> Volumes;
+    VELMORA_RECORD(Framing, PanZoom, Volumes)
+};
+
+class CameraManager : public ManagerSingleton<CameraManager>, public IInitializable {
+public:
+    using ManagerSingleton::ManagerSingleton;
+
+    // Silences the game until SetActivationAudioListener(true), and gives every volume its default weight.
+    void Initialize() override;
+    void SetActivationAudioListener(bool isActive);
+    // The first of that kind, or null.
+    PostProcessController* GetPostProcessController(PostProcessType postProcessType) const;
+    // The output camera, for whatever draws in world space.
+    Camera& GetCamera() const;
+
+    // Blends the volumes into the screen effects now, so that a weight shows in the frame it is set in.
+    void RefreshVolumes();
+
+private:
+    void OnCreate() override;
+    void LateUpdate() override { RefreshVolumes(); }
+
+    std::vector<Handle<PostProcessController>> _postProcessControllers;
+};
+
+} // namespace velmora
