@@ -23,11 +23,20 @@ vec3 Sample(vec2 uv, float lod) {
     return textureLod(uScene, clamp(uv, 0.0, 1.0), lod).rgb;
 }
 
-// Five taps on a mip level: smooth enough for a backdrop, and one pass.
+// A ring of taps on a mip level, turned a little from pixel to pixel: smooth enough for a backdrop, and one pass.
 vec3 Soft(vec2 uv, float lod) {
-    vec2 step = exp2(lod) / uScreen;
-    return (Sample(uv, lod) * 2.0 + Sample(uv + vec2(step.x, step.y), lod) + Sample(uv + vec2(-step.x, step.y), lod) +
-            Sample(uv + vec2(step.x, -step.y), lod) + Sample(uv - step, lod)) / 6.0;
+    vec2 reach = exp2(lod) / uScreen;
+    float turn = Hash(dot(gl_FragCoord.xy, vec2(1.0, 57.0))) * 0.785;
+    vec3 sum = Sample(uv, lod);
+    for (int tap = 0; tap < 8; ++tap) {
+        float angle = float(tap) * 0.785 + turn;
+        sum += Sample(uv + vec2(cos(angle), sin(angle)) * reach, lod);
+    }
+    return sum / 9.0;
+}
+
+float Luma(vec3 color) {
+    return dot(color, vec3(0.299, 0.587, 0.114));
 }
 
 void main() {
@@ -61,8 +70,9 @@ void main() {
     }
 
     if (uBloom > 0.0) {
-        vec3 glow = Soft(uv, 3.0) * 0.6 + Soft(uv, 5.0) * 0.4;
-        color += max(glow - 0.55, 0.0) * 2.2 * uBloom;
+        // What is bright spills light around it.
+        vec3 glow = Soft(uv, 2.5) * 0.5 + Soft(uv, 4.5) * 0.5;
+        color += glow * smoothstep(0.1, 0.6, Luma(glow)) * 2.4 * uBloom;
     }
     if (uSurge > 0.0) {
         float rim = smoothstep(0.15, 0.75, length(fromMiddle));
@@ -76,10 +86,10 @@ void main() {
         color = outside ? vec3(0.0) : color;
     }
     if (uEyelids > 0.0) {
-        // Two lids with curved edges meet in the middle at 1.
-        float reach = uEyelids * (0.5 + 0.08 * (1.0 - 4.0 * fromMiddle.x * fromMiddle.x));
+        // Two lids with curved edges, open widest in the middle, meet at 1.
+        float reach = uEyelids * 0.64 - 0.12 * (1.0 - 4.0 * fromMiddle.x * fromMiddle.x);
         float open = abs(vUv.y - 0.5);
-        float lid = uEyelids >= 1.0 ? 1.0 : smoothstep(0.5 - reach - 0.02, 0.5 - reach + 0.02, open);
+        float lid = uEyelids >= 1.0 ? 1.0 : smoothstep(0.5 - reach - 0.015, 0.5 - reach + 0.015, open);
         color *= 1.0 - lid;
     }
     fragColor = vec4(color, 1.0);

@@ -312,6 +312,28 @@ TEST_F(RendererTest, ASpriteAsksForTexelsAtItsSizeOnScreen) {
     EXPECT_THAT(Renderer.BindScales, ElementsAre(1.f, 1.f));
 }
 
+TEST_F(GameTest, TheCameraLooksAtItsPositionWithYUpAndShakesOnlyThePicture) {
+    Camera camera;
+    camera.Position = {2.f, 1.f};
+    camera.OrthoSize = 5.f;
+    // The game's window, which shows nothing here, is 1280 by 720.
+    EXPECT_EQ(camera.PixelsPerUnit(), 72.f);
+    EXPECT_EQ(camera.WorldToScreen({2.f, 1.f}), (Vec2{640.f, 360.f}));
+    EXPECT_EQ(camera.WorldToScreen({3.f, 2.f}), (Vec2{712.f, 288.f}));
+    EXPECT_THAT(camera.ScreenToWorld({712.f, 288.f}), Near(Vec2{3.f, 2.f}, 1e-4f));
+    EXPECT_EQ(camera.VisibleRect(), (Rect{{2.f - 640.f / 72.f, -4.f}, {2.f + 640.f / 72.f, 6.f}}));
+
+    camera.Shake(0.5f, 1.f);
+    float largest = 0.f;
+    for (int frame = 0; frame < 30; ++frame, Step())
+        largest = std::max(largest, camera.ShakeOffset().Length());
+    EXPECT_GT(largest, 0.05f);
+    EXPECT_LE(largest, 0.5f);
+    EXPECT_THAT(camera.ScreenToWorld({712.f, 288.f}), Near(Vec2{3.f, 2.f}, 1e-4f));
+    Run(1.f);
+    EXPECT_EQ(camera.ShakeOffset(), Vec2{});
+}
+
 // Notes the order in which a frame draws it.
 class Marker : public WorldDrawable {
 public:

@@ -1,6 +1,7 @@
 #include "playtest/playtest.hpp"
 
 #include "app/build_info.hpp"
+#include "engine/render/image.hpp"
 #include "support/test_game.hpp"
 
 #include <fstream>
@@ -89,6 +90,20 @@ TEST(Playtest, ConditionsThatHoldPass) {
                        "device touch\ndrag 10 10 200 100 0.2\ncheck pointer_x == 200\nrestart\ncheck time == 0")
                   .Failure,
               std::nullopt);
+}
+
+TEST(Playtest, AShotSavesTheFrameAtTheWindowsSize) {
+    const TempFolder folder;
+    const auto file = folder.Path() / "frame.png";
+    const Outcome outcome = PlayText("wait 0.2\nshot " + file.string() + "\nwait 0.2\n", {.ScreenSize = {320, 180}});
+    if (outcome.Failure &&
+        (outcome.Failure->find("OpenGL") != std::string::npos || outcome.Failure->find("display") != std::string::npos))
+        GTEST_SKIP() << "GL cannot start here: " << *outcome.Failure;
+    ASSERT_EQ(outcome.Failure, std::nullopt);
+    const auto image = DecodePng(folder.Read("frame.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Size, (Vec2Int{320, 180}));
+    EXPECT_EQ(image->ColorAt(0, 0).a, 1.f);
 }
 
 } // namespace

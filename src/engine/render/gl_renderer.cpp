@@ -274,15 +274,22 @@ public:
 protected:
     Rect Bind(const Sprite& sprite, float scale) override {
         const SpriteSource& source = *sprite.Source();
-        const int level = source.IsDrawing() ? LevelFor(source, scale) : SpriteSource::kNativeLevel;
-        TextureSlot& slot = source.Slots[level];
-        Page* page = FindPage(slot.Epoch);
-        if (!page)
-            page = Upload(source, level);
+        const int wanted = source.IsDrawing() ? LevelFor(source, scale) : SpriteSource::kNativeLevel;
+        // A rendition one step sharper or softer serves too, so that a sprite that pops or squashes across a step
+        // is not rasterised again in the middle of its motion.
+        for (const int level : {wanted, wanted + 1, wanted - 1}) {
+            if (level < 0 || level >= SpriteSource::kLevelCount || (!source.IsDrawing() && level != wanted))
+                continue;
+            if (Page* page = FindPage(source.Slots[level].Epoch)) {
+                Use(*page);
+                return source.Slots[level].Texels;
+            }
+        }
+        Page* page = Upload(source, wanted);
         if (!page)
             return {};
         Use(*page);
-        return slot.Texels;
+        return source.Slots[wanted].Texels;
     }
 
     Vec2 BindWhite() override {
