@@ -237,6 +237,7 @@ Tween ModalOver(ui::Canvas& canvas) {
     ui::Layout& column = ui::AddColumn(modal.Frame, 30.f, ui::Insets::Symmetric(70.f, 60.f));
     BoxOf(column).Stretch().FitContent(false, false);
     column.SetCrossAlign(ui::Align::Stretch);
+    column.SetMainAlign(ui::Align::Center);
     ui::Label& title = ui::AddLabel(column, "Hud.LastMachine.ConfirmTitle", "heading");
     title.SetStyle([&] {
         TextStyle style = title.Style();

@@ -106,6 +106,8 @@ void Label::Relocalize() {
 }
 
 void Label::SetStyle(const TextStyle& style) {
+    if (_style == style)
+        return;
     _style = style;
     Changed();
 }
