@@ -462,6 +462,48 @@ TEST_F(TextTest, OutlinesAndShadowsAreDrawnBeneathTheFill) {
     }
 }
 
+TEST_F(TextTest, LineSpacingStretchesTheStepAndTheEndAdvanceKeepsTrailingSpaces) {
+    const FontMetrics& metrics = Fonts().Metrics(FontFace::Regular);
+    for (const float spacing : {0.8f, 1.f, 1.5f}) {
+        TextStyle style;
+        style.LineSpacing = spacing;
+        const auto laid = Lay("one\ntwo\nthree", style);
+        ASSERT_EQ(laid->Lines.size(), 3u);
+        EXPECT_FLOAT_EQ(laid->Lines[2].Baseline - laid->Lines[1].Baseline,
+                        spacing * (metrics.Ascent + metrics.Descent) * style.Size);
+        EXPECT_FLOAT_EQ(laid->Size.y, laid->Lines[2].Baseline + metrics.Descent * style.Size);
+    }
+    const TextLayout spaced("Bob  ", {}, {});
+    EXPECT_FLOAT_EQ(spaced.Size().x, Width("Bob"));
+    EXPECT_FLOAT_EQ(spaced.EndAdvance(), Width("Bob") + 2.f * (Width("a a") - Width("aa")));
+    EXPECT_FLOAT_EQ(TextLayout("first line\nab", {}, {}).EndAdvance(), Width("ab"));
+    EXPECT_EQ(TextLayout("", {}, {}).EndAdvance(), 0.f);
+}
+
+TEST_F(TextTest, NumbersFromNowhereNeitherBreakTheLayoutNorTheDrawing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float size, minSize, outline, spacing;
+        Vec2 box;
+    } cases[] = {
+        {nan, 0.f, 0.f, 1.f, {}},          {inf, 10.f, 2.f, 1.f, {100.f, 40.f}},  {-5.f, -1.f, -3.f, nan, {}},
+        {32.f, nan, inf, inf, {nan, inf}}, {1e9f, 1e10f, 1e9f, 1.f, {50.f, 0.f}}, {1e-9f, 0.f, 0.f, -1e9f, {}},
+    };
+    RecordingRenderer renderer;
+    for (const auto& [size, minSize, outline, spacing, box] : cases) {
+        TextStyle style;
+        style.Size = size;
+        style.MinSize = minSize;
+        style.OutlineWidth = outline;
+        style.Outline = Color::Black();
+        style.LineSpacing = spacing;
+        const TextLayout layout("Spin\nwin", style, box);
+        EXPECT_TRUE(std::isfinite(layout.Size().x) && std::isfinite(layout.Size().y)) << size;
+        EXPECT_TRUE(std::isfinite(layout.FontSize()) && layout.FontSize() > 0.f) << size;
+        layout.Draw(renderer, {{0.f, 0.f}, {100.f, 100.f}});
+    }
+}
+
 TEST_F(TextTest, AStrikeIsNeverThinnerThanAPixel) {
     TextStyle style;
     style.Size = 20.f;

@@ -38,6 +38,8 @@ struct LaidStrike {
 struct LaidLine {
     // Without the spaces at its end.
     float Width = 0.f;
+    // With them.
+    float Advance = 0.f;
     float Baseline = 0.f;
     // The line's characters and sprites, as indices into what ParseMarkup gives for the text.
     int Begin = 0;

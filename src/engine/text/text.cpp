@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kFitTolerance = 0.01f;
 constexpr int kShrinkSteps = 10;
+constexpr float kLargestSize = 10000.f;
 
 bool InRange(char32_t c, char32_t first, char32_t last) {
     return c >= first && c <= last;
@@ -229,7 +230,8 @@ LaidText Composer::At(float scale, Vec2 box) const {
         const int line = static_cast<int>(laid.Lines.size());
         const float baseline =
             line == 0 ? ascent : laid.Lines.back().Baseline + (previousDescent + ascent) * _style.LineSpacing;
-        laid.Lines.push_back({x[last] - x[begin], baseline, static_cast<int>(begin), static_cast<int>(end)});
+        laid.Lines.push_back(
+            {x[last] - x[begin], x[end] - x[begin], baseline, static_cast<int>(begin), static_cast<int>(end)});
         previousDescent = descent;
         bottom = baseline + descent;
         for (std::size_t index = begin; index < end; ++index) {
@@ -316,11 +318,15 @@ void MixColor(std::size_t& hash, Color color) {
 } // namespace
 
 LaidText LayText(const std::shared_ptr<FontSet>& fonts, std::string_view text, const TextStyle& style, Vec2 box) {
+    // Numbers from a tween or a data file may be anything; none of them may break the layout.
     TextStyle sane = style;
-    if (!(sane.Size > 0.f) || !std::isfinite(sane.Size))
-        sane.Size = 1.f;
-    if (!std::isfinite(sane.LineSpacing))
-        sane.LineSpacing = 1.f;
+    const auto finite = [](float value, float fallback) { return std::isfinite(value) ? value : fallback; };
+    sane.Size = std::clamp(finite(sane.Size, 1.f), 0.01f, kLargestSize);
+    sane.MinSize = std::clamp(finite(sane.MinSize, 0.f), 0.f, sane.Size);
+    sane.LineSpacing = std::clamp(finite(sane.LineSpacing, 1.f), -10.f, 10.f);
+    sane.OutlineWidth = std::clamp(finite(sane.OutlineWidth, 0.f), 0.f, sane.Size);
+    sane.ShadowOffset = {finite(sane.ShadowOffset.x, 0.f), finite(sane.ShadowOffset.y, 0.f)};
+    box = {finite(box.x, 0.f), finite(box.y, 0.f)};
     const Composer composer(fonts, text, sane);
     LaidText laid = composer.At(1.f, box);
     if (sane.MinSize <= 0.f || sane.MinSize >= sane.Size || Fits(laid, box))
@@ -421,6 +427,10 @@ int TextLayout::LineCount() const {
 
 int TextLayout::GlyphCount() const {
     return _data ? _data->Text->GlyphCount : 0;
+}
+
+float TextLayout::EndAdvance() const {
+    return _data && !_data->Text->Lines.empty() ? _data->Text->Lines.back().Advance : 0.f;
 }
 
 } // namespace velmora

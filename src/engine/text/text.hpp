@@ -63,6 +63,8 @@ public:
     int LineCount() const;
     // Visible characters and inline sprites, the units of a typewriter.
     int GlyphCount() const;
+    // The last line's width with the spaces at its end: where a caret after the text stands in left-aligned text.
+    float EndAdvance() const;
 
     // Into the box, aligned by the style; a negative count shows everything.
     void Draw(Renderer& renderer, const Rect& box, int visibleGlyphs = -1, Color tint = Color::White()) const;

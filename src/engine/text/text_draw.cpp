@@ -14,6 +14,7 @@ constexpr float kStepsPerOctave = 16.f;
 constexpr int kLargestPixelSize = 320;
 
 int PixelBucket(float pixels) {
+    pixels = std::min(pixels, static_cast<float>(kLargestPixelSize));
     if (pixels <= kExactPixelSizes)
         return std::max(1, static_cast<int>(std::lround(pixels)));
     const float steps = std::round(std::log2(pixels / kExactPixelSizes) * kStepsPerOctave);
@@ -81,7 +82,9 @@ void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Co
             return;
         // Units of the layout for one pixel of the bitmap.
         const float unit = glyph.Size / static_cast<float>(pixels);
-        const int quarters = stroked ? std::max(1, static_cast<int>(std::lround(outline / unit * 4.f))) : 0;
+        // No wider than the em, which is already more than any design asks for.
+        const float radius = std::min(outline / unit, static_cast<float>(pixels));
+        const int quarters = stroked ? std::max(1, static_cast<int>(std::lround(radius * 4.f))) : 0;
         const GlyphBitmap& bitmap = fonts.Glyph(glyph.Font, glyph.Glyph, pixels, quarters);
         if (!bitmap.Picture)
             return;
