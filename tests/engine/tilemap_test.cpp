@@ -1,4 +1,6 @@
+#include "engine/platform/window.hpp"
 #include "engine/render/image.hpp"
+#include "engine/render/picture.hpp"
 #include "engine/tilemap/tilemap.hpp"
 #include "support/test_game.hpp"
 
@@ -91,6 +93,39 @@ TEST_F(Tilemaps, OnlyCellsInViewAreDrawnWithTheRowsFurtherUpFirst) {
     EXPECT_EQ(everything.front(), (Cell{0, 299}));
     map.ClearAllTiles();
     EXPECT_TRUE(map.CellsToDraw(view).empty());
+}
+
+class TilemapFrame : public GameTest {
+protected:
+    TilemapFrame() {
+        Options.Window = WindowKind::Offscreen;
+        Options.ScreenSize = {96, 64};
+        LaunchEmpty();
+        Picture::Current().Background = Color::Black();
+    }
+};
+
+TEST_F(TilemapFrame, AFloorOfOpaqueTilesShowsNoSeamsAtAnOddScale) {
+    // 13.7 pixels to a cell, so that most edges between tiles fall inside a pixel.
+    Picture::Current().View.OrthoSize = 64.f / 13.7f / 2.f;
+    Picture::Current().View.Position = {0.31f, 0.17f};
+    Tilemap& map = Scene::Create("floor").SetLocalPosition({-6.f, -4.f}).Add<Tilemap>();
+    // About as many texels as pixels, as the floor's drawings are rasterised.
+    const TileRef white = MakeTile({14, 14});
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 8; ++y)
+            map.SetTile({x, y}, white);
+    Image frame;
+    try {
+        frame = Picture::Current().Capture();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << "GL cannot start here: " << error.what();
+    }
+    int darkest = 255;
+    for (int y = 0; y < frame.Size.y; ++y)
+        for (int x = 0; x < frame.Size.x; ++x)
+            darkest = std::min<int>(darkest, frame.At(x, y)[0]);
+    EXPECT_GE(darkest, 250);
 }
 
 } // namespace

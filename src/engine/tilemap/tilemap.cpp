@@ -141,11 +141,15 @@ void Tilemap::Draw(Renderer& renderer) const {
     const Renderer::State& state = renderer.GetState();
     const Transform artToLocal{{1.f / kPixelsPerUnit, 0.f}, {0.f, -1.f / kPixelsPerUnit}, {}};
     const Rect area = BoxAround(artToLocal * state.ToScreen.Inverse(), state.Clip);
-    ForEachToDraw(area, [&renderer](const DrawEntry& entry) {
+    // Each picture is sampled a little inside its edges, so that the clear gutter around it in the atlas does not
+    // filter into the floor as a dark seam. Three quarters of a pixel is half a texel at the coarsest rendition.
+    const float inset = std::min(0.75f / std::max(kPixelsPerUnit * renderer.PixelScale(), 1.f), 0.1f);
+    ForEachToDraw(area, [&renderer, inset](const DrawEntry& entry) {
         const float left = static_cast<float>(entry.cell.x) * kPixelsPerUnit;
         const float base = -static_cast<float>(entry.cell.y) * kPixelsPerUnit;
+        const Rect part{{inset, inset / entry.height}, {1.f - inset, 1.f - inset / entry.height}};
         renderer.Draw(entry.tile->Picture,
-                      {{left, base - entry.height * kPixelsPerUnit}, {left + kPixelsPerUnit, base}});
+                      {{left, base - entry.height * kPixelsPerUnit}, {left + kPixelsPerUnit, base}}, {}, part);
     });
 }
 
