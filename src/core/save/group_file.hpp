@@ -21,7 +21,7 @@ public:
     std::string PayloadOf(const IDataEntity& entity) const;
 
     void Capture(IDataEntity& entity);
-    // Adds the entries that this file lacks: those of entities that have not registered yet.
+    // Adds the entries that this file lacks: those of entities that have not registered yet, or are gone.
     void CarryOver(const GroupFile& older);
     std::string Text() const;
 

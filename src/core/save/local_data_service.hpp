@@ -1,4 +1,6 @@
 // The save store: one JSON file for each data group, rewritten whole, atomically and only when its text changes.
+// A rewrite keeps the entries of entities that are not registered, and a file that could not be read in full is copied
+// aside before anything replaces it: no save ever loses progress that it could not read.
 #pragma once
 
 #include "core/framework/service_locator.hpp"

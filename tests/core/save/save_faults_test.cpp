@@ -95,7 +95,8 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
     RecordProperty("KillsInsideAWrite", killsInsideAWrite);
     RecordProperty("KillsAfterASave", killsAfterASave);
 
-    // The next start sweeps the torn temporary files away and restores the last whole state.
+    // The next start sweeps the torn temporary files away, wherever they are, and restores the last whole state.
+    Data.Write("CustomTiles/tile.png.0123.tmp", "torn");
     LaunchEmpty();
     for (Keeper* keeper : {&coins, &stats}) {
         keeper->Restores.clear();
@@ -103,6 +104,7 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
         EXPECT_THAT(keeper->Restores, ElementsAre(StampFor(lastSerial[keeper->Group])));
     }
     EXPECT_EQ(CountTemporaryFiles(Local()), 0);
+    EXPECT_EQ(CountTemporaryFiles(Data.Path() / "CustomTiles"), 0);
 }
 
 TEST_F(SaveFaults, AFullOrReadOnlyDiskLogsAnErrorAndKeepsTheOldFiles) {

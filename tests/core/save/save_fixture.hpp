@@ -5,6 +5,7 @@
 #include "support/test_game.hpp"
 
 #include <sys/resource.h>
+#include <thread>
 
 namespace velmora {
 
@@ -89,9 +90,23 @@ protected:
     LocalDataService& Store() { return Service<LocalDataService>(); }
     template <class Entity>
     void Register(Entity& entity) {
-        Await(Store().InsertEntity(entity));
+        Finish(Store().InsertEntity(entity));
     }
-    bool Save() { return Await(Store().SaveAll()); }
+    bool Save() { return Finish(Store().SaveAll()); }
+
+    // Like Await, but bounded by the clock on the wall: a disk that runs free takes its own time, whatever the frames.
+    template <class T>
+    T Finish(Task<T> task) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!task.IsDone()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("The task did not finish");
+            Step();
+            if (!Options.Core.Lockstep)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return task.Result();
+    }
 
     std::filesystem::path Local() const { return Data.Path() / "local"; }
     std::filesystem::path FileOf(std::string_view group) const { return Local() / (std::string(group) + ".json"); }

@@ -323,7 +323,16 @@ TEST_F(SaveStore, LosingFocusPausingAndQuittingFlushAtOnce) {
     EXPECT_TRUE(flushes([this] { Quit(); }));
 }
 
-TEST_F(SaveStore, ASaveAskedForDuringAnotherRunsOnceItEnds) {
+// In lockstep and with the disk running free.
+class SaveOrder : public SaveTest, public testing::WithParamInterface<bool> {
+protected:
+    SaveOrder() {
+        Options.Core.Lockstep = GetParam();
+        LaunchEmpty();
+    }
+};
+
+TEST_P(SaveOrder, ASaveAskedForDuringAnotherRunsOnceItEnds) {
     Keeper coins("CGroup", "Coins", "Core", "1");
     Register(coins);
     Store().AllowSaving();
@@ -334,13 +343,12 @@ TEST_F(SaveStore, ASaveAskedForDuringAnotherRunsOnceItEnds) {
     coins.Payload = "3";
     // Dropped, and yet its state reaches the disk.
     Store().SaveAll().Cancel();
-    EXPECT_TRUE(Await(std::move(second)));
+    EXPECT_TRUE(Finish(std::move(second)));
     EXPECT_TRUE(first.IsDone());
-    Step(3);
     EXPECT_EQ(Text("CGroup"), R"({"Coins:0":{"Core":3}})");
 }
 
-TEST_F(SaveStore, AnOlderWriteNeverLandsAfterANewerFlush) {
+TEST_P(SaveOrder, AnOlderWriteNeverLandsAfterANewerFlush) {
     Keeper coins("CGroup", "Coins", "Core", "1");
     Register(coins);
     Store().AllowSaving();
@@ -349,13 +357,16 @@ TEST_F(SaveStore, AnOlderWriteNeverLandsAfterANewerFlush) {
     Task<bool> older = Store().SaveAll();
     coins.Payload = "2";
     EXPECT_TRUE(Store().SaveAllImmediate());
-    EXPECT_TRUE(Await(std::move(older)));
+    EXPECT_TRUE(Finish(std::move(older)));
     EXPECT_EQ(Text("CGroup"), R"({"Coins:0":{"Core":2}})");
     // The cache knows what landed: nothing changed since, so nothing is written.
     const ino_t written = Inode("CGroup");
     ASSERT_TRUE(Save());
     EXPECT_EQ(Inode("CGroup"), written);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disk, SaveOrder, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Lockstep" : "Free"; });
 
 TEST_F(SaveStore, InLockstepASaveTakesTheSameFramesHoweverSlowTheDisk) {
     Keeper coins("CGroup", "Coins", "Core", "1");
