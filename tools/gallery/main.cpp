@@ -35,13 +35,20 @@ Vec2 ScreenPointOf(const Component& part) {
     return Ui::Current().CanvasToScreen(BoxOf(part).CanvasBounds().Center());
 }
 
-ui::Canvas& Backdrop(std::string_view heading) {
+struct Page {
+    ui::Canvas& Canvas;
+    // The title's column, centred in the window, where the sections go.
+    ui::Layout& Body;
+};
+
+Page Backdrop(std::string_view heading) {
     ui::Canvas& canvas = ui::Canvas::Create("Gallery");
     ui::Theme const& theme = ui::Theme::Current();
     BoxOf(ui::AddFill(canvas, theme.GetColor("plum"), theme.GetColor("midnight"))).Stretch();
-    ui::Label& title = ui::AddText(canvas, std::string(heading), "title");
-    BoxOf(title).SetAnchor(ui::kTop).SetPivot(ui::kTop).SetPosition({0.f, 28.f});
-    return canvas;
+    ui::Layout& body = ui::AddColumn(canvas, 12.f);
+    body.SetCrossAlign(ui::Align::Center);
+    ui::AddText(body, std::string(heading), "title");
+    return {canvas, body};
 }
 
 // A framed panel with a heading, whose column holds the content.
@@ -75,11 +82,9 @@ struct ControlsPage {
     ui::Button* Play = nullptr;
 };
 
-ControlsPage BuildControls(ui::Canvas& canvas) {
+ControlsPage BuildControls(ui::Layout& body) {
     ControlsPage page;
-    ui::Layout& sections = ui::AddRow(canvas, 28.f);
-    // Below the title, and in the middle of whatever height the window leaves.
-    BoxOf(sections).SetPosition({0.f, 60.f});
+    ui::Layout& sections = ui::AddRow(body, 28.f);
     sections.SetCrossAlign(ui::Align::Start);
 
     ui::Layout& buttons = Section(sections, "Buttons", {520.f, 900.f});
@@ -184,10 +189,8 @@ ControlsPage BuildControls(ui::Canvas& canvas) {
     return page;
 }
 
-void BuildText(ui::Canvas& canvas, Game& game) {
-    ui::Layout& sections = ui::AddRow(canvas, 28.f);
-    // Below the title, and in the middle of whatever height the window leaves.
-    BoxOf(sections).SetPosition({0.f, 60.f});
+void BuildText(ui::Layout& body, Game& game) {
+    ui::Layout& sections = ui::AddRow(body, 28.f);
     sections.SetCrossAlign(ui::Align::Start);
 
     ui::Layout& scripts = Section(sections, "Scripts", {600.f, 900.f});
@@ -267,10 +270,10 @@ void RunPage(const fs::path& folder, std::string_view page, Vec2Int size) {
     const fs::path data = fs::temp_directory_path() / ("velmora-gallery-" + NewGuid());
     Game game({.Core = {.DataFolder = data}, .ScreenSize = size, .Window = WindowKind::Offscreen, .Boot = false});
     if (page == "text") {
-        BuildText(Backdrop("Text"), game);
+        BuildText(Backdrop("Text").Body, game);
     } else {
-        ui::Canvas& canvas = Backdrop("Controls");
-        ControlsPage controls = BuildControls(canvas);
+        const Page backdrop = Backdrop("Controls");
+        ControlsPage controls = BuildControls(backdrop.Body);
         Step(game, 2);
         // Type a name, then leave the field open so that its caret shows.
         Send(game, MouseMoveEvent{ScreenPointOf(*controls.Name)});
@@ -286,7 +289,7 @@ void RunPage(const fs::path& folder, std::string_view page, Vec2Int size) {
         } else if (page == "modal") {
             Send(game, KeyEvent{Key::Enter, true});
             Send(game, KeyEvent{Key::Enter, false});
-            ModalOver(canvas);
+            ModalOver(backdrop.Canvas);
             Step(game, 10);
             for (const Key key : {Key::Down, Key::Right}) {
                 Send(game, KeyEvent{key, true});
