@@ -8,6 +8,7 @@
 #include "engine/text/markup.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/text/world_text.hpp"
+#include "engine/ui/theme.hpp"
 #include "support/test_game.hpp"
 
 #include <random>
@@ -272,6 +273,9 @@ TEST_F(TextTest, TagsColourSizeStrikeAndPlaceSpritesOnTheBaseline) {
              .Glyphs)
         fills.push_back(glyph.Fill);
     EXPECT_THAT(fills, ElementsAre(style.Fill, pink, Color::FromRgb(0x00ff00), light, style.Fill));
+    // The game's own text knows the theme's palette.
+    EXPECT_EQ(Fonts().NamedColor("pink"), ui::Theme::Current().GetColor("pink"));
+    EXPECT_EQ(Fonts().NamedColor("gold.light"), ui::Theme::Current().GetColor("gold.light"));
 
     const auto sized = Lay("a<size=40>b</size><size=50%>c</size>\nd", style);
     std::vector<float> sizes;
@@ -700,6 +704,8 @@ TEST_F(TextFrameTest, EveryScriptOutlineAndTagReachesThePixels) {
     }
     EXPECT_GT(CountNear(*image, Rect::FromSize({620.f, 20.f}, {400.f, 120.f}), kCream), 500);
     EXPECT_GT(CountNear(*image, Rect::FromSize({20.f, 400.f}, {1000.f, 80.f}), kGreen), 100);
+    // Every glyph, outline, shadow, strike and inline icon of the frame shares the atlas, and so one batch.
+    EXPECT_LE(Window::Current().GetRenderer().DrawCalls(), 2);
 }
 
 } // namespace
