@@ -61,6 +61,13 @@ TEST(PreviewProblems, NameWhatTheRasteriserWouldNotDraw) {
                             HasSubstr("url(#c) refers to nothing")));
     EXPECT_THAT(preview::Problems(Svg(R"(width="10" height="10")", R"svg(<mask id="m"/><g mask="url(#m)"/>)svg")),
                 ElementsAre(HasSubstr("<mask>"), HasSubstr("mask")));
+    // Bounding-box gradients draw only when placed in percentages; user space always draws.
+    EXPECT_THAT(
+        preview::Problems(Svg(R"(width="10" height="10")",
+                              R"(<linearGradient id="a" x1="0%" x2="100%"/><radialGradient id="b"/>)"
+                              R"(<radialGradient id="c" gradientUnits="userSpaceOnUse" cx="5" r="5"/>)"
+                              R"(<linearGradient id="d" x1="0" x2="1"/><radialGradient id="e" cx="50%" r="0.5"/>)")),
+        ElementsAre(HasSubstr("#d gives x1"), HasSubstr("#e gives r")));
     // Each fault is named once, however often it is repeated.
     EXPECT_THAT(preview::Problems(Svg("", R"svg(<path fill="url(#gone)"/><path stroke="url(#gone)"/>)svg")),
                 ElementsAre(HasSubstr("no size"), HasSubstr("#gone")));

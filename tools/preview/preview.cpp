@@ -19,6 +19,9 @@ constexpr std::string_view kUnsupportedElements[] = {
 };
 // Attributes that the rasteriser ignores without a word.
 constexpr std::string_view kUnsupportedAttributes[] = {"class", "filter", "mask", "clip-path"};
+// A gradient's placement, which in bounding-box units the rasteriser reads rightly only as percentages: a bare 0.5
+// is taken as half a pixel, and the shape comes out in the gradient's last colour.
+constexpr std::string_view kGradientCoordinates[] = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
 
 bool IsNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
@@ -113,8 +116,19 @@ std::vector<std::string> Problems(std::string_view svg) {
         for (const std::string_view attribute : kUnsupportedAttributes)
             if (Attribute(svg, open, attribute) && reported.insert(std::string(attribute)).second)
                 problems.push_back("the attribute " + std::string(attribute) + " is ignored");
-        if (const auto id = Attribute(svg, open, "id"))
+        const auto id = Attribute(svg, open, "id");
+        if (id)
             ids.emplace(*id);
+        if ((name == "linearGradient" || name == "radialGradient") &&
+            Attribute(svg, open, "gradientUnits") != std::optional<std::string_view>("userSpaceOnUse"))
+            for (const std::string_view coordinate : kGradientCoordinates) {
+                const auto value = Attribute(svg, open, coordinate);
+                if (value && !value->ends_with('%')) {
+                    problems.push_back("the gradient #" + std::string(id.value_or("")) + " gives " +
+                                       std::string(coordinate) + " as a fraction of its box: use % or user space");
+                    break;
+                }
+            }
     }
 
     constexpr std::string_view kReference = "url(#";
