@@ -1,5 +1,6 @@
 // Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
 #include "app/game.hpp"
+#include "bench/world_figures.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/random.hpp"
 #include "engine/platform/window.hpp"
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
                   << "bare_frame_ms " << bareSeconds * 1000. << '\n'
                   << "sprites_draw_calls " << drawCalls << '\n'
                   << "bare_differing_bytes " << differing << '\n';
+        Scene::Current().Root().DestroyChildren();
+        game.Step();
+        PrintWorldFigures(game, std::cout);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::error_code ignored;
