@@ -2,8 +2,8 @@
 //
 // Tags, unless the style is Literal: <sprite name=Gold_Icon> (art/icons/Gold_Icon), <size=40> or <size=150%>,
 // <color=#ff3c8e> or <color=pink> (a theme colour), <s> for a strike through, each closed by </size>, </color>, </s>.
-// An unknown or broken tag is drawn as it stands. Player names and other outside text go in Literal or through
-// EscapeMarkup, so that they can never open a tag.
+// &lt;, &gt; and &amp; stand for <, > and &. An unknown or broken tag is drawn as it stands. Player names and other
+// outside text go in Literal or through EscapeMarkup, so that they can never open a tag.
 #pragma once
 
 #include "engine/math/color.hpp"
@@ -56,7 +56,8 @@ public:
     TextLayout(TextLayout&&) noexcept;
     TextLayout& operator=(TextLayout&&) noexcept;
 
-    // The extent of the ink, at the size it was laid out at.
+    // The extent of the lines, at the size it was laid out at: the widest line without its trailing spaces, and the
+    // lines' height. Outlines and shadows may reach a little beyond it.
     Vec2 Size() const;
     // After any shrinking to fit.
     float FontSize() const;
