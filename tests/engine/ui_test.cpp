@@ -1,3 +1,4 @@
+#include "engine/data/data_node.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/platform/window.hpp"
@@ -57,6 +58,31 @@ protected:
     ui::Canvas* Canvas;
     Trace Sounds;
 };
+
+TEST_F(UiTest, ABadThemeIsNamedByItsField) {
+    const auto problem = [](std::string_view json) {
+        try {
+            DataNode::Parse(json, "data/theme.json", DataDialect::Content).As<ui::Theme>();
+        } catch (const DataError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    constexpr std::string_view kPalette = R"("Palette": {"ink": "#1a0d1f"}, "Text": {"body": {"Size": 30}})";
+    EXPECT_THAT(problem(fmt::format(R"({{{}, "Skins": {{"panel": {{"Art": "ui/nowhere"}}}}}})", kPalette)),
+                testing::HasSubstr("Skins.panel.Art"));
+    EXPECT_THAT(
+        problem(fmt::format(R"({{{}, "Skins": {{"panel": {{"Art": "ui/panel", "Text": "loud"}}}}}})", kPalette)),
+        testing::HasSubstr("Skins.panel.Text"));
+    EXPECT_THAT(
+        problem(R"({"Palette": {"ink": "#1a0d1f"}, "Text": {"body": {"Size": 30, "Fill": "mauve"}}, "Skins": {}})"),
+        testing::HasSubstr("Text.body.Fill"));
+    EXPECT_THAT(problem(fmt::format(R"({{{}, "Skins": {{}}, "Sounds": {{"press": "ui.kazoo"}}}})", kPalette)),
+                testing::HasSubstr("Sounds.press"));
+    // The theme that ships reads cleanly, with every drawing and sound it names.
+    EXPECT_EQ(ui::Theme::Current().Sound("press"), "ui.click");
+    EXPECT_TRUE(ui::Theme::Current().GetSkin("button.primary").Art);
+}
 
 TEST_F(UiTest, TheCanvasKeepsTheReferenceInsideEveryWindowShape) {
     struct Case {
@@ -331,6 +357,16 @@ TEST_F(UiTest, AFlungListGlidesStopsAndSpringsBackFromItsEdges) {
     Move(At(scroll));
     Send(WheelEvent{{0.f, -100.f}});
     Run(2.f);
+    EXPECT_EQ(scroll.Offset(), max);
+
+    // A press at the top of the bar jumps there, and the thumb follows a drag to the far end.
+    const Rect bar = ui::Box::Of(*scroll.Object().Find("Bar")).CanvasBounds();
+    Press(Ui::Current().CanvasToScreen({bar.Center().x, bar.min.y + 10.f}));
+    EXPECT_EQ(scroll.Offset(), 0.f);
+    Move(Ui::Current().CanvasToScreen({bar.Center().x, bar.Center().y}));
+    EXPECT_NEAR(scroll.Offset(), max / 2.f, max * 0.05f);
+    Move(Ui::Current().CanvasToScreen({bar.Center().x, bar.max.y + 200.f}));
+    Release();
     EXPECT_EQ(scroll.Offset(), max);
 }
 

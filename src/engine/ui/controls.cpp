@@ -125,8 +125,10 @@ void Control::PointerLeave() {
 
 void Control::PointerDown(Vec2) {
     _pressed = true;
-    Squash();
-    PlaySound("press");
+    if (PressFeedback) {
+        Squash();
+        PlaySound("press");
+    }
     OnDown();
 }
 
@@ -159,12 +161,16 @@ void Control::Submit() {
 }
 
 void Control::Squash() {
+    if (!PressFeedback)
+        return;
     _squash.Kill();
     const float squash = Theme::Current().Number("PressSquash", 0.9f);
     _squash = tween::Scale(Object(), Vec2{2.f - squash * 1.05f, squash}, 0.05f).SetEase(Ease::OutQuad).SetUnscaled();
 }
 
 void Control::Release() {
+    if (!PressFeedback)
+        return;
     _squash.Kill();
     _squash = tween::Scale(Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
 }

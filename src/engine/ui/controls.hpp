@@ -51,6 +51,8 @@ public:
     bool TakesPointer() const override { return true; }
 
     bool Focusable = true;
+    // A squash and a sound on every press.
+    bool PressFeedback = true;
 
     Event<> OnHover;
     Event<> OnLeave;

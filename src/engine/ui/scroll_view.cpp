@@ -18,7 +18,79 @@ float Rubber(float beyond, float view) {
     return (1.f - 1.f / (beyond * 0.55f / std::max(view, 1.f) + 1.f)) * view;
 }
 
+float ScrollbarThickness() {
+    const Theme& theme = Theme::Current();
+    return theme.HasSkin("scrollbar.track") ? theme.GetSkin("scrollbar.track").MinSize.x : 16.f;
+}
+
 } // namespace
+
+ScrollBar::ScrollBar(SceneObject& object, ScrollView& view) : Control(object, {}), _view(view) {
+    Focusable = false;
+    PressFeedback = false;
+}
+
+std::pair<Rect, Rect> ScrollBar::Parts() const {
+    const ScrollView* view = _view.Get();
+    const Rect lane = GetBox().LocalRect().Grown(-6.f);
+    if (!view)
+        return {lane, lane};
+    const bool vertical = view->GetAxis() == Axis::Vertical;
+    const auto along = [vertical](Vec2 v) { return vertical ? v.y : v.x; };
+    const float max = view->MaxOffset();
+    const float length = along(lane.Size());
+    const float shown = along(view->GetBox().ArrangedSize());
+    const float offset = view->Offset();
+    const float over = offset < 0.f ? -offset : std::max(offset - max, 0.f);
+    const float thumb = std::clamp(length * shown / (shown + max) - over, std::min(48.f, length), length);
+    const float start = max > 0.f ? (length - thumb) * Clamp01(offset / max) : 0.f;
+    const Rect bar = vertical ? Rect::FromSize(lane.min + Vec2{0.f, start}, {lane.Width(), thumb})
+                              : Rect::FromSize(lane.min + Vec2{start, 0.f}, {thumb, lane.Height()});
+    return {lane, bar};
+}
+
+void ScrollBar::PointerDown(Vec2 local) {
+    Control::PointerDown(local);
+    const auto [lane, thumb] = Parts();
+    const bool vertical = _view && _view->GetAxis() == Axis::Vertical;
+    const float at = vertical ? local.y : local.x;
+    const float start = vertical ? thumb.min.y : thumb.min.x;
+    const float length = vertical ? thumb.Height() : thumb.Width();
+    // Held where it was taken, or by its middle after a jump.
+    _grip = at >= start && at <= start + length ? at - start : length / 2.f;
+    PointerDrag(local);
+}
+
+void ScrollBar::PointerDrag(Vec2 local) {
+    ScrollView* view = _view.Get();
+    if (!view)
+        return;
+    const auto [lane, thumb] = Parts();
+    const bool vertical = view->GetAxis() == Axis::Vertical;
+    const float room = vertical ? lane.Height() - thumb.Height() : lane.Width() - thumb.Width();
+    const float start = (vertical ? local.y - lane.min.y : local.x - lane.min.x) - _grip;
+    view->ScrollTo(room > 0.f ? Clamp01(start / room) * view->MaxOffset() : 0.f);
+}
+
+void ScrollBar::Draw(Renderer& renderer) const {
+    const Theme& theme = Theme::Current();
+    if (!_view || _view->MaxOffset() <= 0.f || !_view->ShowsScrollbar || !theme.HasSkin("scrollbar.track") ||
+        !theme.HasSkin("scrollbar.thumb"))
+        return;
+    const auto [lane, thumb] = Parts();
+    const Skin& track = theme.GetSkin("scrollbar.track");
+    const Skin& grip = theme.GetSkin("scrollbar.thumb");
+    const bool vertical = _view->GetAxis() == Axis::Vertical;
+    const float thickness =
+        std::min(track.MinSize.x > 0.f ? track.MinSize.x : 16.f, vertical ? lane.Width() : lane.Height());
+    const auto narrow = [&](const Rect& rect) {
+        return vertical ? Rect{{rect.max.x - thickness, rect.min.y}, rect.max}
+                        : Rect{{rect.min.x, rect.max.y - thickness}, rect.max};
+    };
+    renderer.DrawNineSlice(track.Art, narrow(lane), track.Slices, {}, track.BorderScale);
+    const Paint paint = IsPressed() ? Paint({}, false, Color::White().WithAlpha(0.2f)) : Paint();
+    renderer.DrawNineSlice(grip.Art, narrow(thumb), grip.Slices, paint, grip.BorderScale);
+}
 
 ScrollView::ScrollView(SceneObject& object, Axis axis) : Element(object), _axis(axis) {
     GetBox().SetClipsChildren(true);
@@ -28,6 +100,13 @@ ScrollView::ScrollView(SceneObject& object, Axis axis) : Element(object), _axis(
     else
         content.SetAnchors(kTopLeft, kBottomLeft).SetPivot(kTopLeft).SetSize({}).FitContent(true, false);
     _content = content;
+    const float thickness = ScrollbarThickness() + 12.f;
+    ScrollBar& bar = object.AddChild("Bar").Add<ScrollBar>(*this);
+    if (axis == Axis::Vertical)
+        bar.GetBox().SetAnchors(kTopRight, kBottomRight).SetPivot(kRight).SetSize({thickness, -8.f});
+    else
+        bar.GetBox().SetAnchors(kBottomLeft, kBottomRight).SetPivot(kBottom).SetSize({-8.f, thickness});
+    _bar = bar;
 }
 
 float ScrollView::MaxOffset() const {
@@ -138,30 +217,9 @@ void ScrollView::Update() {
 
 void ScrollView::OnArranged() {
     Apply();
-}
-
-void ScrollView::DrawOver(Renderer& renderer) const {
-    const float max = MaxOffset();
-    const Theme& theme = Theme::Current();
-    if (!ShowsScrollbar || max <= 0.f || !theme.HasSkin("scrollbar.track") || !theme.HasSkin("scrollbar.thumb"))
-        return;
-    const Rect box = GetBox().LocalRect();
-    const Skin& track = theme.GetSkin("scrollbar.track");
-    const Skin& thumb = theme.GetSkin("scrollbar.thumb");
-    const float thickness = track.MinSize.x > 0.f ? track.MinSize.x : 16.f;
-    const bool vertical = _axis == Axis::Vertical;
-    const Rect lane = vertical
-                          ? Rect{{box.max.x - thickness - 6.f, box.min.y + 8.f}, {box.max.x - 6.f, box.max.y - 8.f}}
-                          : Rect{{box.min.x + 8.f, box.max.y - thickness - 6.f}, {box.max.x - 8.f, box.max.y - 6.f}};
-    const float laneLength = Along(lane.Size());
-    const float view = Along(box.Size());
-    const float over = _offset < 0.f ? -_offset : std::max(_offset - max, 0.f);
-    const float length = std::max(laneLength * view / (view + max) - over, std::min(48.f, laneLength));
-    const float start = (laneLength - length) * Clamp01(_offset / max);
-    renderer.DrawNineSlice(track.Art, lane, track.Slices, {}, track.BorderScale);
-    const Rect bar = vertical ? Rect::FromSize(lane.min + Vec2{0.f, start}, {lane.Width(), length})
-                              : Rect::FromSize(lane.min + Vec2{start, 0.f}, {length, lane.Height()});
-    renderer.DrawNineSlice(thumb.Art, bar, thumb.Slices, {}, thumb.BorderScale);
+    // A bar with nothing to scroll neither shows nor takes presses.
+    if (Box* bar = _bar ? &_bar->GetBox() : nullptr)
+        bar->SetAlpha(ShowsScrollbar && MaxOffset() > 0.f ? 1.f : 0.f);
 }
 
 } // namespace velmora::ui

@@ -1,9 +1,29 @@
 // A window onto content taller or wider than itself: dragged, wheeled or flung, with elastic edges and a scrollbar.
 #pragma once
 
-#include "engine/ui/box.hpp"
+#include "engine/ui/controls.hpp"
 
 namespace velmora::ui {
+
+class ScrollView;
+
+// The bar along a scroll view's edge: its thumb follows a drag, and a press beside the thumb jumps there.
+class ScrollBar : public Control {
+public:
+    ScrollBar(SceneObject& object, ScrollView& view);
+
+    void PointerDown(Vec2 local) override;
+    void PointerDrag(Vec2 local) override;
+    bool WantsDrag() const override { return true; }
+    void Draw(Renderer& renderer) const override;
+
+private:
+    // The lane and the thumb, in the bar's own space.
+    std::pair<Rect, Rect> Parts() const;
+
+    Handle<ScrollView> _view;
+    float _grip = 0.f;
+};
 
 class ScrollView : public Element {
 public:
@@ -34,7 +54,6 @@ public:
     void Wheel(float steps);
 
     bool TakesPointer() const override { return true; }
-    void DrawOver(Renderer& renderer) const override;
     void Update() override;
     void OnArranged() override;
 
@@ -45,6 +64,7 @@ private:
 
     Axis _axis;
     Handle<Box> _content;
+    Handle<ScrollBar> _bar;
     float _offset = 0.f;
     float _velocity = 0.f;
     bool _dragging = false;
