@@ -56,7 +56,7 @@ Reader MouseReader(const std::string& control) {
     if (control == "delta")
         return PointerDeltaReader(InputDevice::Mouse);
     constexpr std::array<std::string_view, 3> kButtons{"leftbutton", "rightbutton", "middlebutton"};
-    const std::string_view button = control == "press" ? "leftbutton" : control;
+    const std::string_view button = control == "press" ? std::string_view("leftbutton") : std::string_view(control);
     const auto found = std::ranges::find(kButtons, button);
     return found == kButtons.end() ? nullptr : ButtonReader<MouseButton>(MouseButton(found - kButtons.begin()));
 }
