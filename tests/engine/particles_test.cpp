@@ -1,6 +1,10 @@
+#include "app/build_info.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/particles/particles.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/render/picture.hpp"
+#include "engine/render/renderer.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -95,6 +99,48 @@ TEST_F(Particles, AMistakeInAPresetIsNamed) {
     };
     for (const auto& [json, message] : cases)
         EXPECT_THAT([json] { Read(json); }, ThrowsMessage<DataError>(HasSubstr(message))) << json;
+}
+
+// A real frame: the world's particles lie under the UI and the screen's over it.
+class ParticleFrame : public Particles {
+protected:
+    ParticleFrame() {
+        std::filesystem::copy(SourceFolder() / "assets/shaders", Assets.Path() / "shaders");
+        Assets.Write("data/particles/blot.json", R"({"Sprites": ["dot"], "Colors": ["#00ff00"], "Count": 1,
+                                                    "Life": [5, 5], "Speed": [0, 0], "Size": [1, 1], "FadeOut": 0})");
+        Options.Window = WindowKind::Offscreen;
+        Options.ScreenSize = {192, 108};
+        LaunchEmpty();
+        Picture::Current().Background = Color::Black();
+    }
+
+    // The colour at the middle of the frame, or nothing where GL cannot start.
+    std::optional<Color> Middle() {
+        try {
+            const Image frame = Picture::Current().Capture();
+            return frame.ColorAt(frame.Size.x / 2, frame.Size.y / 2);
+        } catch (const std::runtime_error& error) {
+            std::cerr << error.what() << '\n';
+            return std::nullopt;
+        }
+    }
+};
+
+TEST_F(ParticleFrame, TheWorldsLieUnderTheUiAndTheScreensOverIt) {
+    EmitParticles("blot", {0.f, 0.f});
+    Step();
+    const auto world = Middle();
+    if (!world)
+        GTEST_SKIP() << "GL cannot start here";
+    EXPECT_EQ(*world, Color::FromRgb(0x00ff00));
+
+    const Subscription ui = Picture::Current().OnDrawUi.Subscribe([](Renderer& renderer) {
+        renderer.Fill({{0.f, 0.f}, {192.f, 108.f}}, Paint(Color::FromRgb(0xff0000)));
+    });
+    EXPECT_EQ(Middle(), Color::FromRgb(0xff0000));
+    EmitScreenParticles("blot", {96.f, 54.f});
+    Step();
+    EXPECT_EQ(Middle(), Color::FromRgb(0x00ff00));
 }
 
 using GamePresets = GameTest;

@@ -171,11 +171,10 @@ private:
         if (space == Space::World && !_layer)
             _layer = Scene::Create("particles").Add<ParticleLayer>(_world);
         if (space == Space::Screen && !_overUi)
-            if (Picture* picture = Engine::Find<Picture>())
-                _overUi = picture->OnDrawOverUi.Subscribe([this](Renderer& renderer) {
-                    if (!_screen.empty())
-                        DrawParticles(renderer, _screen, ScreenUnit());
-                });
+            _overUi = Picture::Current().OnDrawOverUi.Subscribe([this](Renderer& renderer) {
+                if (!_screen.empty())
+                    DrawParticles(renderer, _screen, ScreenUnit());
+            });
     }
 
     std::map<std::string, const ParticlePreset*, std::less<>> _presets;
