@@ -1,6 +1,7 @@
 #include "app/templates.hpp"
 
 #include "app/scenes.hpp"
+#include "core/startup/loading_curtain.hpp"
 #include "core/startup/loading_panel_processor.hpp"
 #include "engine/assets/assets.hpp"
 
@@ -8,9 +9,7 @@ namespace velmora {
 
 void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate("GameScene", BuildGameScene);
-    assets.RegisterTemplate("LoadingPanel", [](SceneObject& parent) -> SceneObject& {
-        return parent.AddChild().Add<LoadingPanelProcessor>().Object();
-    });
+    assets.RegisterTemplate(std::string(LoadingPanelProcessor::kAddress), BuildLoadingPanel);
 }
 
 } // namespace velmora
