@@ -22,7 +22,7 @@ struct Stamp {
 
 // Long enough that a kill often lands inside a write; the filler follows from the serial, so a torn file shows.
 std::string StampFor(std::uint64_t serial) {
-    return ToJson(Stamp{serial, std::string(30000 + serial % 977, static_cast<char>('a' + serial % 26))});
+    return ToJson(Stamp{serial, std::string(8000 + serial % 977, static_cast<char>('a' + serial % 26))});
 }
 
 // The serial of a whole file, or nothing.
@@ -49,10 +49,18 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
     Register(coins);
     Register(stats);
     Store().AllowSaving();
-    ASSERT_TRUE(Store().SaveAllImmediate());
+    // The kills fall within a few saves' time, however fast this build and this disk save.
+    const auto before = std::chrono::steady_clock::now();
+    for (std::uint64_t serial = 1; serial <= 3; ++serial) {
+        coins.Payload = stats.Payload = StampFor(serial);
+        ASSERT_TRUE(Store().SaveAllImmediate());
+    }
+    const auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before) / 3;
 
     std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
+    std::uniform_int_distribution<std::int64_t> delayMicroseconds(0,
+                                                                  std::min<std::int64_t>(4 * oneSave.count(), 50'000));
     std::map<std::string, std::uint64_t> lastSerial;
     int killsAfterASave = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
