@@ -169,6 +169,15 @@ TEST_F(PanZoom, TheWheelStepsTheZoomWithinItsLimitsTowardThePointer) {
     Settle();
     EXPECT_NEAR(Handler.TargetZoom(), 0.7f, 1e-5f);
     EXPECT_NEAR(Distance(WorldAt(pointer), under), 0.f, 3e-3f);
+
+    // A state that switches zoom off leaves the wheel and the gamepad's triggers without effect.
+    Handler.EnableZoom = false;
+    Push(WheelEvent{{0.f, -3.f}});
+    Push(PadButtonEvent{PadButton::LeftShoulder, true});
+    Run(0.5f);
+    Push(PadButtonEvent{PadButton::LeftShoulder, false});
+    Step();
+    EXPECT_NEAR(Handler.TargetZoom(), 0.7f, 1e-5f);
 }
 
 struct Pinch {
@@ -178,6 +187,7 @@ struct Pinch {
     Vec2 ToMiddle;
     float FromSpread;
     float ToSpread;
+    bool ZoomOn = true;
 };
 
 TEST_F(PanZoom, APinchKeepsTheWorldUnderTheFingersMidpoint) {
@@ -185,11 +195,13 @@ TEST_F(PanZoom, APinchKeepsTheWorldUnderTheFingersMidpoint) {
          std::vector<Pinch>{{"spread in place", 16.f / 9.f, {960, 540}, {960, 540}, 200, 380},
                             {"spread off centre", 4.f / 3.f, {300, 800}, {300, 800}, 200, 350},
                             {"close while dragging", 21.f / 9.f, {1200, 500}, {1000, 650}, 500, 350},
-                            {"drag only", 16.f / 10.f, {900, 500}, {700, 400}, 300, 300}}) {
+                            {"drag only", 16.f / 10.f, {900, 500}, {700, 400}, 300, 300},
+                            {"zoom off", 19.5f / 9.f, {900, 500}, {1100, 600}, 300, 200, false}}) {
         SCOPED_TRACE(pinch.Name);
         SetAspect(pinch.Aspect);
         Handler.MoveTo({});
         Handler.SetTargetZoom(1.f);
+        Handler.EnableZoom = pinch.ZoomOn;
         Settle();
         const Vec2 under = WorldAt(pinch.FromMiddle);
         float zoomChange = 0.f;
@@ -211,8 +223,9 @@ TEST_F(PanZoom, APinchKeepsTheWorldUnderTheFingersMidpoint) {
         place(TouchPhase::Ended, 1.f);
         Settle();
 
-        EXPECT_NEAR(Handler.TargetZoom(), pinch.FromSpread / pinch.ToSpread, 1e-4f);
-        EXPECT_NEAR(zoomChange, pinch.FromSpread / pinch.ToSpread - 1.f, 1e-4f);
+        const float zoom = pinch.ZoomOn ? pinch.FromSpread / pinch.ToSpread : 1.f;
+        EXPECT_NEAR(Handler.TargetZoom(), zoom, 1e-4f);
+        EXPECT_NEAR(zoomChange, zoom - 1.f, 1e-4f);
         EXPECT_NEAR(Distance(WorldAt(pinch.ToMiddle), under), 0.f, 2e-3f);
     }
 }
