@@ -711,7 +711,8 @@ void TextField::DrawOver(Renderer& renderer) const {
 
 // ---- Tooltip
 
-Tooltip::Tooltip(SceneObject& object, LocalizedEntryData entry) : Element(object), _entry(std::move(entry)) {}
+Tooltip::Tooltip(SceneObject& object, LocalizedEntryData entry)
+    : Element(object), Delay(Theme::Current().Number("TooltipDelay", 0.5f)), _entry(std::move(entry)) {}
 
 void Tooltip::Update() {
     if (!_control)

@@ -262,7 +262,8 @@ public:
 
     void SetEntry(LocalizedEntryData entry) { _entry = std::move(entry); }
     bool IsShown() const { return static_cast<bool>(_note); }
-    float Delay = 0.5f;
+    // Seconds of rest before it shows; the theme's TooltipDelay.
+    float Delay;
 
     void Update() override;
     void OnDisable() override { Hide(); }
