@@ -6,6 +6,9 @@
 
 namespace velmora {
 
+// Once a frame, before time moves on, the first transition whose parameter holds (not zero, or zero when negated) is
+// taken; one from no particular state leaves from any state but its own target. A channel is written only when the
+// animation changes it, so the game may set a piece that the present state leaves alone.
 class Animator : public Component {
 public:
     // Add it once the pieces are in place: their pose at that moment is the rest pose that the tracks work from.
@@ -19,6 +22,7 @@ public:
     void Switch(std::string_view state);
     bool HasState(std::string_view state) const;
     std::string_view CurrentState() const;
+    // A state that neither loops nor has a Next has reached its end.
     bool IsFinished() const { return _finished; }
 
     void SetFloat(std::string_view parameter, float value);
@@ -30,7 +34,8 @@ public:
 
     float Speed = 1.f;
     bool UseRealTime = false;
-    // Each marker of a state is raised once a pass, however long the frame.
+    // Each marker of a state is raised once a pass, however long the frame. A listener that plays another state or
+    // destroys the object ends the frame's advance there.
     Event<std::string_view> OnEvent;
     // With the name of a state that does not loop.
     Event<std::string_view> OnFinished;

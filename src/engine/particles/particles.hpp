@@ -34,7 +34,7 @@ struct ParticlePreset {
     // Turns a second about its own axis, like confetti.
     float Flutter = 0.f;
     bool Additive = false;
-    // Presets that burst along with this one.
+    // Presets that burst along with this one; an emitter's stream brings none.
     std::vector<std::string> With;
 
     VELMORA_RECORD(Sprites, Colors, Count, Rate, Life, Speed, Angle, Size, EndScale, Rotation, Spin, Area, Gravity,
@@ -52,11 +52,12 @@ struct BurstOptions {
 
 // An unknown preset logs an error.
 void EmitParticles(std::string_view preset, Vec2 worldPosition, const BurstOptions& options = {});
-// Over the UI, at a point in window pixels.
+// Over the UI, at a point in window pixels. These go on in real time while the game is paused.
 void EmitScreenParticles(std::string_view preset, Vec2 screenPoint, const BurstOptions& options = {});
 std::size_t LiveParticleCount();
 
-// Streams a preset from its object for as long as it is enabled. What it has emitted stays behind.
+// Streams a preset from its object at its Rate, on game time, for as long as it is enabled. What it has emitted stays
+// behind.
 class ParticleEmitter : public Component {
 public:
     ParticleEmitter(SceneObject& object, std::string_view preset, BurstOptions options = {});
