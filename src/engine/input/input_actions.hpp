@@ -15,7 +15,8 @@ class Input;
 struct InputContext {
     InputDevice Device; // of the control that fired
     Vec2 Value;         // a button reads (1, 0) while it is down
-    // The control that fired, as a path: "<Gamepad>/buttonSouth". A usage or a pointer names the real one.
+    // The control that fired, as a path: "<Gamepad>/buttonSouth". A usage or a pointer names the real one. It lives
+    // as long as the asset.
     std::string_view Control;
 };
 
