@@ -113,6 +113,11 @@ Animator::Animator(SceneObject& object, const AnimationSet& set) : Component(obj
     // The rest pose is what a binding shows when no track drives it.
     for (Binding& binding : _bindings) {
         const Piece& piece = _pieces[binding.piece];
+        const bool tinted = binding.channel == AnimationChannel::Alpha || binding.channel == AnimationChannel::Flash;
+        if (piece.object && ((tinted && !piece.group && !piece.drawable) ||
+                             (binding.channel == AnimationChannel::Sprite && !piece.sprite)))
+            Log::Warning(fmt::format("The animator of '{}' has nothing on '{}' to take its {} track", object.Name(),
+                                     piece.object->Name(), EnumName(binding.channel)));
         switch (binding.channel) {
         case AnimationChannel::X:
         case AnimationChannel::Y:
