@@ -474,6 +474,7 @@ TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChang
     slider.Step = 1.f;
     ui::Selector& selector = ui::AddSelector(column, "settings.quality",
                                              {"Hud.Window.Items", "Hud.Window.Upgrades", "Hud.Window.Prestige"}, 0);
+    ui::TabBar& tabs = ui::AddTabBar(column, "hub", {"Hud.Window.Items", "Hud.Window.Upgrades"});
     ui::Dropdown& dropdown =
         ui::AddDropdown(column, "settings.language",
                         {"Hud.Window.Items", "Hud.Window.Upgrades", "Hud.Window.Prestige", "Hud.Window.Poop"}, 1);
@@ -482,6 +483,7 @@ TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChang
     slider.Listen(slider.OnChanged, [&values](float value) { values.push_back(value); });
     selector.Listen(selector.OnChanged, [&values](int index) { values.push_back(static_cast<float>(index)); });
     dropdown.Listen(dropdown.OnChanged, [&values](int index) { values.push_back(100.f + index); });
+    tabs.Listen(tabs.OnChanged, [&values](int index) { values.push_back(200.f + index); });
     Step();
 
     Click(At(toggle));
@@ -499,6 +501,13 @@ TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChang
     Click(Ui::Current().CanvasToScreen({Bounds(selector).min.x + 40.f, Bounds(selector).Center().y}));
     EXPECT_EQ(selector.Index(), 2) << "back from the first choice comes round to the last";
 
+    Click(At(tabs.Tab(1)));
+    Click(At(tabs.Tab(1)));
+    EXPECT_TRUE(tabs.Tab(1).IsSelected());
+    EXPECT_FALSE(tabs.Tab(0).IsSelected());
+    EXPECT_EQ(Target("hub.1")->Text, "Upgrades");
+    tabs.SetIndex(0, false);
+
     Click(At(dropdown));
     ASSERT_TRUE(dropdown.IsOpen());
     EXPECT_FALSE(Target("settings.volume")->Pressable) << "the open list lies over everything";
@@ -513,7 +522,8 @@ TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChang
     EXPECT_EQ(backs, 0) << "escape closes the list first";
     Click({1270.f, 710.f});
 
-    EXPECT_THAT(values, ElementsAre(0.f, 10.f, 3.f, 2.f, 103.f));
+    EXPECT_THAT(values, ElementsAre(0.f, 10.f, 3.f, 2.f, 201.f, 103.f));
+    EXPECT_TRUE(tabs.Tab(0).IsSelected());
 }
 
 TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {

@@ -99,17 +99,9 @@ ControlsPage BuildControls(ui::Layout& body) {
     ui::Button& locked = ui::AddButton(buttons, "gallery.locked", "", "button.primary");
     locked.GetLabel().SetText("Locked");
     locked.SetInteractable(false);
-    ui::Layout& tabs = ui::AddRow(buttons, 6.f);
-    for (const auto& [id, key] : {std::pair{"gallery.tab.items", "Hud.Window.Items"},
-                                  std::pair{"gallery.tab.upgrades", "Hud.Window.Upgrades"}}) {
-        ui::Button& tab = ui::AddButton(tabs, id, key, "button.tab");
-        tab.SetSelected(std::string_view(id) == "gallery.tab.items");
-        if (!tab.IsSelected()) {
-            page.Info = &tab;
-            ui::AddTooltip(tab, "Hud.LastMachine.Detail");
-        }
-        BoxOf(tab).SetSize({210.f, 96.f});
-    }
+    ui::TabBar& tabs = ui::AddTabBar(buttons, "gallery.tab", {"Hud.Window.Items", "Hud.Window.Upgrades"});
+    page.Info = &tabs.Tab(1);
+    ui::AddTooltip(tabs.Tab(1), "Hud.LastMachine.Detail");
 
     ui::Layout& settings = Section(sections, "Settings", {680.f, 900.f});
     settings.SetSpacing(16.f);

@@ -75,6 +75,10 @@ Button& AddButton(Parent parent, std::string id, std::string labelKey, std::stri
     return button;
 }
 
+TabBar& AddTabBar(Parent parent, std::string id, std::vector<std::string> tabKeys, int index) {
+    return parent.Inside().AddChild(id).Add<TabBar>(id, Entries(std::move(tabKeys)), index);
+}
+
 Toggle& AddToggle(Parent parent, std::string id, bool on) {
     return parent.Inside().AddChild(id).Add<Toggle>(id, on);
 }

@@ -44,6 +44,7 @@ Layout& AddColumn(Parent parent, float spacing = 16.f, Insets padding = {});
 Layout& AddGrid(Parent parent, Vec2 cell, int columns = 0, float spacing = 16.f, Insets padding = {});
 
 Button& AddButton(Parent parent, std::string id, std::string labelKey, std::string_view skin = "button.primary");
+TabBar& AddTabBar(Parent parent, std::string id, std::vector<std::string> tabKeys, int index = 0);
 Toggle& AddToggle(Parent parent, std::string id, bool on = false);
 Slider& AddSlider(Parent parent, std::string id, float min, float max, float value);
 Selector& AddSelector(Parent parent, std::string id, std::vector<std::string> choiceKeys, int index = 0);

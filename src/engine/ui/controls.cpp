@@ -221,6 +221,40 @@ std::optional<Vec2> Button::ContentSize() const {
     return text + padding.Total() + Vec2{16.f, 0.f};
 }
 
+// ---- TabBar
+
+TabBar::TabBar(SceneObject& object, std::string id, std::vector<LocalizedEntryData> tabs, int index) : Element(object) {
+    object.Add<Layout>(Layout::Kind::Row, 6.f).SetCrossAlign(Align::End);
+    GetBox().SetSize({}).FitContent(true, true);
+    for (std::size_t at = 0; at < tabs.size(); ++at) {
+        Button& tab = object.AddChild("Tab").Add<Button>(fmt::format("{}.{}", id, at), std::string("button.tab"));
+        tab.GetLabel().SetEntry(std::move(tabs[at]));
+        tab.GetBox().FitContent(true, false);
+        tab.Listen(tab.OnClick, [this, at] {
+            if (static_cast<int>(at) != _index)
+                Ui::Current().PlaySound(Theme::Current().Sound("tab"));
+            SetIndex(static_cast<int>(at));
+        });
+        _tabs.emplace_back(tab);
+    }
+    _index = -1;
+    SetIndex(index, false);
+}
+
+void TabBar::SetIndex(int index, bool notify) {
+    if (_tabs.empty())
+        return;
+    index = std::clamp(index, 0, Count() - 1);
+    if (index == _index)
+        return;
+    _index = index;
+    for (int at = 0; at < Count(); ++at)
+        if (Button* tab = _tabs[static_cast<std::size_t>(at)].Get())
+            tab->SetSelected(at == index);
+    if (notify)
+        OnChanged(index);
+}
+
 // ---- Toggle
 
 Toggle::Toggle(SceneObject& object, std::string id, bool on)

@@ -98,6 +98,23 @@ private:
     bool _selected = false;
 };
 
+// A row of tabs of which one is chosen. Each tab is a button with the id "<id>.<index>".
+class TabBar : public Element {
+public:
+    TabBar(SceneObject& object, std::string id, std::vector<LocalizedEntryData> tabs, int index = 0);
+
+    int Index() const { return _index; }
+    void SetIndex(int index, bool notify = true);
+    Button& Tab(int index) const { return *_tabs.at(static_cast<std::size_t>(index)); }
+    int Count() const { return static_cast<int>(_tabs.size()); }
+
+    Event<int> OnChanged;
+
+private:
+    std::vector<Handle<Button>> _tabs;
+    int _index = 0;
+};
+
 // An on and off switch: a track with a knob that slides across.
 class Toggle : public Control {
 public:
