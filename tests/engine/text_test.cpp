@@ -242,7 +242,8 @@ TEST_F(TextTest, LinesBreakAtSpacesBetweenEastAsianAndThaiCharactersAndInsideOve
         {"幸運の女。", style, kanji, {"幸運の", "女。"}},
         // Thai breaks between characters, but never before a vowel mark or after a leading vowel.
         {"สวัสดีสวัสดี", style, thai, {"สวัสดี", "สวัสดี"}},
-        {"เงินเงิน", style, Width("เงิน") + 1.f, {"เงิน", "เงิน"}},
+        {"สวัสดี", style, Width("สวัส") - 0.5f, {"สวั", "สดี"}},
+        {"เงินเงิน", style, Width("เงินเ") + 0.5f, {"เงิน", "เงิน"}},
         {"행운을 빕니다", style, Width("행운을") + 1.f, {"행운을", "빕니다"}},
         // An inline sprite keeps to the number before it.
         {"Pay 500<sprite name=Gold_Icon>", style, Width("Pay 50") + 1.f, {"Pay", "500#"}},
