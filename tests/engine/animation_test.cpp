@@ -253,6 +253,7 @@ TEST_F(Animation, AMistakeInASetIsNamed) {
         {withState(R"({"Tracks": {"X": [[0.5, 1], [0.2, 2]]}})"), "comes before the key ahead of it"},
         {withState(R"({"Tracks": {"X": [[0, 1, "Wobbly"]]}})"), "'Wobbly' is not a"},
         {withState(R"({"Tracks": {"Active": [[0, 2]]}})"), "expected 0 or 1"},
+        {withState(R"({"Tracks": {"Sprite": [[0, "nowhere"]]}})"), "[0][1]: no Sprite has the address 'nowhere'"},
         {withState(R"({"Events": [[2, "Late"]]})"), "States.Hop.Events[0][0]: lies outside the state"},
         {withState(R"({"SpeedParameter": "Pace"})"), "States.Hop.SpeedParameter: is not a parameter"},
         {withState(R"({"Loop": true, "Next": "Idle"})"), "a looping state has no Next"},

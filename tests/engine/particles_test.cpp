@@ -86,6 +86,8 @@ TEST_F(Particles, AnUnknownPresetIsLoggedOnceAndEmitsNothing) {
 TEST_F(Particles, AMistakeInAPresetIsNamed) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"Sprites": []})", "sparkle.json: Sprites: needs at least one sprite"},
+        {R"({"Sprites": ["dot", "nowhere"]})", "Sprites[1]: no Sprite has the address 'nowhere'"},
+        {R"({"Sprites": [""]})", "Sprites: needs sprites that exist"},
         {R"({"Sprites": ["dot"], "Colors": []})", "Colors: needs at least one colour"},
         {R"({"Sprites": ["dot"], "Life": [0, 1]})", "Life: needs a range above 0"},
         {R"({"Sprites": ["dot"], "Size": [0.5, 0.2]})", "Size: needs a range above 0, the smaller first"},
