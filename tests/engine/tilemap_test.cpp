@@ -95,6 +95,21 @@ TEST_F(Tilemaps, OnlyCellsInViewAreDrawnWithTheRowsFurtherUpFirst) {
     EXPECT_TRUE(map.CellsToDraw(view).empty());
 }
 
+TEST_F(Tilemaps, ATileRepaintedInPlaceShowsOnceTheMapIsRefreshed) {
+    Tilemap& map = Scene::Create().Add<Tilemap>();
+    const auto blank = std::make_shared<Tile>();
+    map.SetTile({0, 0}, blank);
+    map.SetTile({1, 0}, MakeTile());
+    const Rect view{{-1.f, -1.f}, {3.f, 3.f}};
+    EXPECT_THAT(map.CellsToDraw(view), ElementsAre(Cell{1, 0}));
+    // A tall picture now: until the refresh, the map knows neither that it shows nor that it reaches upward.
+    blank->Picture = Sprite::FromImage(Image({20, 60}, 255));
+    EXPECT_THAT(map.CellsToDraw({{-1.f, 2.5f}, {3.f, 3.f}}), ElementsAre());
+    map.RefreshAllTiles();
+    EXPECT_THAT(map.CellsToDraw({{-1.f, 2.5f}, {3.f, 3.f}}), ElementsAre(Cell{0, 0}));
+    EXPECT_THAT(map.CellsToDraw(view), ElementsAre(Cell{0, 0}, Cell{1, 0}));
+}
+
 class TilemapFrame : public GameTest {
 protected:
     TilemapFrame() {
