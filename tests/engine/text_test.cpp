@@ -305,10 +305,16 @@ TEST_F(TextTest, TagsColourSizeStrikeAndPlaceSpritesOnTheBaseline) {
     EXPECT_NEAR(icon.Box.Width() / icon.Box.Height(), art.x / art.y, 1e-4f);
     EXPECT_NEAR(priced->Size.x, Width("5  6", style) + icon.Box.Width(), 0.01f);
 
-    // A theme colour that does not exist is a content mistake, and the text keeps its colour.
+    EXPECT_EQ(Lay("<sprite=Gold_Icon>", style)->Sprites.front().Picture, Sprite("icons/Gold_Icon"));
+
+    // A theme colour or an icon that does not exist is a content mistake: it is logged, and draws nothing new.
     const LogCapture log;
     EXPECT_EQ(Lay("<color=chartreuse>x</color>", style)->Glyphs.front().Fill, style.Fill);
     EXPECT_TRUE(log.Contains("chartreuse"));
+    const auto missing = Lay("a<sprite name=NoSuchIcon>b", style);
+    EXPECT_TRUE(missing->Sprites.empty());
+    EXPECT_EQ(missing->GlyphCount, 3);
+    EXPECT_TRUE(log.Contains("icons/NoSuchIcon"));
 }
 
 TEST_F(TextTest, LiteralAndEscapedTextShowTheirTagsLetterForLetter) {
