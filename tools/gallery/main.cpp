@@ -4,6 +4,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/picture.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/build.hpp"
 
 #include <fmt/format.h>
@@ -255,7 +256,7 @@ Tween ModalOver(ui::Canvas& canvas) {
 void Shoot(const fs::path& folder, std::string_view page, Vec2Int size) {
     const fs::path file = folder / fmt::format("{}-{}x{}.png", page, size.x, size.y);
     Picture::Current().SaveScreenshot(file);
-    std::cout << file.string() << '\n';
+    std::cout << file.string() << " (" << Window::Current().GetRenderer().DrawCalls() << " draw calls)\n";
 }
 
 void RunPage(const fs::path& folder, std::string_view page, Vec2Int size) {
