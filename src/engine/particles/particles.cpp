@@ -7,6 +7,7 @@
 #include "engine/render/picture.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <fmt/format.h>
 
@@ -15,7 +16,6 @@ namespace {
 
 // "With" may lead from preset to preset; a loop among them stops here.
 constexpr int kMaxWithDepth = 4;
-constexpr Vec2 kCanvasSize{1920.f, 1080.f};
 
 struct Particle {
     const ParticlePreset* preset;
@@ -36,12 +36,12 @@ struct Particle {
 
 enum class Space { World, Screen };
 
-// Window pixels for each of the lengths of a preset over the UI.
+// Window pixels for each of the lengths of a preset over the UI: 100 canvas pixels, as the UI scales its canvas.
 float ScreenUnit() {
-    const Picture* picture = Engine::Find<Picture>();
-    const Vec2 screen = picture ? picture->View.ScreenSize() : kCanvasSize;
-    const float scale = std::min(screen.x / kCanvasSize.x, screen.y / kCanvasSize.y);
-    return 100.f * (scale > 0.f ? scale : 1.f);
+    if (const Ui* ui = Engine::Find<Ui>())
+        return 100.f * ui->Scale();
+    const Vec2 screen = Camera::Main().ScreenSize();
+    return 100.f * std::min(screen.x / ui::kReferenceSize.x, screen.y / ui::kReferenceSize.y);
 }
 
 float Between(RandomGenerator& random, Vec2 range) {
