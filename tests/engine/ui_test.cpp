@@ -402,8 +402,11 @@ TEST_F(UiTest, ArrowsAndThePadMoveTheFocusAndEnterPressesIt) {
     Send(PadButtonEvent{PadButton::South, false});
     EXPECT_EQ(std::ranges::count(trace, "click"), 2);
 
-    // The mouse hides the ring; a modal keeps the focus inside itself.
+    // The mouse hides the ring. Where the game keeps the arrows for itself, only a modal takes them back.
     Move({10.f, 10.f});
+    EXPECT_FALSE(Ui::Current().IsFocusVisible());
+    Ui::Current().NavigatesWithoutModal = false;
+    Stroke(Key::Up);
     EXPECT_FALSE(Ui::Current().IsFocusVisible());
     ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {800.f, 400.f});
     ui::Layout& row = ui::AddRow(modal.Frame, 20.f);

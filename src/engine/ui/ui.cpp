@@ -346,6 +346,12 @@ void Ui::RouteKeys() {
     submit = submit || (input.Get(PadButton::South).WentDown && _focusVisible);
     back = back || input.Get(PadButton::East).WentDown;
 
+    const bool modalOpen =
+        std::ranges::any_of(_entries, [](const Entry& entry) { return entry.Box->GetElement<ui::Modal>() != nullptr; });
+    if (!NavigatesWithoutModal && !modalOpen) {
+        moves.clear();
+        submit = false;
+    }
     for (const Direction direction : moves)
         Navigate(direction);
     if (submit && _focusVisible)

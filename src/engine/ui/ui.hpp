@@ -77,6 +77,8 @@ public:
     // The nearest focusable control in that direction from the focused one, among those not under a modal.
     ui::Control* FindNeighbour(ui::Control& from, ui::Direction direction) const;
     void Navigate(ui::Direction direction);
+    // Off leaves the arrows, the d-pad and enter to the game, as on the open floor; a modal takes them all the same.
+    bool NavigatesWithoutModal = true;
 
     // An open text field takes the keyboard until it ends.
     void SetEditing(ui::Control* control);
