@@ -733,7 +733,7 @@ void TextField::DrawOver(Renderer& renderer) const {
         style.Literal = true;
         style.MinSize = 0.f;
         const std::string before = _text.substr(0, _caret);
-        _caretX = before.empty() ? 0.f : TextLayout(before, style, {}).Size().x;
+        _caretX = before.empty() ? 0.f : TextLayout(before, style, {}).EndAdvance();
     }
     const Rect text = label.GetBox().ArrangedRect();
     const float height = label.Style().Size * 1.1f;
