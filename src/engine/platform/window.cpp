@@ -18,24 +18,39 @@ namespace {
 
 constexpr Vec2Int kSmallestWindow{480, 270};
 
-// Video, a window and an ES 3.0 context on it; all let go in reverse.
+// Started once and kept for the rest of the process: starting the GL driver again for each game is slow, and an
+// unloaded driver leaves behind memory that the leak checker can no longer trace.
+void StartVideo(bool desktop) {
+    static bool started = false;
+    if (started)
+        return;
+    // Where there is a display, the offscreen driver must still be asked for by name.
+    if (!desktop)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!desktop)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!initialised)
+        throw std::runtime_error(fmt::format("No display to show the game on ({})", SDL_GetError()));
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(
+            fmt::format("This computer's graphics cannot run the game: it needs OpenGL ES 3.0 ({})", reason));
+    }
+    started = true;
+}
+
+// A window and an ES 3.0 context on it, let go in reverse.
 class GlSurface {
 public:
     GlSurface(const std::string& title, Vec2Int size, bool desktop) {
-        // Where there is a display, the offscreen driver must still be asked for by name.
-        if (!desktop)
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!desktop)
-            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (!started)
-            throw std::runtime_error(fmt::format("No display to show the game on ({})", SDL_GetError()));
-        _videoStarted = true;
+        StartVideo(desktop);
         // SDL falls back to drawing nowhere when there is no display; a desktop window wants one, unless asked.
         const std::string_view driver = SDL_GetCurrentVideoDriver();
         if (desktop && (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
-            Fail("No display to show the game on");
+            throw std::runtime_error("No display to show the game on");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -72,14 +87,10 @@ private:
             SDL_GL_DeleteContext(_context);
         if (_window)
             SDL_DestroyWindow(_window);
-        if (_videoStarted)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _context = nullptr;
         _window = nullptr;
-        _videoStarted = false;
     }
 
-    bool _videoStarted = false;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
 };
@@ -136,7 +147,8 @@ class DesktopWindow final : public Window {
 public:
     DesktopWindow(const std::string& title, Vec2Int size) : _surface(title, size, true) {
         // Vsync where the driver has it; otherwise the loop keeps the pace.
-        _vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        _vsync = SDL_GL_SetSwapInterval(1) == 0;
+        _swapInterval = _vsync ? 1 : 0;
         _renderer = MakeRenderer(false);
         _input.emplace(Input::Current());
         SDL_ShowCursor(SDL_ENABLE);
@@ -168,7 +180,10 @@ public:
     Renderer& GetRenderer() override { return *_renderer; }
 
     void Present() override {
-        SDL_GL_SetSwapInterval(TargetFrameRate > 0 || !_vsync ? 0 : 1);
+        // A frame rate of the game's own choosing is kept by the loop, not by the display.
+        const int interval = TargetFrameRate > 0 || !_vsync ? 0 : 1;
+        if (interval != _swapInterval && SDL_GL_SetSwapInterval(interval) == 0)
+            _swapInterval = interval;
         SDL_GL_SwapWindow(_surface.Get());
     }
 
@@ -221,6 +236,7 @@ private:
 
     GlSurface _surface;
     bool _vsync = false;
+    int _swapInterval = 0;
     std::unique_ptr<Renderer> _renderer;
     std::optional<SdlInput> _input;
 };

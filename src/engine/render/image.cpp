@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -47,7 +48,50 @@ std::optional<Image> ToImage(SDL_Surface* loaded) {
     return image;
 }
 
+// A number attribute of the opening <svg> tag, read without any unit that follows it.
+std::optional<float> SvgAttribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != tag.npos; at = tag.find(name, at + 1)) {
+        const bool wordStart = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t';
+        const std::size_t quote = at + name.size() + 1;
+        if (!wordStart || quote >= tag.size() || tag[quote - 1] != '=' || (tag[quote] != '"' && tag[quote] != '\''))
+            continue;
+        float value = 0.f;
+        const auto [end, error] = std::from_chars(tag.data() + quote + 1, tag.data() + tag.size(), value);
+        if (error == std::errc{} && value > 0.f)
+            return value;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<Vec2> SvgSize(std::string_view text) {
+    const std::size_t open = text.find("<svg");
+    const std::size_t close = text.find('>', open);
+    if (open == text.npos || close == text.npos)
+        return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    const auto width = SvgAttribute(tag, "width");
+    const auto height = SvgAttribute(tag, "height");
+    if (width && height)
+        return Vec2{*width, *height};
+    if (const std::size_t box = tag.find("viewBox=\""); box != tag.npos) {
+        std::array<float, 4> numbers{};
+        const char* cursor = tag.data() + box + 9;
+        const char* end = tag.data() + tag.size();
+        for (float& number : numbers) {
+            while (cursor < end && (*cursor == ' ' || *cursor == ','))
+                ++cursor;
+            const auto result = std::from_chars(cursor, end, number);
+            if (result.ec != std::errc{})
+                return std::nullopt;
+            cursor = result.ptr;
+        }
+        if (numbers[2] > 0.f && numbers[3] > 0.f)
+            return Vec2{numbers[2], numbers[3]};
+    }
+    return std::nullopt;
+}
 
 Color Image::ColorAt(int x, int y) const {
     const std::uint8_t* pixel = At(x, y);
@@ -68,7 +112,8 @@ std::optional<Image> DecodePng(std::string_view bytes, int maxSide) {
 }
 
 std::optional<Image> RasteriseSvg(std::string_view text, Vec2Int size) {
-    if (size.x <= 0 || size.y <= 0 || text.empty())
+    // Without a size the library would leak what it parsed.
+    if (size.x <= 0 || size.y <= 0 || !SvgSize(text))
         return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     auto fitted = ToImage(IMG_LoadSizedSVG_RW(stream, size.x, size.y));

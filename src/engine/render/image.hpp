@@ -25,7 +25,9 @@ struct Image {
 
 // Nothing for broken bytes, or for an image with a side over the limit, which is refused before it is unpacked.
 std::optional<Image> DecodePng(std::string_view bytes, int maxSide = 4096);
-// Fits the drawing into the given size, keeping its shape.
+// The drawing's own size, from the width and height of its <svg> tag or else from its view box.
+std::optional<Vec2> SvgSize(std::string_view text);
+// Fits the drawing into the given size, keeping its shape. Nothing for a drawing without a size.
 std::optional<Image> RasteriseSvg(std::string_view text, Vec2Int size);
 // Throws when the file cannot be written.
 void SavePng(const Image& image, const std::filesystem::path& path);

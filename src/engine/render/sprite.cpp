@@ -6,56 +6,11 @@
 #include "engine/engine.hpp"
 #include "engine/render/sprite_source.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
 
 namespace velmora {
 namespace fs = std::filesystem;
 namespace {
-
-// A number attribute of the opening <svg> tag, read without any unit that follows it.
-std::optional<float> SvgAttribute(std::string_view tag, std::string_view name) {
-    for (std::size_t at = tag.find(name); at != tag.npos; at = tag.find(name, at + 1)) {
-        const bool wordStart = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t';
-        const std::size_t quote = at + name.size() + 1;
-        if (!wordStart || quote >= tag.size() || tag[quote - 1] != '=' || (tag[quote] != '"' && tag[quote] != '\''))
-            continue;
-        float value = 0.f;
-        const auto [end, error] = std::from_chars(tag.data() + quote + 1, tag.data() + tag.size(), value);
-        if (error == std::errc{} && value > 0.f)
-            return value;
-    }
-    return std::nullopt;
-}
-
-// The drawing's own size, from its width and height or else from its view box.
-std::optional<Vec2> SvgSize(std::string_view text) {
-    const std::size_t open = text.find("<svg");
-    const std::size_t close = text.find('>', open);
-    if (open == text.npos || close == text.npos)
-        return std::nullopt;
-    const std::string_view tag = text.substr(open, close - open);
-    const auto width = SvgAttribute(tag, "width");
-    const auto height = SvgAttribute(tag, "height");
-    if (width && height)
-        return Vec2{*width, *height};
-    if (const std::size_t box = tag.find("viewBox=\""); box != tag.npos) {
-        std::array<float, 4> numbers{};
-        const char* cursor = tag.data() + box + 9;
-        const char* end = tag.data() + tag.size();
-        for (float& number : numbers) {
-            while (cursor < end && (*cursor == ' ' || *cursor == ','))
-                ++cursor;
-            const auto result = std::from_chars(cursor, end, number);
-            if (result.ec != std::errc{})
-                return std::nullopt;
-            cursor = result.ptr;
-        }
-        if (numbers[2] > 0.f && numbers[3] > 0.f)
-            return Vec2{numbers[2], numbers[3]};
-    }
-    return std::nullopt;
-}
 
 std::shared_ptr<const SpriteSource> Load(std::string_view address) {
     const Assets& assets = Engine::Current().GetAssets();
