@@ -1,9 +1,16 @@
 #include "app/scenes.hpp"
 
+#include "core/dialogs/exit_manager.hpp"
+#include "core/dialogs/warning_window_manager.hpp"
+#include "core/haptics/haptics_manager.hpp"
+#include "core/popups/popup_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
 #include "core/save/auto_save_manager.hpp"
 #include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
 #include "engine/scene/scene.hpp"
+#include "menus/difficulty/game_mode_selection_popup.hpp"
+#include "menus/main_menu/main_menu_popup.hpp"
 
 namespace velmora {
 
@@ -14,6 +21,15 @@ void BuildBootScene() {
 SceneObject& BuildGameScene(SceneObject& parent) {
     SceneObject& scene = parent.AddChild("GameScene");
     scene.AddChild("AutoSave").Add<AutoSaveManager>();
+    scene.AddChild("Haptics").Add<HapticsManager>();
+    scene.AddChild("WarningWindow").Add<WarningWindowManager>();
+    scene.AddChild("Exit").Add<ExitManager>();
+    scene.AddChild("DataReset").Add<DataResetManager>();
+    // The manager registers the popups below it in wave 4.
+    SceneObject& popups = scene.AddChild("Popups");
+    popups.Add<PopupManager>();
+    popups.AddChild("MainMenuPopup").Add<MainMenuPopup>();
+    popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();
     return scene;

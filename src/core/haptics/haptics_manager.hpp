@@ -8,8 +8,10 @@ namespace velmora {
 
 class HapticsManager : public ManagerSingleton<HapticsManager> {
 public:
-    using ManagerSingleton::ManagerSingleton;
+    // Listens to every click of the UI from now on.
+    explicit HapticsManager(SceneObject& object);
 
+    // Nothing while the player has switched haptic feedback off.
     void PlayPreset(HapticPreset preset);
     void OnPointerClickEvent() { PlayPreset(_uiButtonClickHaptic); }
 

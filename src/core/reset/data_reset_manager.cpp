@@ -1,11 +1,14 @@
 #include "core/reset/data_reset_manager.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
+#include "core/dialogs/warning_window_manager.hpp"
+#include "core/input/input_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/startup/loading_panel_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
-#include "engine/base/guarded.hpp"
 
 namespace velmora {
 
@@ -19,13 +22,23 @@ void DataResetManager::Unregister(const IResettableEntity& entity) {
 }
 
 void DataResetManager::ShowWarning(std::function<void()> onConfirm, std::function<void()> onCancel) {
+    InputManager& input = InputManager::Instance();
+    CursorBehavior& cursor = CursorBehavior::Instance();
+    _wasInputEnabled = input.IsEnabled();
+    _wasHoverActive = cursor.IsHoveringActive();
+    if (HoverPresenter* hover = cursor.GetHoverPresenter())
+        hover->SetActiveness(false);
+    input.SetGameInputEnabled(false);
     _onConfirm = std::move(onConfirm);
     _onCancel = std::move(onCancel);
-    // WIRE: remember input and hover, switch both off, open the dialog
+    WarningWindowManager::Instance().ShowWarning(
+        {}, {}, [this] { OnConfirmReset(); }, [this] { OnCancelReset(); }, &_warningWindowTemplate);
 }
 
 void DataResetManager::OnCancelReset() {
-    // WIRE: restore input and hover
+    InputManager::Instance().SetGameInputEnabled(_wasInputEnabled);
+    if (HoverPresenter* hover = CursorBehavior::Instance().GetHoverPresenter())
+        hover->SetActiveness(_wasHoverActive);
     if (_onCancel)
         _onCancel();
 }
@@ -33,17 +46,26 @@ void DataResetManager::OnCancelReset() {
 void DataResetManager::OnConfirmReset() {
     if (_onConfirm)
         _onConfirm();
+    _loadingPanelInstance = LoadingPanelProcessor::Spawn();
     Start(ApplyReset());
 }
 
 Task<> DataResetManager::ApplyReset() {
-    const Handle<LoadingPanelProcessor> curtain = LoadingPanelProcessor::Spawn();
-    // Each step is guarded, so that whatever fails the curtain lifts on the menu.
-    RunGuarded("the data reset", [] { StateManager::Instance().ChangeState<DataResetState>(); });
-    ResetEntities();
-    LocalDataService::ForceSaveAllData();
-    co_await AsyncWaitHelper::WaitForSeconds(1.f);
-    RunGuarded("the data reset", [] { StateManager::Instance().ChangeState<MenuState>(); });
+    // Whatever fails on the way, the curtain lifts on the menu.
+    const Handle<LoadingPanelProcessor> curtain = _loadingPanelInstance;
+    try {
+        StateManager::Instance().ChangeState<DataResetState>();
+        ResetEntities();
+        LocalDataService::ForceSaveAllData();
+    } catch (const std::exception& error) {
+        VLog::LogError(std::string("DataResetManager: Error during the reset: ") + error.what());
+    }
+    co_await AsyncWaitHelper::WaitForSeconds(kMenuDelaySeconds);
+    try {
+        StateManager::Instance().ChangeState<MenuState>();
+    } catch (const std::exception& error) {
+        VLog::LogError(std::string("DataResetManager: Error while returning to the menu: ") + error.what());
+    }
     if (curtain)
         curtain->StartHiding();
 }
@@ -52,9 +74,17 @@ void DataResetManager::ResetEntities() {
     std::erase_if(_resettableEntities, std::logical_not());
     auto entities = _resettableEntities;
     std::ranges::stable_sort(entities, {}, [](const auto& entity) { return entity->GetResetPriority(); });
-    for (const Handle<IResettableEntity>& entity : entities)
-        if (entity)
-            RunGuarded("the data reset", [&entity] { entity->ResetEntity(); });
+    for (const Handle<IResettableEntity>& entity : entities) {
+        if (!entity)
+            continue;
+        // One manager that cannot reset must not leave the others half-way.
+        try {
+            entity->ResetEntity();
+        } catch (const std::exception& error) {
+            VLog::LogError(
+                fmt::format("DataResetManager: {} failed to reset: {}", DemangledName(typeid(*entity)), error.what()));
+        }
+    }
 }
 
 } // namespace velmora

@@ -1,8 +1,10 @@
 #include "core/startup/game_scene_processor.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
 #include "core/camera/camera_manager.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/localization/localization_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
@@ -104,13 +106,13 @@ Task<> GameSceneProcessor::RunWaves() {
     // JOIN SlotMachinesManager
 
     BeginWave("[GameScene] Wave 4: UI + Prestige managers");
-    // JOIN CursorBehavior
+    CursorBehavior::Instance().Initialize();
 
     // JOIN MuckoMachineManager
 
     // JOIN HudManager
 
-    // JOIN PopupManager
+    PopupManager::Instance().Initialize();
 
     // JOIN RebootManager
 

@@ -1,13 +1,18 @@
 // The twelve modes of the game: each switches input, HUD, cursor and camera, and some show a panel of their own.
 #pragma once
 
+#include "core/framework/hud_state.hpp"
 #include "core/states/state_manager.hpp"
 
 namespace velmora {
 
-enum class HudState;
+class EndGameMachineManager;
+class EndingAnimPanel;
+class CreditsHandler;
+class WorkshopHubPanel;
 
-// Whatever a state waits for or loads ends when the state is left.
+// Whatever a state waits for or loads ends with the state: a wait left unfinished never resumes, and a panel that
+// has not arrived by then is never made. A state may be entered again after it was left.
 class GameState : public IVelmState {
 public:
     void Exit() final;
@@ -16,15 +21,22 @@ protected:
     virtual void OnExit() {}
 
     void Run(Task<> task) { _visit.Start(std::move(task)); }
-    void LoadPanel(std::string address, std::function<void(SceneObject&)> onArrival = {});
-    // Null before the panel has arrived.
+    // The panel's component T is handed to onArrival once it exists, and the panel is released when the state exits.
+    template <class T>
+    void LoadPanel(std::string address, std::function<void(T&)> onArrival) {
+        LoadPanelObject(std::move(address), [onArrival = std::move(onArrival)](SceneObject& panel) {
+            if (T* component = panel.Get<T>())
+                onArrival(*component);
+        });
+    }
+    // Null until the panel has arrived, and after it has been released.
     template <class T>
     T* Panel() const {
         return _panel ? _panel->Get<T>() : nullptr;
     }
 
 private:
-    Task<> AwaitPanel(std::string address, std::function<void(SceneObject&)> onArrival);
+    void LoadPanelObject(std::string address, std::function<void(SceneObject&)> onArrival);
 
     Owner _visit;
     Handle<SceneObject> _panel;
@@ -33,6 +45,9 @@ private:
 class MenuState final : public GameState {
 public:
     void Enter() override;
+
+private:
+    Task<> OpenMainMenu();
 };
 
 class GameMainState final : public GameState {
@@ -42,13 +57,13 @@ public:
 
 class TutorialState final : public GameState {
 public:
-    void Enter() override { Run(TakeOver()); }
+    void Enter() override;
 
 private:
     void OnExit() override;
     Task<> TakeOver();
 
-    HudState _previousHudState{};
+    HudState _previousHudState = HudState::Normal;
 };
 
 class StoryState final : public GameState {
@@ -61,6 +76,9 @@ private:
 
 class MuckoMachineState final : public GameState {
 public:
+    // The Cosmetic balance at which leaving the machine offers the customize tutorial.
+    static constexpr int kCustomizeTutorialCosmetics = 5;
+
     void Enter() override;
 
 private:
@@ -72,6 +90,8 @@ private:
 
 class WorkshopState final : public GameState {
 public:
+    static constexpr std::string_view kPanelAddress = "WorkshopHub";
+
     void Enter() override;
 
 private:
@@ -88,6 +108,8 @@ private:
 
 class EndGameMachineState final : public GameState {
 public:
+    static constexpr std::string_view kPanelAddress = "EndGameMachine";
+
     void Enter() override;
 
 private:
@@ -96,6 +118,8 @@ private:
 
 class GoodEndingState final : public GameState {
 public:
+    static constexpr std::string_view kPanelAddress = "GoodEndAnimationPanel";
+
     void Enter() override;
 
 private:
@@ -104,6 +128,8 @@ private:
 
 class BadEndingState final : public GameState {
 public:
+    static constexpr std::string_view kPanelAddress = "BadEndAnimationPanel";
+
     void Enter() override;
 
 private:
@@ -112,6 +138,8 @@ private:
 
 class CreditsState final : public GameState {
 public:
+    static constexpr std::string_view kPanelAddress = "CreditsPanel";
+
     void Enter() override;
 
 private:

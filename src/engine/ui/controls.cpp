@@ -140,6 +140,7 @@ void Control::PointerUp(bool inside) {
     if (inside) {
         Clicked();
         OnClick();
+        Ui::Current().OnControlClicked(*this);
     }
 }
 
@@ -158,6 +159,7 @@ void Control::Submit() {
     OnUp();
     Clicked();
     OnClick();
+    Ui::Current().OnControlClicked(*this);
 }
 
 void Control::Squash() {

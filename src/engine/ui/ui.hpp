@@ -101,6 +101,8 @@ public:
 
     // Escape, or the pad's east button, when no open list or text field takes it.
     Event<> OnBack;
+    // Every click of every control, by pointer or by the focus; for a tick that all buttons share.
+    Event<ui::Control&> OnControlClicked;
 
     // Plays a theme sound by name. The game points this at its own sound effects; without it the UI is silent.
     std::function<void(std::string_view)> SoundPlayer;

@@ -1,0 +1,124 @@
+#include "core/popups/popup_base_behaviour.hpp"
+
+#include "core/popups/popup_manager.hpp"
+
+#include "core/camera/vcam_pan_zoom_handler.hpp"
+#include "core/input/input_manager.hpp"
+#include "core/sound/sound_manager.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "core/utility/vlog.hpp"
+#include "engine/ui/controls.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+
+namespace velmora {
+namespace {
+
+// Above the HUD, below the dialogs and the curtain.
+constexpr int kPopupCanvasOrder = 100;
+
+std::string ClassName(const PopupBaseBehaviour& popup) {
+    const std::string name = DemangledName(typeid(popup));
+    return name.substr(name.rfind(':') + 1);
+}
+
+} // namespace
+
+void PopupInputPauseAddOn::OnPopupOpened() {
+    InputManager::Instance().SetGameInputEnabled(false);
+}
+
+void PopupInputPauseAddOn::OnPopupClosed() {
+    InputManager::Instance().SetGameInputEnabled(true);
+}
+
+void PopupPanZoomLockAddOn::OnPopupOpened() {
+    VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance();
+    if (!camera)
+        return;
+    _wasPanActive = camera->EnablePan;
+    _wasZoomActive = camera->EnableZoom;
+    camera->EnablePan = false;
+    camera->EnableZoom = false;
+}
+
+void PopupPanZoomLockAddOn::OnPopupClosed() {
+    VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance();
+    if (!camera)
+        return;
+    camera->EnablePan = _wasPanActive;
+    camera->EnableZoom = _wasZoomActive;
+}
+
+void PopupPauseSfxAudioGroup::OnPopupOpened() {
+    SoundManager::Instance().MuteGroup(SoundTrack::Sfx);
+}
+
+void PopupPauseSfxAudioGroup::OnPopupClosed() {
+    const RebootManager* reboot = RebootManager::TryInstance();
+    if (!reboot || !reboot->IsPanelActive())
+        SoundManager::Instance().UnmuteGroup(SoundTrack::Sfx);
+}
+
+PopupBaseBehaviour::PopupBaseBehaviour(SceneObject& object)
+    : Component(object), _canvas(object.Add<ui::Canvas>(kPopupCanvasOrder)) {}
+
+void PopupBaseBehaviour::Initialize() {
+    OnInit();
+    Close();
+    _selectables.clear();
+    for (ui::Control* control : Object().GetAllInChildren<ui::Control>())
+        _selectables.emplace_back(*control);
+}
+
+void PopupBaseBehaviour::SetActivation(bool isActive) {
+    Object().SetActive(isActive);
+    _canvas.SetEnabled(isActive);
+}
+
+void PopupBaseBehaviour::Open() {
+    VLog::Log(ClassName(*this) + " is just opened!");
+    _isOpen = true;
+    SetActivation(true);
+    Events.OnOpen();
+    OnOpen();
+    for (const auto& addOn : _popupAddOns)
+        addOn->OnPopupOpened();
+}
+
+void PopupBaseBehaviour::Close() {
+    Events.OnBeforeClose();
+    Start(CloseWhenReady());
+}
+
+Task<> PopupBaseBehaviour::CloseWhenReady() {
+    co_await AsyncWaitHelper::WaitUntil([this] { return _isReadyToBeClosed; });
+    SetActivation(false);
+    if (!_isOpen)
+        co_return;
+    VLog::Log(ClassName(*this) + " is just closed!");
+    _isOpen = false;
+    OnClose();
+    Events.OnAfterClose();
+    for (const auto& addOn : _popupAddOns)
+        addOn->OnPopupClosed();
+}
+
+void PopupBaseBehaviour::LoseFocus() {
+    VLog::Log(ClassName(*this) + " lost the focus!");
+    OnLoseFocus();
+    Events.OnLoseFocus();
+    for (const Handle<ui::Control>& control : _selectables)
+        if (control)
+            control->Focusable = false;
+}
+
+void PopupBaseBehaviour::ReGainFocus() {
+    VLog::Log(ClassName(*this) + " regained the focus!");
+    OnRegainFocus();
+    Events.OnReGainFocus();
+    for (const Handle<ui::Control>& control : _selectables)
+        if (control)
+            control->Focusable = true;
+}
+
+} // namespace velmora

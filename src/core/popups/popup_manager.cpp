@@ -1,0 +1,112 @@
+#include "core/popups/popup_manager.hpp"
+
+#include "core/states/game_states.hpp"
+#include "core/utility/vlog.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+
+#include <cxxabi.h>
+
+namespace velmora {
+
+std::string DemangledName(std::type_index type) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+PopupManager::PopupManager(SceneObject& object)
+    : ManagerSingleton(object), _popupParent(object.AddChild("PopupParent")) {}
+
+void PopupManager::Initialize() {
+    _popupBaseBehaviourDictionary.clear();
+    const std::vector<PopupBaseBehaviour*> popups = Object().GetAllInChildren<PopupBaseBehaviour>();
+    VLog::Log(fmt::format("[PopupManager] Found {} popups to register", popups.size()));
+    for (PopupBaseBehaviour* popup : popups) {
+        VLog::Log("[PopupManager] Registering popup: " + DemangledName(typeid(*popup)));
+        RegisterPopup(*popup);
+        popup->Close();
+    }
+    VLog::Log("[PopupManager] All popups are registered; activating the popup manager");
+    Object().SetActive(true);
+    _isInitialized = true;
+    VLog::Log("[PopupManager] Initialization complete!");
+}
+
+void PopupManager::RegisterPopup(PopupBaseBehaviour& popup) {
+    popup.Initialize();
+    _popupBaseBehaviourDictionary[typeid(popup)] = popup;
+}
+
+void PopupManager::DeRegisterPopup(const PopupBaseBehaviour& popup) {
+    _popupBaseBehaviourDictionary.erase(typeid(popup));
+}
+
+void PopupManager::ClearPopupDictionary() {
+    const auto popups = _popupBaseBehaviourDictionary;
+    for (const auto& [type, popup] : popups)
+        if (popup)
+            popup->DeInitialize();
+    _popupBaseBehaviourDictionary.clear();
+    _openedPopupBaseBehaviourStack.clear();
+}
+
+PopupBaseBehaviour* PopupManager::GetActivePopup() const {
+    // A destroyed popup is no longer shown, so it does not count.
+    for (auto entry = _openedPopupBaseBehaviourStack.rbegin(); entry != _openedPopupBaseBehaviourStack.rend(); ++entry)
+        if (*entry)
+            return entry->Get();
+    return nullptr;
+}
+
+PopupBaseBehaviour* PopupManager::Push(std::type_index type, bool closeExistingPopup) {
+    const auto found = _popupBaseBehaviourDictionary.find(type);
+    if (found == _popupBaseBehaviourDictionary.end() || !found->second) {
+        VLog::LogError(fmt::format("Popup Base Behaviour Type {} not registered currently!", DemangledName(type)));
+        return nullptr;
+    }
+    PopupBaseBehaviour& popup = *found->second;
+    PopupBaseBehaviour* top = GetActivePopup();
+    if (top == &popup) {
+        VLog::LogError(fmt::format("{} is already open.", DemangledName(typeid(popup))));
+        return nullptr;
+    }
+    if (top) {
+        if (closeExistingPopup)
+            top->Close();
+        else
+            top->LoseFocus();
+    }
+    _openedPopupBaseBehaviourStack.emplace_back(popup);
+    popup.Open();
+    OnPopupOpened(popup);
+    if (popup.HasAddOn<PopupHudStateChangeAddOn>())
+        HudManager::Instance().ChangeHudState(HudState::Disable);
+    return &popup;
+}
+
+void PopupManager::CloseActivePopup() {
+    std::erase_if(_openedPopupBaseBehaviourStack, std::logical_not());
+    if (_openedPopupBaseBehaviourStack.empty())
+        return;
+    const Handle<PopupBaseBehaviour> closing = _openedPopupBaseBehaviourStack.back();
+    _openedPopupBaseBehaviourStack.pop_back();
+    closing->Close();
+    if (PopupBaseBehaviour* below = GetActivePopup())
+        below->IsOpen() ? below->ReGainFocus() : below->Open();
+    if (!_openedPopupBaseBehaviourStack.empty())
+        return;
+    const TutorialManager* tutorial = TutorialManager::TryInstance();
+    const RebootManager* reboot = RebootManager::TryInstance();
+    const StateManager* states = StateManager::TryInstance();
+    const bool tutorialActive = tutorial && tutorial->IsThereActiveTutorial();
+    const bool rebootPanelOpen = reboot && reboot->IsPanelActive();
+    const bool inMuckoMachine = states && states->IsCurrentState<MuckoMachineState>();
+    if (!tutorialActive && !rebootPanelOpen && !inMuckoMachine)
+        HudManager::Instance().ChangeHudState(HudState::Normal);
+    OnNoActivePopupRemaining();
+}
+
+} // namespace velmora

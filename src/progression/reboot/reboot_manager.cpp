@@ -1,0 +1,31 @@
+#include "progression/reboot/reboot_manager.hpp"
+
+#include "characters/cursor/cursor_behavior.hpp"
+#include "hud/root/hud_manager.hpp"
+
+namespace velmora {
+
+void RebootManager::RegisterResettableComponent(Handle<IRebootListener> listener) {
+    if (std::ranges::count(_resettableComponents, listener) == 0)
+        _resettableComponents.push_back(std::move(listener));
+}
+
+void RebootManager::UnregisterResettableComponent(const IRebootListener& listener) {
+    std::erase(_resettableComponents, &listener);
+}
+
+void RebootManager::OpenRebootPanel(bool) {
+    CursorBehavior::Instance().SwitchCursorState(CursorState::OnUI);
+    HudManager& hud = HudManager::Instance();
+    hud.ChangeHudState(HudState::Disable);
+    hud.SetLockMechanism(true);
+    _isPanelActive = true;
+    OnPanelActivationChanged(true);
+}
+
+void RebootManager::CloseRebootPanel() {
+    _isPanelActive = false;
+    OnPanelActivationChanged(false);
+}
+
+} // namespace velmora
