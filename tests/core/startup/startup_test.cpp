@@ -26,7 +26,7 @@ TEST_F(Startup, RunsTheWavesInOrderAndAppendsOneReportForEachLaunch) {
     std::vector<std::size_t> waves;
     for (const std::string_view wave :
          {"Wave 1: Core infrastructure", "Wave 2: Sync managers", "Wave 3: Parallel async initialization",
-          "Wave 4: UI + Prestige managers", "Wave 6: SoundManager", "Initialization complete!"}) {
+          "Wave 4: UI + Prestige managers", "Wave 6: SoundManager", "[GameScene] Initialization complete!"}) {
         const auto found =
             std::ranges::find_if(log.Lines, [wave](const std::string& line) { return line.find(wave) != line.npos; });
         ASSERT_NE(found, log.Lines.end()) << wave;
