@@ -6,7 +6,7 @@ namespace velmora {
 namespace {
 
 std::uint8_t ToByte(float value) {
-    return static_cast<std::uint8_t>(std::lround(Clamp01(value) * 255.f));
+    return static_cast<std::uint8_t>(Clamp01(value) * 255.f + 0.5f);
 }
 
 std::array<std::uint8_t, 4> ToBytes(float r, float g, float b, float a) {
@@ -70,17 +70,11 @@ void ClipPolygon(std::vector<Vertex>& polygon, const Rect& clip) {
 } // namespace
 
 void Renderer::ClipTo(const Rect& rect) {
-    const std::array corners{_state.ToScreen.Apply(rect.min), _state.ToScreen.Apply({rect.max.x, rect.min.y}),
-                             _state.ToScreen.Apply(rect.max), _state.ToScreen.Apply({rect.min.x, rect.max.y})};
-    _state.Clip = _state.Clip.Intersection(BoundsOf(corners));
+    _state.Clip = _state.Clip.Intersection(ToScreen(rect).bounds);
 }
 
 bool Renderer::IsVisible(const Rect& rect) const {
-    if (_state.Clip.IsEmpty())
-        return false;
-    const std::array corners{_state.ToScreen.Apply(rect.min), _state.ToScreen.Apply({rect.max.x, rect.min.y}),
-                             _state.ToScreen.Apply(rect.max), _state.ToScreen.Apply({rect.min.x, rect.max.y})};
-    return BoundsOf(corners).Overlaps(_state.Clip);
+    return !_state.Clip.IsEmpty() && ToScreen(rect).bounds.Overlaps(_state.Clip);
 }
 
 float Renderer::PixelScale() const {
@@ -89,7 +83,11 @@ float Renderer::PixelScale() const {
 }
 
 void Renderer::Draw(const Sprite& sprite, const Rect& rect, const Paint& paint, const Rect& part) {
-    if (!sprite || rect.Width() == 0.f || rect.Height() == 0.f || !IsVisible(rect))
+    if (!sprite || rect.Width() == 0.f || rect.Height() == 0.f || _state.Clip.IsEmpty())
+        return;
+    // The corners are worked out once, for the test against the clip and for the quad itself.
+    const Corners corners = ToScreen(rect);
+    if (!corners.bounds.Overlaps(_state.Clip))
         return;
     const Vec2 onScreen = rect.Size() * PixelScale();
     const Vec2 partSize = part.Size() * sprite.Size();
@@ -97,7 +95,7 @@ void Renderer::Draw(const Sprite& sprite, const Rect& rect, const Paint& paint, 
                                  std::abs(onScreen.y / std::max(std::abs(partSize.y), 1e-3f)));
     const Rect slot = Bind(sprite, scale);
     const Rect texels{slot.min + part.min * slot.Size(), slot.min + part.max * slot.Size()};
-    AddRect(rect, texels, Shade(paint));
+    AddCorners(corners, texels, Shade(paint));
 }
 
 void Renderer::DrawAt(const Sprite& sprite, Vec2 center, Vec2 scale, float degrees, const Paint& paint) {
@@ -235,6 +233,10 @@ void Renderer::EndFrame(const ScreenEffects& effects) {
 }
 
 Renderer::Vertex Renderer::Shade(const Paint& paint) const {
+    // Most quads in a row share their colours, and the sums below are dear enough to keep.
+    ShadeInputs inputs{_state.Tint, _state.Flash, paint.Tint, paint.Flash, paint.Additive};
+    if (_lastShade && _lastShade->first == inputs)
+        return _lastShade->second;
     const Color tint = _state.Tint * paint.Tint;
     const Color flash = ComposeFlash(paint.Flash, _state.Flash);
     const float kept = (1.f - flash.a) * tint.a;
@@ -243,19 +245,38 @@ Renderer::Vertex Renderer::Shade(const Paint& paint) const {
     Vertex shade{};
     shade.Tint = ToBytes(tint.r * kept, tint.g * kept, tint.b * kept, coverage);
     shade.Glow = ToBytes(flash.r * flash.a * tint.a, flash.g * flash.a * tint.a, flash.b * flash.a * tint.a, 0.f);
+    _lastShade.emplace(inputs, shade);
     return shade;
 }
 
+Renderer::Corners Renderer::ToScreen(const Rect& rect) const {
+    const Transform& toScreen = _state.ToScreen;
+    Corners corners{{toScreen.Apply(rect.min), toScreen.Apply({rect.max.x, rect.min.y}), toScreen.Apply(rect.max),
+                     toScreen.Apply({rect.min.x, rect.max.y})},
+                    {}};
+    corners.bounds = {Min(Min(corners.points[0], corners.points[1]), Min(corners.points[2], corners.points[3])),
+                      Max(Max(corners.points[0], corners.points[1]), Max(corners.points[2], corners.points[3]))};
+    return corners;
+}
+
 void Renderer::AddRect(const Rect& rect, const Rect& texels, Vertex shade) {
-    std::array<Vertex, 4> corners{shade, shade, shade, shade};
-    const std::array<Vec2, 4> points{rect.min, Vec2{rect.max.x, rect.min.y}, rect.max, Vec2{rect.min.x, rect.max.y}};
+    const Corners corners = ToScreen(rect);
+    if (corners.bounds.Overlaps(_state.Clip))
+        AddCorners(corners, texels, shade);
+}
+
+void Renderer::AddCorners(const Corners& corners, const Rect& texels, Vertex shade) {
     const std::array<Vec2, 4> uvs{texels.min, Vec2{texels.max.x, texels.min.y}, texels.max,
                                   Vec2{texels.min.x, texels.max.y}};
+    std::array<Vertex, 4> quad{shade, shade, shade, shade};
     for (std::size_t index = 0; index < 4; ++index) {
-        corners[index].Position = _state.ToScreen.Apply(points[index]);
-        corners[index].Texel = uvs[index];
+        quad[index].Position = corners.points[index];
+        quad[index].Texel = uvs[index];
     }
-    AddPolygon(corners);
+    if (_state.Clip.Contains(corners.bounds.min) && _state.Clip.Contains(corners.bounds.max))
+        _quads.insert(_quads.end(), quad.begin(), quad.end());
+    else
+        AddPolygon(quad);
 }
 
 void Renderer::AddPolygon(std::span<const Vertex> corners) {

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.hpp"
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace velmora {
@@ -112,12 +113,25 @@ protected:
     std::vector<Vertex> _quads;
 
 private:
+    struct Corners {
+        std::array<Vec2, 4> points;
+        Rect bounds;
+    };
+    struct ShadeInputs {
+        Color stateTint, stateFlash, tint, flash;
+        bool additive;
+        bool operator==(const ShadeInputs&) const = default;
+    };
+
     Vertex Shade(const Paint& paint) const;
+    Corners ToScreen(const Rect& rect) const;
     void AddRect(const Rect& rect, const Rect& texels, Vertex shade);
+    void AddCorners(const Corners& corners, const Rect& texels, Vertex shade);
     void AddPolygon(std::span<const Vertex> corners);
     void AddFan(std::span<const Vertex> corners);
 
     State _state;
+    mutable std::optional<std::pair<ShadeInputs, Vertex>> _lastShade;
 };
 
 // Takes every call and shows nothing.
