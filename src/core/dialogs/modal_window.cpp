@@ -37,6 +37,8 @@ ModalWindow& ModalWindow::Create(const ModalWindowTemplate& windowTemplate) {
 
 ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowTemplate)
     : Component(object), _template(windowTemplate) {
+    // A template that names a skin the theme lacks fails here, not in a later frame's drawing.
+    ui::Theme::Current().GetSkin(_template.ConfirmSkin);
     const ui::ModalParts modal = ui::AddModal(object, "Layer", kFrameSize);
     _layer = &modal.Layer;
     _frame = &modal.Frame;
