@@ -2,6 +2,7 @@
 
 #include "core/dialogs/exit_manager.hpp"
 #include "core/dialogs/warning_window_manager.hpp"
+#include "core/display/display_effects.hpp"
 #include "core/haptics/haptics_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
@@ -30,6 +31,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.Add<PopupManager>();
     popups.AddChild("MainMenuPopup").Add<MainMenuPopup>();
     popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
+    AddDisplayEffects();
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();
     return scene;

@@ -2,6 +2,8 @@
 
 #include "characters/cursor/cursor_behavior.hpp"
 #include "core/camera/camera_manager.hpp"
+#include "core/display/graphics_manager.hpp"
+#include "core/display/video_manager.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
@@ -20,7 +22,7 @@ constexpr double kCoinRestoreTimeout = 10.;
 // Each runs up to its first wait before the next begins.
 Task<> InitializeSideBySide() {
     std::vector<Task<>> tasks;
-    // JOIN VideoManager
+    tasks.push_back(VideoManager::Instance().Initialize());
 
     // JOIN StatsManager
 
@@ -30,7 +32,7 @@ Task<> InitializeSideBySide() {
 
     // JOIN CurrencyManager
 
-    // JOIN GraphicsManager
+    tasks.push_back(GraphicsManager::Instance().Initialize());
 
     // JOIN GameDifficultyManager
 

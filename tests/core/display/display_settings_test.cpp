@@ -1,0 +1,191 @@
+#include "core/camera/camera_manager.hpp"
+#include "core/display/display_effects.hpp"
+#include "core/display/effect_graphics_handlers.hpp"
+#include "core/save/local_data_service.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/render/picture.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+using DisplaySettings = GameTest;
+
+std::string SettingsFile(const TempFolder& data, std::string_view group) {
+    return data.Read("local/" + std::string(group) + ".json");
+}
+
+bool SaveNow() {
+    return Service<LocalDataService>().SaveAllImmediate();
+}
+
+TEST_F(DisplaySettings, OptionsAndTheFrameCapSurviveARestartAndAnnounceThemselves) {
+    Launch();
+    GraphicsManager& graphics = GraphicsManager::Instance();
+    VideoManager& video = VideoManager::Instance();
+    EXPECT_TRUE(graphics.IsInitialized());
+    EXPECT_EQ(graphics.GraphicsData(), GraphicsData{});
+    // No known refresh rate here, so the default cap of 0 becomes 60; the record mirrors the screen.
+    EXPECT_EQ(Window::Current().TargetFrameRate, 60);
+    ASSERT_NE(video.CurrentVideoSettingsData(), nullptr);
+    EXPECT_EQ(video.CurrentVideoSettingsData()->ResolutionWidth, 1280);
+    EXPECT_EQ(video.CurrentVideoSettingsData()->ResolutionHeight, 720);
+
+    std::vector<std::string> heard;
+    const auto record = [&heard](std::string name) {
+        return [&heard, name](bool value) { heard.push_back(name + (value ? " on" : " off")); };
+    };
+    const Subscription crt = graphics.OnCrtActivenessChanged.Subscribe(record("crt"));
+    const Subscription jackpot = graphics.OnJackpotEffectActivenessChanged.Subscribe(record("jackpot"));
+    const Subscription fonts = graphics.OnFontScalingActivenessChanged.Subscribe(record("fonts"));
+    const Subscription cursor = graphics.OnVisualCursorActivenessChanged.Subscribe(record("cursor"));
+    graphics.SetCrtEffectActiveness(false);
+    graphics.SetCrtEffectActiveness(false);
+    graphics.SetJackpotEffectActiveness(true);
+    graphics.SetJackpotEffectActiveness(false);
+    graphics.SetFontScalingActiveness(true);
+    graphics.SetFontScalingActiveness(true);
+    graphics.SetVisualCursorActiveness(false);
+    graphics.SetCoinCollectFeedbackActiveness(false);
+    graphics.SetMkMotionReduceValue(false);
+    // Only a change of the CRT and jackpot options is news; the font and cursor options are told every time.
+    EXPECT_THAT(heard, testing::ElementsAre("crt off", "jackpot off", "fonts on", "fonts on", "cursor off"));
+
+    VideoSettingsData& settings = *video.CurrentVideoSettingsData();
+    settings.TargetFrameRate = 144;
+    settings.WindowMode = FullScreenMode::Windowed;
+    video.ApplySettings(&settings);
+    EXPECT_EQ(Window::Current().TargetFrameRate, 144);
+    EXPECT_EQ(settings.WindowMode, FullScreenMode::FullScreenWindow);
+    ASSERT_TRUE(SaveNow());
+
+    Window::Current().TargetFrameRate = -1;
+    Launch();
+    const GraphicsData expected{.IsCrtOn = false,
+                                .IsJackpotEffectsOn = false,
+                                .IsCoinCollectFeedbackOn = false,
+                                .IsMuckoMachineMotionOn = false,
+                                .IsFontScalingOn = true,
+                                .IsVisualCursorOn = false};
+    EXPECT_EQ(GraphicsManager::Instance().GraphicsData(), expected);
+    EXPECT_EQ(Window::Current().TargetFrameRate, 144);
+    EXPECT_EQ(VideoManager::Instance().CurrentVideoSettingsData()->TargetFrameRate, 144);
+    // Graphics keep company with sound and language; the display has a file of its own.
+    EXPECT_THAT(SettingsFile(Data, "Settings"), testing::HasSubstr("\"GraphicsManager:0\""));
+    EXPECT_THAT(SettingsFile(Data, "VideoSettings"), testing::HasSubstr("\"CoreVideoSettings\""));
+}
+
+TEST_F(DisplaySettings, ASavedRecordIsMendedToTheScreenAndUnreadableOnesGiveTheDefaults) {
+    Data.Write("local/VideoSettings.json",
+               R"({"VideoSettings:0":{"CoreVideoSettings":{"TargetDisplayIndex":0,"WindowMode":3,)"
+               R"("ResolutionWidth":0,"ResolutionHeight":-4,"TargetFrameRate":-1}}})");
+    Data.Write("local/Settings.json", R"({"GraphicsManager:0":{"GraphicsCore":"not a record"}})");
+    LogCapture log;
+    Launch();
+    const VideoSettingsData& video = *VideoManager::Instance().CurrentVideoSettingsData();
+    EXPECT_EQ(video.WindowMode, FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(video.ResolutionWidth, 1280);
+    EXPECT_EQ(video.ResolutionHeight, 720);
+    // -1 hands the pace to the platform.
+    EXPECT_EQ(Window::Current().TargetFrameRate, -1);
+    EXPECT_EQ(GraphicsManager::Instance().GraphicsData(), GraphicsData{});
+    ASSERT_TRUE(SaveNow());
+    EXPECT_THAT(SettingsFile(Data, "VideoSettings"), testing::HasSubstr("\"WindowMode\":1,\"ResolutionWidth\":1280"));
+}
+
+TEST_F(DisplaySettings, ARestoredRecordAnnouncesFontsAndCursorAlwaysAndTheEffectsOnlyWhenTheyChange) {
+    LaunchEmpty();
+    GraphicsManager& graphics = GraphicsManager::Instance();
+    std::vector<std::string> heard;
+    const Subscription crt = graphics.OnCrtActivenessChanged.Subscribe([&](bool) { heard.push_back("crt"); });
+    const Subscription jackpot =
+        graphics.OnJackpotEffectActivenessChanged.Subscribe([&](bool) { heard.push_back("jackpot"); });
+    const Subscription fonts =
+        graphics.OnFontScalingActivenessChanged.Subscribe([&](bool) { heard.push_back("fonts"); });
+    const Subscription cursor =
+        graphics.OnVisualCursorActivenessChanged.Subscribe([&](bool) { heard.push_back("cursor"); });
+    graphics.RestoreStateFromJson(R"({"IsCrtOn":false,"IsJackpotEffectsOn":true,"IsVisualCursorOn":true,)"
+                                  R"("IsMuckoMachineMotionOn":false})");
+    EXPECT_THAT(heard, testing::ElementsAre("crt", "fonts", "cursor"));
+    EXPECT_TRUE(graphics.IsVisualCursorOn());
+    EXPECT_FALSE(graphics.GraphicsData().IsMuckoMachineMotionOn);
+}
+
+TEST(VideoRefreshRate, TheDisplaysRateRoundsHalfToEvenAndNeverFallsBelowOne) {
+    const std::vector<std::pair<double, int>> cases{{0., 60},   {-5., 60},  {59.94, 60}, {90., 90}, {120., 120},
+                                                    {60.5, 60}, {61.5, 62}, {0.4, 1},    {1.4, 1},  {143.9, 144}};
+    for (const auto& [hertz, cap] : cases)
+        EXPECT_EQ(VideoManager::RoundRefreshRate(hertz), cap) << hertz;
+    EXPECT_EQ(VideoManager::RoundRefreshRate(std::nan("")), 60);
+}
+
+class DisplayEffects : public GameTest {
+protected:
+    DisplayEffects() { Launch(); }
+
+    static float Effect(float ScreenEffects::*effect) { return Picture::Current().Effects.*effect; }
+    static CrtScreenEffect& Crt() { return *CameraManager::Instance().Object().GetInChildren<CrtScreenEffect>(); }
+    static JackpotScreenFlash& Flash() {
+        return *CameraManager::Instance().Object().GetInChildren<JackpotScreenFlash>();
+    }
+};
+
+TEST_F(DisplayEffects, TheCrtGlassFollowsTheOptionAndEasesInAndOut) {
+    Run(1.f);
+    const float strength = Crt().Level();
+    EXPECT_GT(strength, 0.2f);
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Crt), strength);
+
+    GraphicsManager::Instance().SetCrtEffectActiveness(false);
+    Step(3);
+    EXPECT_GT(Effect(&ScreenEffects::Crt), 0.f);
+    EXPECT_LT(Effect(&ScreenEffects::Crt), strength);
+    Run(1.f);
+    EXPECT_EQ(Effect(&ScreenEffects::Crt), 0.f);
+
+    auto& handler = *CameraManager::Instance().Object().GetInChildren<CrtEffectGraphicsHandler>();
+    int ons = 0;
+    const Subscription on = handler.OnActivateCrtEffect.Subscribe([&] { ++ons; });
+    GraphicsManager::Instance().SetCrtEffectActiveness(true);
+    GraphicsManager::Instance().SetCrtEffectActiveness(true);
+    EXPECT_EQ(ons, 1);
+    Run(1.f);
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Crt), strength);
+}
+
+TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionOrTheRebootPanelHoldsItOff) {
+    Step();
+    const float bloom = Effect(&ScreenEffects::Bloom);
+    Flash().Play(false);
+    Run(0.2f);
+    EXPECT_GT(Effect(&ScreenEffects::Bloom), bloom + 0.2f);
+    EXPECT_GT(Effect(&ScreenEffects::Surge), 0.1f);
+    Run(2.f);
+    EXPECT_FALSE(Flash().IsPlaying());
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
+    EXPECT_EQ(Effect(&ScreenEffects::Surge), 0.f);
+
+    // Switching the option off mid-flash puts the light out at once.
+    Flash().Play(true);
+    Run(0.2f);
+    GraphicsManager::Instance().SetJackpotEffectActiveness(false);
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
+    Flash().Play(true);
+    Run(0.2f);
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
+
+    auto& handler = *CameraManager::Instance().Object().GetInChildren<JackpotEffectGraphicsHandler>();
+    std::vector<std::string> heard;
+    const Subscription on = handler.OnActive.Subscribe([&] { heard.push_back("on"); });
+    const Subscription off = handler.OnDeactive.Subscribe([&] { heard.push_back("off"); });
+    handler.OnRebootPanelActivationChanged(false);
+    GraphicsManager::Instance().SetJackpotEffectActiveness(true);
+    handler.OnRebootPanelActivationChanged(true);
+    EXPECT_FALSE(Flash().IsAllowed());
+    handler.OnRebootPanelActivationChanged(false);
+    EXPECT_TRUE(Flash().IsAllowed());
+    EXPECT_THAT(heard, testing::ElementsAre("off", "on", "off", "on"));
+}
+
+} // namespace
+} // namespace velmora
