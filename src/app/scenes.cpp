@@ -31,7 +31,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.Add<PopupManager>();
     popups.AddChild("MainMenuPopup").Add<MainMenuPopup>();
     popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
-    AddDisplayEffects();
+    AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();
     return scene;

@@ -35,6 +35,11 @@ void CameraManager::SetActivationAudioListener(bool isActive) {
     Mixer::Current().SetListenerEnabled(isActive);
 }
 
+void CameraManager::AddPostProcessController(PostProcessController& controller) {
+    _postProcessControllers.emplace_back(controller);
+    controller.SetWeight(controller.DefaultWeight(), true);
+}
+
 PostProcessController* CameraManager::GetPostProcessController(PostProcessType postProcessType) const {
     for (const Handle<PostProcessController>& controller : _postProcessControllers)
         if (controller && controller->ProcessType() == postProcessType)

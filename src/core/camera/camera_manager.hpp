@@ -32,6 +32,8 @@ public:
     // Silences the game until SetActivationAudioListener(true), and gives every volume its default weight.
     void Initialize() override;
     void SetActivationAudioListener(bool isActive);
+    // For volumes made after start-up; they go under this object, so that a later Initialize finds them again.
+    void AddPostProcessController(PostProcessController& controller);
     // The first of that kind, or null.
     PostProcessController* GetPostProcessController(PostProcessType postProcessType) const;
     // The output camera, for whatever draws in world space.

@@ -12,7 +12,7 @@ class PostProcessController;
 // Owns the picture's CRT strength; no camera volume names it.
 class CrtScreenEffect : public Component {
 public:
-    explicit CrtScreenEffect(SceneObject& object);
+    using Component::Component;
 
     // Eases the glass in or out, so that flipping the option in the settings is seen to happen.
     void SetShown(bool shown);
@@ -22,16 +22,15 @@ private:
     void OnDestroy() override;
     void Show(float level);
 
-    DisplayDefaults::Crt _look;
     float _level = 0.f;
     Tween _fade;
 };
 
 // A bloom flash and a surge on volumes of its own above the camera's, so that it adds to whatever else is showing.
-// Its object must sit under the camera manager's before the camera starts.
+// It plays nothing until the graphics options are in, by which time the camera has started.
 class JackpotScreenFlash : public Component {
 public:
-    explicit JackpotScreenFlash(SceneObject& object);
+    using Component::Component;
 
     // A flash that is playing stops at once when it is switched off.
     void SetAllowed(bool allowed);
@@ -40,11 +39,11 @@ public:
     bool IsPlaying() const { return _flash.IsActive(); }
 
 private:
-    void OnCreate() override;
+    void OnCreate() override { Start(FollowMachines()); }
     Task<> FollowMachines();
+    void AddVolumes();
     void SetWeights(float weight);
 
-    DisplayDefaults::Jackpot _look;
     PostProcessController* _bloom = nullptr;
     PostProcessController* _surge = nullptr;
     float _bloomPeak = 0.f;
@@ -53,7 +52,7 @@ private:
     Tween _flash;
 };
 
-// Builds both effects with their option handlers, wired, under the camera manager.
-void AddDisplayEffects();
+// Builds both effects with their option handlers, wired.
+void AddDisplayEffects(SceneObject& parent);
 
 } // namespace velmora

@@ -124,10 +124,8 @@ protected:
     DisplayEffects() { Launch(); }
 
     static float Effect(float ScreenEffects::*effect) { return Picture::Current().Effects.*effect; }
-    static CrtScreenEffect& Crt() { return *CameraManager::Instance().Object().GetInChildren<CrtScreenEffect>(); }
-    static JackpotScreenFlash& Flash() {
-        return *CameraManager::Instance().Object().GetInChildren<JackpotScreenFlash>();
-    }
+    static CrtScreenEffect& Crt() { return *Scene::Current().Root().GetInChildren<CrtScreenEffect>(); }
+    static JackpotScreenFlash& Flash() { return *Scene::Current().Root().GetInChildren<JackpotScreenFlash>(); }
 };
 
 TEST_F(DisplayEffects, TheCrtGlassFollowsTheOptionAndEasesInAndOut) {
@@ -143,7 +141,7 @@ TEST_F(DisplayEffects, TheCrtGlassFollowsTheOptionAndEasesInAndOut) {
     Run(1.f);
     EXPECT_EQ(Effect(&ScreenEffects::Crt), 0.f);
 
-    auto& handler = *CameraManager::Instance().Object().GetInChildren<CrtEffectGraphicsHandler>();
+    auto& handler = *Scene::Current().Root().GetInChildren<CrtEffectGraphicsHandler>();
     int ons = 0;
     const Subscription on = handler.OnActivateCrtEffect.Subscribe([&] { ++ons; });
     GraphicsManager::Instance().SetCrtEffectActiveness(true);
@@ -174,7 +172,7 @@ TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionO
     Run(0.2f);
     EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
 
-    auto& handler = *CameraManager::Instance().Object().GetInChildren<JackpotEffectGraphicsHandler>();
+    auto& handler = *Scene::Current().Root().GetInChildren<JackpotEffectGraphicsHandler>();
     std::vector<std::string> heard;
     const Subscription on = handler.OnActive.Subscribe([&] { heard.push_back("on"); });
     const Subscription off = handler.OnDeactive.Subscribe([&] { heard.push_back("off"); });
