@@ -10,6 +10,9 @@
 #include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
 #include "engine/scene/scene.hpp"
+#include "floor/ground/casino_room.hpp"
+#include "floor/ground/tile_manager.hpp"
+#include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 
@@ -22,6 +25,9 @@ void BuildBootScene() {
 SceneObject& BuildGameScene(SceneObject& parent) {
     SceneObject& scene = parent.AddChild("GameScene");
     scene.AddChild("AutoSave").Add<AutoSaveManager>();
+    scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
+    scene.AddChild("TileManager").Add<TileManager>();
+    BuildCasinoRoom(scene);
     scene.AddChild("Haptics").Add<HapticsManager>();
     scene.AddChild("WarningWindow").Add<WarningWindowManager>();
     scene.AddChild("Exit").Add<ExitManager>();

@@ -4,12 +4,14 @@
 #include "core/startup/loading_curtain.hpp"
 #include "core/startup/loading_panel_processor.hpp"
 #include "engine/assets/assets.hpp"
+#include "floor/ground/casino_room.hpp"
 
 namespace velmora {
 
 void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate("GameScene", BuildGameScene);
     assets.RegisterTemplate(std::string(LoadingPanelProcessor::kAddress), BuildLoadingPanel);
+    RegisterFloorTemplates(assets);
 }
 
 } // namespace velmora

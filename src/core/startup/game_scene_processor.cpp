@@ -13,6 +13,8 @@
 #include "core/utility/vlog.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
+#include "floor/ground/tile_manager.hpp"
+#include "floor/tilemaps/runtime_tilemap_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -94,9 +96,8 @@ Task<> GameSceneProcessor::RunWaves() {
     // JOIN AchievementsManager
 
     co_await LocalizationManager::Instance().Initialize();
-    // JOIN RuntimeTilemapManager
-
-    // JOIN TileManager
+    co_await RuntimeTilemapManager::Instance().Initialize();
+    co_await TileManager::Instance().Initialize();
 
     EndWave("Wave 2 – Sync managers (Input + PlatformTicker + State + Rng + Achievements)");
 

@@ -1,0 +1,133 @@
+// The authored floor designs that the skins shop sells, and the room that every design is laid into.
+#pragma once
+
+#include "engine/assets/assets.hpp"
+#include "engine/math/color.hpp"
+#include "engine/strings/localized_entry.hpp"
+#include "engine/tilemap/tilemap.hpp"
+
+namespace velmora {
+
+enum class CosmeticRarity { Common = 0, Rare = 1, Epic = 2, Legendary = 3 };
+
+struct WeightedTile {
+    // A palette tile's DisplayName.
+    std::string Tile;
+    float Weight = 1.f;
+    VELMORA_RECORD(Tile, Weight)
+};
+
+// How a design fills the room: its base tile, variants strewn over the field and a border of edges and corners.
+struct FloorDesignLook {
+    std::string Base;
+    std::vector<WeightedTile> Variants;
+    // Of the inner cells, the share that takes a variant.
+    float VariantShare = 0.1f;
+    // The same seed strews the same field, so a design looks alike on every start.
+    std::uint64_t Seed = 1;
+    std::string EdgeN;
+    std::string EdgeE;
+    std::string EdgeS;
+    std::string EdgeW;
+    std::string CornerNE;
+    std::string CornerNW;
+    std::string CornerSE;
+    std::string CornerSW;
+    VELMORA_RECORD(Base, Variants, VariantShare, Seed, EdgeN, EdgeE, EdgeS, EdgeW, CornerNE, CornerNW, CornerSE,
+                   CornerSW)
+
+    // Every tile name that the design paints.
+    std::vector<std::string> TileNames() const;
+};
+
+struct CasinoGroundData {
+    // Fixed once authored: saves name designs by it.
+    std::string Id;
+    int Index = -1;
+    TemplateRef CasinoGroundTemplate;
+    // In cosmetic tokens.
+    int Price = 0;
+    LocalizedEntryData NameData;
+    LocalizedEntryData DescriptionData;
+    CosmeticRarity Rarity = CosmeticRarity::Common;
+    SpriteRef Preview;
+    FloorDesignLook Look;
+    VELMORA_RECORD(Id, Index, CasinoGroundTemplate, Price, NameData, DescriptionData, Rarity, Preview, Look)
+
+    // Authoring only: the id must never change once a player may have saved it.
+    void SetId(std::string id) { Id = std::move(id); }
+    void Validate(const DataNode& node) const;
+};
+
+// A standing piece: the sprite's pixel that rests on the floor.
+struct PropPiece {
+    SpriteRef Sprite;
+    Vec2 Foot;
+    VELMORA_RECORD(Sprite, Foot)
+};
+
+enum class PropPlacementKind { Standing = 0, Flat = 1, OnWall = 2 };
+
+struct PropPlacement {
+    SpriteRef Sprite;
+    // World point under the piece's foot; for a flat or wall piece, its centre.
+    Vec2 At;
+    PropPlacementKind Kind = PropPlacementKind::Standing;
+    bool FlipX = false;
+    VELMORA_RECORD(Sprite, At, Kind, FlipX)
+};
+
+// A bar counter: its ends and pieces in a row, the front of each on one line.
+struct BarPlacement {
+    // The left end of the row's front.
+    Vec2 At;
+    std::vector<SpriteRef> Pieces;
+    int Stools = 0;
+    VELMORA_RECORD(At, Pieces, Stools)
+};
+
+// Posts a cell apart with ropes hung between them.
+struct RopeLine {
+    Vec2 At;
+    int Posts = 2;
+    VELMORA_RECORD(At, Posts)
+};
+
+struct MachineRow {
+    // The row's cells; machines stand on their centres and face down.
+    int Y = 0;
+    std::vector<int> Columns;
+    VELMORA_RECORD(Y, Columns)
+};
+
+// data/floor/layout.json: the room in floor cells, one world unit each.
+struct GroundLayout {
+    Vec2Int FloorMin{-18, -11};
+    Vec2Int FloorSize{36, 22};
+    // Dims every floor design alike, so that the floor stays quieter than what stands on it.
+    Color FloorTint = Color::White();
+    std::vector<MachineRow> MachineRows;
+    // Spaces that gamblers walk through, which no prop may cover.
+    std::vector<Rect> Aisles;
+    // Cycled along the back wall, one piece a column.
+    std::vector<SpriteRef> BackWall;
+    std::vector<PropPiece> Pieces;
+    std::vector<PropPlacement> Props;
+    std::vector<BarPlacement> Bars;
+    std::vector<RopeLine> Ropes;
+    VELMORA_RECORD(FloorMin, FloorSize, FloorTint, MachineRows, Aisles, BackWall, Pieces, Props, Bars, Ropes)
+
+    CellBounds FloorCells() const { return {{FloorMin.x, FloorMin.y, 0}, {FloorSize.x, FloorSize.y, 1}}; }
+    // The floor, in world units.
+    Rect FloorRect() const { return Rect::FromSize(FloorMin.ToVec2(), FloorSize.ToVec2()); }
+    std::vector<Cell> SpawnCells() const;
+    // The foot pixel of a standing piece, or its centre when it is not listed.
+    Vec2 PivotOf(const Sprite& sprite) const;
+
+    void Validate(const DataNode& node) const;
+};
+
+// Paints the design into the room: edges and corners on the border, the base with strewn variants inside.
+std::vector<std::pair<Cell, std::string>> LayDesign(const FloorDesignLook& look, const CellBounds& floor);
+
+} // namespace velmora

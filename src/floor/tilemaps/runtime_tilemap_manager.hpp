@@ -1,0 +1,77 @@
+// Keeps the floors that the player paints, the palette they are painted with and the HUD style the workshop chose.
+#pragma once
+
+#include "core/framework/manager_singleton.hpp"
+#include "core/save/data_entity.hpp"
+#include "floor/custom_tiles/custom_tile_loader.hpp"
+
+namespace velmora {
+
+// data/floor/tiles.json
+struct FloorTilePalette {
+    RuntimeTileDatabase Database;
+    // The DisplayName of the tile that erasing and the base fill paint.
+    std::string EraseTile;
+    VELMORA_RECORD(Database, EraseTile)
+
+    void Validate(const DataNode& node) const;
+};
+
+class RuntimeTilemapManager : public ManagerSingleton<RuntimeTilemapManager>,
+                              public IAsyncInitializable,
+                              public IDataEntity {
+public:
+    explicit RuntimeTilemapManager(SceneObject& object);
+
+    Task<> Initialize() override;
+
+    VelmEntityData GetEntityData() const override { return {"RTM"}; }
+    std::string GetDataGroup() const override { return "RTMData"; }
+    std::string GetPayloadKey() const override { return "RTM"; }
+    std::string CapturePayload() override;
+    void RestoreStateFromJson(std::string_view json) override;
+    bool SyncToCloud() const override { return false; }
+
+    const RuntimeTileDatabase* Database() const { return _database; }
+    const RuntimeTileRef& EraseFillTile() const { return _eraseFillTile; }
+    // Tests and tools hand in their own palette.
+    void SetPalette(const RuntimeTileDatabase* database, RuntimeTileRef eraseFillTile);
+
+    // The built-in palette wins over a custom tile with the same id.
+    RuntimeTileRef FindTileById(std::string_view id) const;
+    RuntimeTileRef FindTileByTileBase(const TileRef& tile) const;
+    // The built-in tiles, then the custom ones in load order.
+    std::vector<RuntimeTileRef> GetMergedTiles() const;
+    std::vector<RuntimeTileRef> GetCustomTiles() const;
+    int GetMaxTileCap() const { return _customTileLoader ? _customTileLoader->MaxCustomTiles : 128; }
+    // Always null: not offered on this platform.
+    RuntimeTileRef RegisterCustomTile(const std::filesystem::path& pngPath, std::string_view displayName);
+    // Floors that used the tile take the erase tile in its place. Saves nothing.
+    void DeleteCustomTile(const RuntimeTileRef& entry);
+    bool IsCustomTileFeatureAvailable() const { return false; }
+
+    void SetHudStyle(HudStyle hudStyle);
+    HudStyle GetHudStyle() const { return _editorData.ActiveSelectedStyle; }
+
+    const RuntimeTilemapEditorData& EditorData() const { return _editorData; }
+    std::vector<RuntimeTilemapData>& GetCustomTilemaps() { return _editorData.CustomTilemaps; }
+    // Labelled from the count at the time: "#1", "#2" ... Saves nothing.
+    void InsertNewGroundEntry();
+    void DeleteGroundEntry(std::string_view id);
+    // Replaces the floor of the same id; a record of an unknown id is ignored.
+    void UpdateTilemapData(RuntimeTilemapData data);
+    const RuntimeTilemapData* GetTileMapData(std::string_view id) const;
+    // Shows the floor, without waiting for it.
+    void SetActiveMap(std::string id);
+
+    Event<const std::string&> OnCustomTileError;
+
+private:
+    const RuntimeTileDatabase* _database = nullptr;
+    RuntimeTileRef _eraseFillTile;
+    RuntimeTilemapEditorData _editorData;
+    std::optional<CustomTileLoader> _customTileLoader;
+    Subscription _loaderErrors;
+};
+
+} // namespace velmora
