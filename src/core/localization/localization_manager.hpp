@@ -28,6 +28,8 @@ public:
     const std::string& GetCurrentLocale() const { return _localizationData.LocaleCode; }
     // An unknown code selects English. The choice reaches the disk with the next save.
     void SetLocale(std::string localeCode);
+    // The offered locale that a language code names: "en" finds "en-US", "pt-BR" finds "pt". Case is ignored.
+    static std::optional<std::string> MatchLocale(std::string_view code, const std::vector<std::string>& available);
     static std::string SmartFormatString(std::string_view text, const TextArguments& args);
 
     VelmEntityData GetEntityData() const override { return {"Localization"}; }

@@ -9,26 +9,9 @@ namespace {
 
 constexpr float kFadeSeconds = 0.4f;
 
-Voice PlayMusic(const std::string& address, bool loop) {
-    Mixer& mixer = Mixer::Current();
-    return mixer.Play(mixer.GetClip(address), {.Track = SoundTrack::Music, .Priority = 0, .Loop = loop});
-}
-
 template <class State>
 bool Is(const IVelmState& state) {
     return dynamic_cast<const State*>(&state) != nullptr;
-}
-
-std::string_view PieceFor(const IVelmState& state) {
-    if (Is<StoryState>(state))
-        return "story";
-    if (Is<EndGameMachineState>(state))
-        return "finale";
-    if (Is<GoodEndingState>(state))
-        return "good_ending";
-    if (Is<BadEndingState>(state))
-        return "bad_ending";
-    return Is<CreditsState>(state) ? "credits" : "";
 }
 
 } // namespace
@@ -52,7 +35,7 @@ void MusicController::Initialize() {
 }
 
 void MusicController::Update() {
-    if (_started && !IsPlaylistHeld() && !Mixer::Current().IsPlaying(_songVoice))
+    if (_started && !_paused && !Mixer::Current().IsPlaying(_songVoice))
         PlaySong(_shuffle ? DrawShuffled() : _focusedIndex);
 }
 
@@ -75,35 +58,22 @@ void MusicController::RefreshShufflePreference() {
 
 void MusicController::SetPauseForPlaylist(bool paused) {
     _paused = paused;
-    Mixer::Current().SetPaused(_songVoice, IsPlaylistHeld());
-}
-
-void MusicController::PlayPiece(std::string_view name) {
-    const std::string address = name.empty() ? "" : "music/" + std::string(name);
-    if (address == _piece)
-        return;
-    Mixer::Current().Stop(_pieceVoice, kFadeSeconds);
-    _pieceVoice = address.empty() ? Voice{} : PlayMusic(address, true);
-    _piece = address;
-    SetPauseForPlaylist(_paused);
-}
-
-std::string MusicController::NowPlaying() const {
-    return _started && !IsPlaylistHeld() ? _playlist.Songs[_currentIndex].Clip : _piece;
+    Mixer::Current().SetPaused(_songVoice, _paused);
 }
 
 void MusicController::OnStateChanged(const IVelmState& state) {
-    // The finale pauses the playlist and never resumes it.
+    // The story and the finale pause the playlist; the menu and the floor always bring it back.
     if (Is<MenuState>(state) || Is<GameMainState>(state))
         SetPauseForPlaylist(false);
-    PlayPiece(PieceFor(state));
 }
 
 void MusicController::PlaySong(int index) {
     Mixer::Current().Stop(_songVoice, kFadeSeconds);
     _currentIndex = index;
     std::erase(_unplayed, index);
-    _songVoice = PlayMusic(_playlist.Songs[index].Clip, false);
+    Mixer& mixer = Mixer::Current();
+    // Priority 0: no effect ever takes the music's channel.
+    _songVoice = mixer.Play(mixer.GetClip(_playlist.Songs[index].Clip), {.Track = SoundTrack::Music, .Priority = 0});
     SetPauseForPlaylist(_paused);
     OnPlaylistChangedMusic();
 }

@@ -1,4 +1,4 @@
-// Plays the jukebox's songs, chosen or shuffled, and sets them aside for the pieces of the story and the finale.
+// Plays the jukebox's songs: the chosen one over and over, or all of them shuffled.
 #pragma once
 
 #include "core/framework/contracts.hpp"
@@ -41,25 +41,17 @@ public:
     void RefreshShufflePreference();
     void SetPauseForPlaylist(bool paused);
 
-    // Plays music/<name> in place of the playlist, over and over, until the game changes state. Empty stops it.
-    void PlayPiece(std::string_view name);
-    // The address of the song or piece that can be heard now; empty in silence.
-    std::string NowPlaying() const;
-
     // Raised whenever a song of the playlist starts.
     Event<> OnPlaylistChangedMusic;
 
 private:
     void OnStateChanged(const IVelmState& state);
-    bool IsPlaylistHeld() const { return _paused || !_piece.empty(); }
     void PlaySong(int index);
     int DrawShuffled();
 
     const MusicPlaylist& _playlist;
     std::vector<int> _unplayed; // in this round of the shuffle
-    std::string _piece;
     Voice _songVoice;
-    Voice _pieceVoice;
     int _currentIndex = 0;
     int _focusedIndex = 0;
     bool _shuffle = false;

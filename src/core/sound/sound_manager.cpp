@@ -19,6 +19,13 @@ Task<> SoundManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
     AudioBackend().AllowPlaying();
     _musicController.Initialize();
+    // Whoever follows the switch hears its restored value once.
+    SetMachineAudioEnabled(_currentSoundPreferences.IsMachineAudioEnabled);
+}
+
+void SoundManager::SetMachineAudioEnabled(bool on) {
+    _currentSoundPreferences.IsMachineAudioEnabled = on;
+    OnMachineAudioChanged(on);
 }
 
 void SoundManager::SetGroupVolume(SoundTrack track, float volume, bool savePreference) {
@@ -77,7 +84,13 @@ Voice SoundManager::PlayEffect(AudioEventType type, const std::string& clipAddre
     if (!TryAcquireAudioSlot(type))
         return {};
     const Voice voice = AudioBackend().Play(clip, options);
-    Start(ReleaseSlotAfterClip(type, voice ? clip.Seconds / options.Pitch : 0.f));
+    if (!voice) {
+        ReleaseAudioSlot(type);
+        return {};
+    }
+    // Held for the whole clip even if the voice is cut short, in whole milliseconds of game time.
+    const float pitch = std::max(std::abs(options.Pitch), Mixer::kLowestPitch);
+    Start(ReleaseSlotAfterClip(type, std::trunc(clip.Seconds / pitch * 1000.f) / 1000.f));
     return voice;
 }
 

@@ -44,7 +44,7 @@ public:
     int GetCurrentMusicIndex() const;
 
     // Off silences the slot machines' own sounds.
-    void SetMachineAudioEnabled(bool on) { _currentSoundPreferences.IsMachineAudioEnabled = on; }
+    void SetMachineAudioEnabled(bool on);
     bool IsMachineAudioEnabled() const { return _currentSoundPreferences.IsMachineAudioEnabled; }
 
     // Plays the clip if its type has a slot free, and holds the slot for the clip's length.
@@ -61,6 +61,8 @@ public:
     void RestoreStateFromJson(std::string_view jsonPayload) override;
 
     Event<SoundTrack, float> OnTrackVolumeChanged;
+    // Raised by every SetMachineAudioEnabled, and once at start-up.
+    Event<bool> OnMachineAudioChanged;
 
 private:
     struct Config;

@@ -6,8 +6,10 @@
 #include "core/display/video_manager.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/localization/localization_manager.hpp"
+#include "core/platform/platform_service.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
+#include "core/sound/sound_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
@@ -86,7 +88,7 @@ Task<> GameSceneProcessor::RunWaves() {
     BeginWave("[GameScene] Wave 2: Sync managers");
     InputManager::Instance().Initialize();
 
-    // JOIN PlatformTicker
+    Object().AddChild("PlatformTicker").Add<PlatformTicker>().Initialize();
 
     StateManager::Instance().Initialize();
     // JOIN RngManager
@@ -129,7 +131,7 @@ Task<> GameSceneProcessor::RunWaves() {
     EndWave("Wave 5 – Hide loading screen");
 
     BeginWave("[GameScene] Wave 6: SoundManager");
-    // JOIN SoundManager
+    co_await SoundManager::Instance().Initialize();
 
     CameraManager::Instance().SetActivationAudioListener(true);
 
