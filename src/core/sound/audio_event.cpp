@@ -1,10 +1,12 @@
 #include "core/sound/audio_event.hpp"
 
 #include "core/haptics/haptics_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -18,8 +20,13 @@ float Draw(Vec2 range) {
     return Random::Cosmetic().Range(range.x, range.y);
 }
 
+// The floor with nothing over it: no popup, no prestige panel.
 bool IsOnBareMainScreen() {
-    return StateManager::Instance().IsCurrentState<GameMainState>();
+    const StateManager* states = StateManager::TryInstance();
+    const PopupManager* popups = PopupManager::TryInstance();
+    const RebootManager* reboot = RebootManager::TryInstance();
+    return states && states->IsCurrentState<GameMainState>() && !(popups && popups->GetActivePopup()) &&
+           !(reboot && reboot->IsPanelActive());
 }
 
 } // namespace
