@@ -34,7 +34,8 @@ int GetWeekNumber(std::string_view weekKey) {
         return 0;
     int number = 0;
     const char* const last = weekKey.data() + weekKey.size();
-    return std::from_chars(weekKey.data() + marker + 2, last, number).ptr == last ? number : 0;
+    const auto [end, error] = std::from_chars(weekKey.data() + marker + 2, last, number);
+    return error == std::errc{} && end == last ? number : 0;
 }
 
 } // namespace velmora::LeaderboardWeekKey

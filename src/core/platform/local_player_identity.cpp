@@ -51,9 +51,11 @@ void LocalPlayerIdentity::EnsureGenerated() {
 }
 
 std::uint64_t LocalPlayerIdentity::GenerateId() {
-    // Not from the game's seed: two devices must never share an id.
-    const auto ticks = static_cast<std::uint64_t>(Time::Calendar().time_since_epoch().count());
-    return std::max<std::uint64_t>(RandomUtils::NextULong() ^ ticks, 1);
+    // Not from the game's seed: two devices must never share an id. The clock's ticks count 100 ns from the year 1.
+    constexpr std::int64_t kTicksBefore1970 = 621'355'968'000'000'000;
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    const auto ticks = std::chrono::floor<Ticks>(Time::Calendar().time_since_epoch()).count() + kTicksBefore1970;
+    return std::max<std::uint64_t>(RandomUtils::NextULong() ^ static_cast<std::uint64_t>(ticks), 1);
 }
 
 } // namespace velmora
