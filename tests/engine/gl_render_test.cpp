@@ -138,6 +138,25 @@ TEST_F(GlFrameTest, ScreenEffectsCostNothingAtZeroAndShowAboveIt) {
     EXPECT_EQ(again.Pixels, plain->Pixels);
 }
 
+TEST_F(GlFrameTest, AFrameThatOverflowsTheAtlasStillShowsEverySprite) {
+    // Each takes a page of its own, and there are more of them than the atlas keeps at once.
+    std::vector<Sprite> large;
+    for (int index = 0; index < 12; ++index)
+        large.push_back(Sprite::FromImage(Solid({1100, 1100}, {static_cast<std::uint8_t>(index * 20), 255,
+                                                               static_cast<std::uint8_t>(255 - index * 20), 255})));
+    const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {
+        for (std::size_t index = 0; index < large.size(); ++index)
+            renderer.Draw(large[index], Rect::FromSize({index * 5.f, 0.f}, {5.f, 32.f}));
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        CAPTURE_OR_SKIP(image);
+        for (int index = 0; index < 12; ++index)
+            EXPECT_THAT(PixelAt(*image, index * 5 + 2, 16),
+                        NearPixel(std::array{index * 20, 255, 255 - index * 20, 255}))
+                << "sprite " << index << " in frame " << frame;
+    }
+}
+
 TEST_F(GlFrameTest, TheBareRedrawForTheBenchmarkShowsTheSameFrame) {
     const Sprite dot = Sprite::FromImage(Solid({2, 2}, {255, 200, 0, 200}));
     const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {

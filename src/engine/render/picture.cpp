@@ -125,6 +125,9 @@ void Picture::DrawWorld(Renderer& renderer) {
             state.Tint = state.Tint * group->Tint;
             state.Flash = ComposeFlash(drawable.Flash, group->Flash);
         }
+        // Faded out entirely, it would add nothing to the picture.
+        if (state.Tint.a <= 0.f)
+            continue;
         renderer.SetState(state);
         drawable.Draw(renderer);
     }
