@@ -3,6 +3,8 @@
 #include "engine/data/data_node.hpp"
 #include "engine/math/random.hpp"
 
+#include <map>
+
 namespace velmora {
 
 std::vector<std::string> FloorDesignLook::TileNames() const {
@@ -41,6 +43,11 @@ void GroundLayout::Validate(const DataNode& node) const {
     node.Require(FloorSize.x >= 3 && FloorSize.y >= 3, "needs a floor of 3 by 3 cells or more");
     node.Require(!BackWall.empty(), "needs at least one BackWall piece");
     const CellBounds floor = FloorCells();
+    for (const RunnerLine& line : Runners) {
+        node.Require(line.From.x == line.To.x || line.From.y == line.To.y, "lays a runner that is not straight");
+        node.Require(floor.Contains({line.From.x, line.From.y, 0}) && floor.Contains({line.To.x, line.To.y, 0}),
+                     "lays a runner outside the floor");
+    }
     std::vector<Cell> seen;
     for (const Cell& cell : SpawnCells()) {
         node.Require(cell != Cell{0, 0, 0}, "puts a machine on the cell (0, 0, 0), which means no cell");
@@ -48,6 +55,35 @@ void GroundLayout::Validate(const DataNode& node) const {
         node.Require(std::ranges::find(seen, cell) == seen.end(), "lists a machine cell twice");
         seen.push_back(cell);
     }
+}
+
+std::vector<std::pair<Cell, std::string>> LayRunners(const std::vector<RunnerLine>& runners, int layer) {
+    // Per cell, whether a runner passes along a column or along a row, and where each one ends.
+    std::map<Cell, std::pair<bool, bool>> passes;
+    std::map<Cell, std::string> ends;
+    for (const RunnerLine& line : runners) {
+        const bool vertical = line.From.x == line.To.x;
+        const Vec2Int low{std::min(line.From.x, line.To.x), std::min(line.From.y, line.To.y)};
+        const Vec2Int high{std::max(line.From.x, line.To.x), std::max(line.From.y, line.To.y)};
+        for (int x = low.x; x <= high.x; ++x)
+            for (int y = low.y; y <= high.y; ++y)
+                (vertical ? passes[{x, y, layer}].first : passes[{x, y, layer}].second) = true;
+        if (low == high)
+            continue;
+        ends[{low.x, low.y, layer}] = vertical ? "runner_end_s" : "runner_end_w";
+        ends[{high.x, high.y, layer}] = vertical ? "runner_end_n" : "runner_end_e";
+    }
+    std::vector<std::pair<Cell, std::string>> cells;
+    for (const auto& [cell, along] : passes) {
+        const auto end = ends.find(cell);
+        if (along.first && along.second)
+            cells.emplace_back(cell, "runner_cross");
+        else if (end != ends.end())
+            cells.emplace_back(cell, end->second);
+        else
+            cells.emplace_back(cell, along.first ? "runner_vertical" : "runner_horizontal");
+    }
+    return cells;
 }
 
 std::vector<std::pair<Cell, std::string>> LayDesign(const FloorDesignLook& look, const CellBounds& floor) {

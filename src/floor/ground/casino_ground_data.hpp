@@ -93,6 +93,13 @@ struct RopeLine {
     VELMORA_RECORD(At, Posts)
 };
 
+// A carpet runner along an aisle, from one cell to another in a row or a column. Where two cross, a crossing.
+struct RunnerLine {
+    Vec2Int From;
+    Vec2Int To;
+    VELMORA_RECORD(From, To)
+};
+
 struct MachineRow {
     // The row's cells; machines stand on their centres and face down.
     int Y = 0;
@@ -109,13 +116,15 @@ struct GroundLayout {
     std::vector<MachineRow> MachineRows;
     // Spaces that gamblers walk through, which no prop may cover.
     std::vector<Rect> Aisles;
+    // Laid over every authored design, so that the walkways read at a glance.
+    std::vector<RunnerLine> Runners;
     // Cycled along the back wall, one piece a column.
     std::vector<SpriteRef> BackWall;
     std::vector<PropPiece> Pieces;
     std::vector<PropPlacement> Props;
     std::vector<BarPlacement> Bars;
     std::vector<RopeLine> Ropes;
-    VELMORA_RECORD(FloorMin, FloorSize, FloorTint, MachineRows, Aisles, BackWall, Pieces, Props, Bars, Ropes)
+    VELMORA_RECORD(FloorMin, FloorSize, FloorTint, MachineRows, Aisles, Runners, BackWall, Pieces, Props, Bars, Ropes)
 
     CellBounds FloorCells() const { return {{FloorMin.x, FloorMin.y, 0}, {FloorSize.x, FloorSize.y, 1}}; }
     // The floor, in world units.
@@ -126,6 +135,9 @@ struct GroundLayout {
 
     void Validate(const DataNode& node) const;
 };
+
+// The runners' tiles, on the layer above the design.
+std::vector<std::pair<Cell, std::string>> LayRunners(const std::vector<RunnerLine>& runners, int layer);
 
 // Paints the design into the room: edges and corners on the border, the base with strewn variants inside.
 std::vector<std::pair<Cell, std::string>> LayDesign(const FloorDesignLook& look, const CellBounds& floor);

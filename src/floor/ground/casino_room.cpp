@@ -172,6 +172,8 @@ SceneObject& BuildCasinoGround(SceneObject& parent, std::string_view templateAdd
     std::vector<std::pair<Cell, TileRef>> cells;
     for (const auto& [cell, name] : LayDesign(design->Look, layout.FloorCells()))
         cells.emplace_back(cell, PaletteTile(palette, name));
+    for (const auto& [cell, name] : LayRunners(layout.Runners, 1))
+        cells.emplace_back(cell, PaletteTile(palette, name));
     map.SetTiles(cells);
     map.Tint = layout.FloorTint;
     floor.Add<TileMapController>(&map);

@@ -86,6 +86,20 @@ TEST_F(FloorDesigns, ADesignHasItsBorderAllRoundAndVariantsStrewnTheSameWayEvery
     EXPECT_NE(LayDesign(reseeded, floor), laid);
 }
 
+TEST_F(FloorDesigns, RunnersEndInFringesAndCrossWhereTheyMeet) {
+    const std::vector<RunnerLine> runners{{{0, 0}, {0, 3}}, {{2, 2}, {-2, 2}}};
+    const auto laid = LayRunners(runners, 1);
+    const std::map<Cell, std::string> cells(laid.begin(), laid.end());
+    EXPECT_EQ(cells.size(), 8u);
+    const std::pair<Cell, std::string_view> expected[] = {
+        {{0, 0, 1}, "runner_end_s"},      {{0, 1, 1}, "runner_vertical"}, {{0, 2, 1}, "runner_cross"},
+        {{0, 3, 1}, "runner_end_n"},      {{-2, 2, 1}, "runner_end_w"},   {{2, 2, 1}, "runner_end_e"},
+        {{1, 2, 1}, "runner_horizontal"},
+    };
+    for (const auto& [cell, name] : expected)
+        EXPECT_EQ(cells.at(cell), name) << cell.x << ", " << cell.y;
+}
+
 TEST_F(FloorDesigns, UnlockingCountsOnceKeepsUnlockOrderAndAResetLocksAgain) {
     Launch();
     TileManager& floor = Floor();
@@ -141,7 +155,13 @@ TEST_F(FloorDesigns, SwitchingShowsOneFloorAndTheLastOfOverlappingRequestsWins) 
     EXPECT_EQ(floor.GetActiveMapID(), parquet);
     ASSERT_NE(floor.ActiveTileMapController(), nullptr);
     EXPECT_TRUE(floor.ActiveTileMapController()->Object().IsActiveInHierarchy());
-    EXPECT_EQ(floor.ActiveTileMapController()->GetTilemap()->Tiles().size(), 36u * 22u);
+    const auto& layout = LoadData<GroundLayout>("floor/layout");
+    const auto& shown = floor.ActiveTileMapController()->GetTilemap()->Tiles();
+    const auto onLayer = [&shown](int z) {
+        return std::ranges::count_if(shown, [z](const auto& entry) { return entry.first.z == z; });
+    };
+    EXPECT_EQ(onLayer(0), layout.FloorSize.x * layout.FloorSize.y);
+    EXPECT_EQ(onLayer(1), std::ssize(LayRunners(layout.Runners, 1)));
 
     // An id that names nothing, such as a deleted custom floor's, shows the first design and is replaced by its id.
     floor.StartSetActiveTileMap("a-floor-that-was-deleted");
