@@ -112,7 +112,9 @@ ScrollView::ScrollView(SceneObject& object, Axis axis) : Element(object), _axis(
 float ScrollView::MaxOffset() const {
     if (!_content)
         return 0.f;
-    return std::max(Along(_content->ArrangedSize()) - Along(GetBox().ArrangedSize()), 0.f);
+    // A zoomed content reaches as far as it shows.
+    const Vec2 shown = _content->ArrangedSize() * _content->Object().LocalScale();
+    return std::max(Along(shown) - Along(GetBox().ArrangedSize()), 0.f);
 }
 
 void ScrollView::Apply() {
@@ -179,6 +181,7 @@ void ScrollView::Wheel(float steps) {
     const float from = _target.value_or(_offset);
     _target = std::clamp(from - steps * WheelStep, 0.f, MaxOffset());
     _velocity = 0.f;
+    OnWheel(steps);
 }
 
 void ScrollView::Update() {

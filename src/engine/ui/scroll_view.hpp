@@ -43,7 +43,7 @@ public:
     bool IsMoving() const { return _velocity != 0.f || _dragging || OutOfBounds() || _target.has_value(); }
     float Velocity() const { return _velocity; }
 
-    // Canvas pixels for one wheel step.
+    // Canvas pixels for one wheel step; 0 leaves the wheel to whoever listens to OnWheel.
     float WheelStep = 120.f;
     bool ShowsScrollbar = true;
 
@@ -52,6 +52,8 @@ public:
     void Drag(Vec2 canvasPoint);
     void EndDrag();
     void Wheel(float steps);
+    // Steps away from the player are positive.
+    Event<float> OnWheel;
 
     bool TakesPointer() const override { return true; }
     void Update() override;
