@@ -73,6 +73,19 @@ TEST(Image, SvgFitsTheSizeKeepingItsShape) {
     EXPECT_FALSE(RasteriseSvg(kHalfRedSvg, {0, 40}));
 }
 
+TEST(Image, ADrawingsSizeComesFromItsTagOrItsViewBox) {
+    const std::pair<std::string_view, std::optional<Vec2>> cases[] = {
+        {R"(<svg width="64px" height='32'>)", Vec2{64.f, 32.f}},
+        {R"(<?xml version="1.0"?><svg stroke-width="3" viewBox="0 0 120 80">)", Vec2{120.f, 80.f}},
+        {R"(<svg viewBox="-10,-10, 20,40" width="100%">)", Vec2{20.f, 40.f}},
+        {R"(<svg stroke-width="3" height="5">)", std::nullopt},
+        {R"(<svg width="0" height="0">)", std::nullopt},
+        {"<rect width='4' height='4'/>", std::nullopt},
+    };
+    for (const auto& [text, size] : cases)
+        EXPECT_EQ(SvgSize(text), size) << text;
+}
+
 class SpriteTest : public GameTest {
 protected:
     SpriteTest() {
