@@ -1,6 +1,8 @@
 #include "core/assets/asset_load_service.hpp"
 
 #include "core/utility/vlog.hpp"
+#include "engine/base/scope_exit.hpp"
+#include "engine/scene/scene.hpp"
 
 namespace velmora {
 
@@ -20,28 +22,117 @@ Task<> AssetLoadService::InitializationTask() const {
 }
 
 Task<TemplateBuilder> AssetLoadService::LoadObjByReferenceAsync(std::string reference) {
-    if (!_loaded.contains(reference))
-        co_await Yield();
-    _loaded.insert(reference);
-    co_return Assets::Current().Template(reference);
+    ForgetDestroyedInstances();
+    const std::shared_ptr<Load> load = Acquire(reference);
+    load->heldByReference = true;
+    return AwaitLoad(load);
+}
+
+void AssetLoadService::ReleaseAsset(std::string_view reference) {
+    const auto found = _loads.find(reference);
+    if (found == _loads.end() || !found->second->heldByReference)
+        return;
+    found->second->heldByReference = false;
+    Release(found->second);
 }
 
 bool AssetLoadService::IsAssetLoaded(AssetKind kind, std::string_view address) const {
     return Assets::Current().Exists(kind, address);
 }
 
+bool AssetLoadService::IsLoadHeld(std::string_view address) {
+    ForgetDestroyedInstances();
+    return _loads.contains(address);
+}
+
 Task<Handle<SceneObject>> AssetLoadService::InstantiateByReferenceAsync(std::string reference,
                                                                         Handle<SceneObject> parent) {
+    ForgetDestroyedInstances();
     const bool hasParent = static_cast<bool>(parent);
+    std::shared_ptr<Load> load = Acquire(reference);
+    ++load->instances;
+    // Given back however this ends, unless an instance takes it over; a caller may outlive the service.
+    std::shared_ptr<Load> unclaimed = load;
+    const LifeSign life = Life();
+    const auto releaseUnclaimed = [this, &life, &unclaimed] {
+        if (!unclaimed || !*life)
+            return;
+        --unclaimed->instances;
+        Release(unclaimed);
+    };
+    const ScopeExit release(releaseUnclaimed);
+    if (load->done)
+        co_await Yield();
+    const TemplateBuilder builder = co_await AwaitLoad(load);
+    // A parent that went while the load ran fails the instantiation rather than moving it to the top.
+    SceneObject& instance = hasParent ? builder(*parent) : builder(Scene::Current().Root());
+    _instances.push_back({Handle<SceneObject>(instance), std::move(unclaimed)});
+    co_return Handle<SceneObject>(instance);
+}
+
+Job AssetLoadService::InstantiateByAddress(Owner& requester, std::string address, Arrival onSuccess, Failure onError,
+                                           Vec2 position, float rotationDegrees) {
+    return requester.Start(
+        InstantiateAndReport(std::move(address), std::move(onSuccess), std::move(onError), position, rotationDegrees));
+}
+
+void AssetLoadService::ReleaseInstance(SceneObject& instance) {
+    const auto found = std::ranges::find(_instances, &instance, [](const Instance& each) { return each.object.Get(); });
+    instance.Destroy();
+    if (found == _instances.end())
+        return;
+    const std::shared_ptr<Load> load = std::move(found->load);
+    _instances.erase(found);
+    --load->instances;
+    Release(load);
+}
+
+std::shared_ptr<AssetLoadService::Load> AssetLoadService::Acquire(const std::string& address) {
+    std::shared_ptr<Load>& load = _loads[address];
+    if (!load) {
+        load = std::make_shared<Load>();
+        Start(Complete(load, address));
+    }
+    return load;
+}
+
+void AssetLoadService::Release(const std::shared_ptr<Load>& load) {
+    if (load->heldByReference || load->instances > 0)
+        return;
+    std::erase_if(_loads, [&load](const auto& entry) { return entry.second == load; });
+}
+
+void AssetLoadService::ForgetDestroyedInstances() {
+    for (std::size_t index = _instances.size(); index-- > 0;) {
+        if (_instances[index].object)
+            continue;
+        const std::shared_ptr<Load> load = std::move(_instances[index].load);
+        _instances.erase(_instances.begin() + static_cast<std::ptrdiff_t>(index));
+        --load->instances;
+        Release(load);
+    }
+}
+
+Task<> AssetLoadService::Complete(std::shared_ptr<Load> load, std::string address) {
     co_await Yield();
-    co_return Handle<SceneObject>(Instantiate(reference, hasParent ? &*parent : nullptr));
+    try {
+        load->builder = Assets::Current().Template(address);
+    } catch (const std::exception&) {
+        load->error = std::current_exception();
+    }
+    load->done = true;
 }
 
-Job AssetLoadService::InstantiateByAddress(Owner& requester, std::string address, Arrival onSuccess, Failure onError) {
-    return requester.Start(InstantiateAndReport(std::move(address), std::move(onSuccess), std::move(onError)));
+Task<TemplateBuilder> AssetLoadService::AwaitLoad(std::shared_ptr<Load> load) {
+    const Load* watched = load.get();
+    co_await WaitUntil([watched] { return watched->done; });
+    if (load->error)
+        std::rethrow_exception(load->error);
+    co_return load->builder;
 }
 
-Task<> AssetLoadService::InstantiateAndReport(std::string address, Arrival onSuccess, Failure onError) {
+Task<> AssetLoadService::InstantiateAndReport(std::string address, Arrival onSuccess, Failure onError, Vec2 position,
+                                              float rotationDegrees) {
     Handle<SceneObject> instance;
     try {
         instance = co_await InstantiateByReferenceAsync(address);
@@ -49,7 +140,10 @@ Task<> AssetLoadService::InstantiateAndReport(std::string address, Arrival onSuc
         if (onError)
             onError(error);
     }
-    if (instance && onSuccess)
+    if (!instance)
+        co_return;
+    instance->SetLocalPosition(position).SetLocalRotation(rotationDegrees);
+    if (onSuccess)
         onSuccess(*instance);
 }
 

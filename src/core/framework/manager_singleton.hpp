@@ -2,50 +2,76 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
-#include "engine/base/names.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <typeinfo>
 
 namespace velmora {
 namespace detail {
 
-SceneObject& CreateSingletonObject(std::string_view typeName);
+SceneObject& CreateSingletonObject(const std::type_info& type);
+// The running game's scene, which ends when the game quits; throws when no game runs.
 LifeSign SceneLife();
 // Warns and throws.
-[[noreturn]] void ReportDestroyedSingleton(std::string_view typeName);
+[[noreturn]] void ReportDestroyedSingleton(const std::type_info& type);
 
 } // namespace detail
 
 // class StatsManager : public ManagerSingleton<StatsManager> { public: using ManagerSingleton::ManagerSingleton; };
+//
+// The first active T is the one; without one, a new object is made. Once a T has been destroyed, Instance() warns and
+// throws for the rest of that game, so that nothing brings a manager back to life while the game quits. A new game
+// starts afresh.
 template <class T>
 class ManagerSingleton : public Component {
 public:
-    explicit ManagerSingleton(SceneObject& object) : Component(object) {
-        if (!_instance) {
-            _instance = this;
-            _scene = detail::SceneLife();
-        }
-    }
-    ~ManagerSingleton() override {
-        if (_instance == this)
-            _instance = nullptr;
-    }
+    explicit ManagerSingleton(SceneObject& object) : Component(object) { _all.push_back(this); }
+    ~ManagerSingleton() override { std::erase(_all, this); }
 
-    // Made on first use. It can be reached up to the last OnDestroy of a quitting game, but not from a destructor.
+    // An override calls this first.
+    void OnDestroy() override { _destroyedIn = detail::SceneLife(); }
+
     static T& Instance() {
-        if (_instance)
-            return static_cast<T&>(*_instance);
-        if (_scene && *_scene)
-            detail::ReportDestroyedSingleton(TypeName<T>());
-        return detail::CreateSingletonObject(TypeName<T>()).template Add<T>();
+        if (T* found = Find())
+            return *found;
+        T& made = detail::CreateSingletonObject(typeid(T)).template Add<T>();
+        Cache(made);
+        return made;
     }
 
-    // Null while there is none; never makes one.
-    static T* TryInstance() { return static_cast<T*>(_instance); }
+    // Null while there is none, or after one was destroyed; never makes one and never warns.
+    static T* TryInstance() { return IsDestroyed() ? nullptr : Find(); }
 
 private:
-    static inline ManagerSingleton* _instance = nullptr;
-    // The scene that last had one, to tell "destroyed" from "not made yet".
-    static inline LifeSign _scene;
+    static bool IsDestroyed() {
+        if (_destroyedIn && *_destroyedIn)
+            return true;
+        // Destroyed this frame: its OnDestroy has not run yet, but its handles are already empty.
+        return !_instance && _instanceScene && *_instanceScene;
+    }
+
+    static T* Find() {
+        if (IsDestroyed())
+            detail::ReportDestroyedSingleton(typeid(T));
+        if (T* cached = _instance.Get())
+            return cached;
+        for (ManagerSingleton* candidate : _all)
+            if (candidate->IsAlive() && candidate->Object().IsActiveInHierarchy())
+                return &Cache(static_cast<T&>(*candidate));
+        return nullptr;
+    }
+
+    static T& Cache(T& found) {
+        _instance = Handle<T>(found);
+        _instanceScene = detail::SceneLife();
+        return found;
+    }
+
+    static inline Handle<T> _instance;
+    static inline LifeSign _instanceScene;
+    static inline LifeSign _destroyedIn;
+    // Every T in memory, oldest first, so that finding one costs nothing like a walk of the scene.
+    static inline std::vector<ManagerSingleton*> _all;
 };
 
 } // namespace velmora

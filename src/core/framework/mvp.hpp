@@ -46,7 +46,9 @@ public:
 
     // An error in OnInit is logged, so that the widget is still drawn.
     void Initialize();
+    // OnDeInit runs once, whichever of these comes first.
     void DeInitialize();
+    bool IsDeinitialized() const { return _isDeinitialized; }
     void OnDestroy() override { DeInitialize(); }
 
     ViewEvents Events;

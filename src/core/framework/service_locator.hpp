@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "engine/base/names.hpp"
 
 namespace velmora {
 

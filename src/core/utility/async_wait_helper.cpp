@@ -3,21 +3,25 @@
 #include "core/utility/vlog.hpp"
 #include "engine/engine.hpp"
 
+#include <atomic>
+
 namespace velmora {
 namespace {
 
 struct TrackedWaits : System {
     std::optional<Owner> source{std::in_place};
-    int pending = 0;
-    int timesEmptied = 0;
+    // Atomic so that it stays exact should an operation end on a worker thread.
+    std::atomic<int> pending = 0;
+    std::atomic<int> timesEmptied = 0;
 };
 
 } // namespace
 
 Task<> AsyncWaitHelper::WaitForSeconds(float seconds) {
-    if (seconds < 0.f) {
+    // NaN too: it would never end.
+    if (!(seconds >= 0.f)) {
         VLog::LogError(
-            fmt::format("While waiting for {} seconds: an error occured: the duration is negative", seconds));
+            fmt::format("While waiting for {} seconds: an error occured: the duration must be 0 or more", seconds));
         co_return;
     }
     IncrementTracked();
