@@ -4,23 +4,10 @@
 #include "engine/engine.hpp"
 #include "engine/scene/scene.hpp"
 
-#include <cxxabi.h>
-
 namespace velmora::detail {
-namespace {
 
-// With its namespaces, as the log lines and the objects' names give it.
-std::string FullTypeName(const std::type_info& type) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
-
-} // namespace
-
-SceneObject& CreateSingletonObject(const std::type_info& type) {
-    return Scene::Create(fmt::format("(Singleton) {}", FullTypeName(type)));
+SceneObject& CreateSingletonObject(std::string_view fullTypeName) {
+    return Scene::Create(fmt::format("(Singleton) {}", fullTypeName));
 }
 
 LifeSign SceneLife() {
@@ -29,8 +16,7 @@ LifeSign SceneLife() {
     return Scene::Current().Root().Life();
 }
 
-void ReportDestroyedSingleton(const std::type_info& type) {
-    const std::string name = FullTypeName(type);
+void ReportDestroyedSingleton(std::string_view name) {
     VLog::LogWarning(fmt::format("[Singleton] Instance '{}' zaten yok edildi. Uygulama kapanıyor olabilir.", name));
     throw std::logic_error(fmt::format("{} has been destroyed", name));
 }

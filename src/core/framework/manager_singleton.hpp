@@ -2,18 +2,28 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/names.hpp"
 #include "engine/scene/scene_object.hpp"
 
-#include <typeinfo>
+// Outside every namespace, so that the signature spells the type with all of its own: "velmora::StatsManager".
+template <class T>
+constexpr std::string_view VelmoraQualifiedSignature() {
+    return __PRETTY_FUNCTION__;
+}
 
 namespace velmora {
 namespace detail {
 
-SceneObject& CreateSingletonObject(const std::type_info& type);
+template <class T>
+constexpr std::string_view FullTypeName() {
+    return TemplateArgument(VelmoraQualifiedSignature<T>());
+}
+
+SceneObject& CreateSingletonObject(std::string_view fullTypeName);
 // The running game's scene, which ends when the game quits; throws when no game runs.
 LifeSign SceneLife();
 // Warns and throws.
-[[noreturn]] void ReportDestroyedSingleton(const std::type_info& type);
+[[noreturn]] void ReportDestroyedSingleton(std::string_view fullTypeName);
 
 } // namespace detail
 
@@ -34,7 +44,7 @@ public:
     static T& Instance() {
         if (T* found = Find())
             return *found;
-        T& made = detail::CreateSingletonObject(typeid(T)).template Add<T>();
+        T& made = detail::CreateSingletonObject(detail::FullTypeName<T>()).template Add<T>();
         Cache(made);
         return made;
     }
@@ -52,7 +62,7 @@ private:
 
     static T* Find() {
         if (IsDestroyed())
-            detail::ReportDestroyedSingleton(typeid(T));
+            detail::ReportDestroyedSingleton(detail::FullTypeName<T>());
         if (T* cached = _instance.Get())
             return cached;
         for (ManagerSingleton* candidate : _all)
