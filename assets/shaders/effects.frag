@@ -82,8 +82,12 @@ void main() {
         float line = 0.82 + 0.18 * sin(gl_FragCoord.y * 3.14159);
         float vignette = 1.0 - dot(fromMiddle, fromMiddle) * 1.1;
         color = mix(color, color * line * vignette, uCrt);
-        bool outside = uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0;
-        color = outside ? vec3(0.0) : color;
+        // The glass's rounded rim, soft over a pixel or two, so that its curve shows no steps.
+        vec2 halfSize = uScreen * 0.5;
+        float radius = uScreen.y * 0.05 * uCrt;
+        vec2 reach = abs(uv - 0.5) * uScreen - (halfSize - radius);
+        float rim = length(max(reach, 0.0)) + min(max(reach.x, reach.y), 0.0) - radius;
+        color *= 1.0 - smoothstep(-1.5, 0.5, rim);
     }
     if (uEyelids > 0.0) {
         // Two lids with curved edges, open widest in the middle, meet at 1.

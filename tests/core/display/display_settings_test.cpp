@@ -157,6 +157,12 @@ TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionO
     Flash().Play(false);
     Run(0.2f);
     EXPECT_GT(Effect(&ScreenEffects::Bloom), bloom + 0.2f);
+    Run(2.f);
+    EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
+    // A mega jackpot adds the surge of the tokens it mines.
+    Flash().Play(true);
+    Run(0.2f);
+    EXPECT_GT(Effect(&ScreenEffects::Bloom), bloom + 0.2f);
     EXPECT_GT(Effect(&ScreenEffects::Surge), 0.1f);
     Run(2.f);
     EXPECT_FALSE(Flash().IsPlaying());
@@ -168,6 +174,7 @@ TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionO
     Run(0.2f);
     GraphicsManager::Instance().SetJackpotEffectActiveness(false);
     EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
+    EXPECT_EQ(Effect(&ScreenEffects::Surge), 0.f);
     Flash().Play(true);
     Run(0.2f);
     EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Bloom), bloom);
