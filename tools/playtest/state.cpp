@@ -28,6 +28,8 @@ void WriteState(JsonWriter& state) {
     const auto current = states ? states->GetCurrentState() : nullptr;
     state.Member("state", current ? StateName(*current) : std::string());
     state.Member("time", Time::Now());
+    if (const StateManager* states = StateManager::TryInstance())
+        state.Member("state", states->GetCurrentStateName());
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

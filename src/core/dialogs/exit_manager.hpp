@@ -30,6 +30,7 @@ private:
                                                .MessageKey = "Dialog.Exit.Message",
                                                .ConfirmKey = "Dialog.Exit.Confirm",
                                                .CancelKey = "Dialog.Exit.Cancel",
+                                               .Portrait = "tutorial/otis_asleep",
                                                .ConfirmSkin = "button.danger"};
     std::function<void()> _onConfirm;
     std::function<void()> _onCancel;

@@ -9,17 +9,12 @@ namespace {
 constexpr int kDialogCanvasOrder = 500;
 constexpr Vec2 kFrameSize{1120.f, 640.f};
 constexpr Vec2 kButtonSize{380.f, 120.f};
+constexpr Vec2 kPortraitSize{280.f, 253.f};
 
 // The open windows, oldest first: Escape answers only the newest.
 std::vector<Handle<ModalWindow>>& OpenWindows() {
     static std::vector<Handle<ModalWindow>> windows;
     return windows;
-}
-
-void Centre(ui::Label& label) {
-    TextStyle style = label.Style();
-    style.Align = TextAlign::Center;
-    label.SetStyle(style);
 }
 
 } // namespace
@@ -42,16 +37,22 @@ ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowT
     const ui::ModalParts modal = ui::AddModal(object, "Layer", kFrameSize);
     _layer = &modal.Layer;
     _frame = &modal.Frame;
-    ui::Layout& column = ui::AddColumn(modal.Frame, 36.f, ui::Insets::Symmetric(80.f, 70.f));
+    ui::Layout& column = ui::AddColumn(modal.Frame, 36.f, ui::Insets::Symmetric(70.f, 60.f));
     column.GetBox().Stretch().FitContent(false, false);
     column.SetCrossAlign(ui::Align::Stretch);
     column.SetMainAlign(ui::Align::Center);
 
-    _titleLabel = &ui::AddLabel(column, _template.TitleKey, "heading");
-    Centre(*_titleLabel);
-    _messageLabel = &ui::AddLabel(column, _template.MessageKey, "body");
+    ui::Layout& body = ui::AddRow(column, 40.f);
+    body.SetCrossAlign(ui::Align::Center);
+    if (!_template.Portrait.empty())
+        ui::AddImage(body, _template.Portrait, kPortraitSize, "Portrait");
+    ui::Layout& texts = ui::AddColumn(body, 24.f);
+    texts.GetBox().SetGrow(1.f).FitContent(false, true);
+    texts.SetCrossAlign(ui::Align::Stretch);
+    _titleLabel = &ui::AddLabel(texts, _template.TitleKey, "heading");
+    _titleLabel->GetBox().FitContent(false, true);
+    _messageLabel = &ui::AddLabel(texts, _template.MessageKey, "body");
     _messageLabel->GetBox().FitContent(false, true);
-    Centre(*_messageLabel);
 
     ui::Layout& buttons = ui::AddRow(column, 48.f, ui::Insets::Symmetric(0.f, 12.f));
     buttons.SetMainAlign(ui::Align::Center);

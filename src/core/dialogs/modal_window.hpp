@@ -20,6 +20,8 @@ struct ModalWindowTemplate {
     std::string MessageKey = "Dialog.Warning.Message";
     std::string ConfirmKey = "Dialog.Warning.Confirm";
     std::string CancelKey = "Dialog.Warning.Cancel";
+    // Otis, in the mood of the question.
+    std::string Portrait = "tutorial/otis_sly";
     // A risky confirmation is red.
     std::string ConfirmSkin = "button.primary";
     bool CloseOnConfirm = true;

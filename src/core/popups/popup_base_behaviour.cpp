@@ -1,6 +1,6 @@
 #include "core/popups/popup_base_behaviour.hpp"
 
-#include "core/popups/popup_manager.hpp"
+#include "engine/base/names.hpp"
 
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/input/input_manager.hpp"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kPopupCanvasOrder = 100;
 
 std::string ClassName(const PopupBaseBehaviour& popup) {
-    const std::string name = DemangledName(typeid(popup));
+    const std::string name = RuntimeTypeName(typeid(popup));
     return name.substr(name.rfind(':') + 1);
 }
 

@@ -6,16 +6,7 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
-#include <cxxabi.h>
-
 namespace velmora {
-
-std::string DemangledName(std::type_index type) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 PopupManager::PopupManager(SceneObject& object)
     : ManagerSingleton(object), _popupParent(object.AddChild("PopupParent")) {}
@@ -25,7 +16,7 @@ void PopupManager::Initialize() {
     const std::vector<PopupBaseBehaviour*> popups = Object().GetAllInChildren<PopupBaseBehaviour>();
     VLog::Log(fmt::format("[PopupManager] Found {} popups to register", popups.size()));
     for (PopupBaseBehaviour* popup : popups) {
-        VLog::Log("[PopupManager] Registering popup: " + DemangledName(typeid(*popup)));
+        VLog::Log("[PopupManager] Registering popup: " + RuntimeTypeName(typeid(*popup)));
         RegisterPopup(*popup);
         popup->Close();
     }
@@ -64,13 +55,13 @@ PopupBaseBehaviour* PopupManager::GetActivePopup() const {
 PopupBaseBehaviour* PopupManager::Push(std::type_index type, bool closeExistingPopup) {
     const auto found = _popupBaseBehaviourDictionary.find(type);
     if (found == _popupBaseBehaviourDictionary.end() || !found->second) {
-        VLog::LogError(fmt::format("Popup Base Behaviour Type {} not registered currently!", DemangledName(type)));
+        VLog::LogError(fmt::format("Popup Base Behaviour Type {} not registered currently!", RuntimeTypeName(type)));
         return nullptr;
     }
     PopupBaseBehaviour& popup = *found->second;
     PopupBaseBehaviour* top = GetActivePopup();
     if (top == &popup) {
-        VLog::LogError(fmt::format("{} is already open.", DemangledName(typeid(popup))));
+        VLog::LogError(fmt::format("{} is already open.", RuntimeTypeName(typeid(popup))));
         return nullptr;
     }
     if (top) {

@@ -8,9 +8,6 @@
 
 namespace velmora {
 
-// "velmora::MainMenuPopup", for log lines.
-std::string DemangledName(std::type_index type);
-
 class PopupManager : public ManagerSingleton<PopupManager>, public IInitializable {
 public:
     explicit PopupManager(SceneObject& object);

@@ -81,8 +81,8 @@ void DataResetManager::ResetEntities() {
         try {
             entity->ResetEntity();
         } catch (const std::exception& error) {
-            VLog::LogError(
-                fmt::format("DataResetManager: {} failed to reset: {}", DemangledName(typeid(*entity)), error.what()));
+            VLog::LogError(fmt::format("DataResetManager: {} failed to reset: {}", RuntimeTypeName(typeid(*entity)),
+                                       error.what()));
         }
     }
 }

@@ -40,6 +40,7 @@ private:
                                                .MessageKey = "Dialog.Reset.Message",
                                                .ConfirmKey = "Dialog.Reset.Confirm",
                                                .CancelKey = "Dialog.Reset.Cancel",
+                                               .Portrait = "tutorial/otis_worried",
                                                .ConfirmSkin = "button.danger"};
     std::vector<Handle<IResettableEntity>> _resettableEntities;
     std::function<void()> _onConfirm;

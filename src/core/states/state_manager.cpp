@@ -26,6 +26,14 @@ void StateManager::ChangeState(std::shared_ptr<IVelmState> newState) {
     OnStateChanged(*newState);
 }
 
+std::string StateManager::GetCurrentStateName() const {
+    const IVelmState* state = _coreStateMachine.CurrentVelmState().get();
+    if (!state)
+        return {};
+    const std::string name = RuntimeTypeName(typeid(*state));
+    return name.substr(name.rfind(':') + 1);
+}
+
 bool StateManager::IsCurrentStateGameBased() const {
     return IsCurrentState<GameMainState>() || IsCurrentState<MuckoMachineState>() || IsCurrentState<WorkshopState>();
 }

@@ -46,6 +46,8 @@ public:
     // The states in which the floor runs: the main game, the Mucko machine and the workshop.
     bool IsCurrentStateGameBased() const;
     std::shared_ptr<IVelmState> GetCurrentState() const { return _coreStateMachine.CurrentVelmState(); }
+    // "MenuState"; empty before the first state.
+    std::string GetCurrentStateName() const;
 
     void EnterEndGameMachine();
     void ExitEndGameMachine();

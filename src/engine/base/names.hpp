@@ -3,7 +3,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -69,5 +71,8 @@ std::vector<Enum> EnumValues() {
             values.push_back(static_cast<Enum>(index + detail::kFirstEnumValue));
     return values;
 }
+
+// The run-time class of an object, as its source spells it: "velmora::MainMenuPopup".
+std::string RuntimeTypeName(std::type_index type);
 
 } // namespace velmora

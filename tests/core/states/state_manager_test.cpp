@@ -24,10 +24,12 @@ TEST_F(StateManagerTest, StartsInTheMenuWithoutAnnouncingIt) {
     EXPECT_FALSE(states.GetCurrentState());
     EXPECT_FALSE(states.IsCurrentState<MenuState>());
     EXPECT_FALSE(states.IsCurrentStateGameBased());
+    EXPECT_EQ(states.GetCurrentStateName(), "");
     int announced = 0;
     const Subscription listening = states.OnStateChanged.Subscribe([&announced] { ++announced; });
     states.Initialize();
     EXPECT_TRUE(states.IsCurrentState<MenuState>());
+    EXPECT_EQ(states.GetCurrentStateName(), "MenuState");
     EXPECT_EQ(announced, 0);
 }
 
