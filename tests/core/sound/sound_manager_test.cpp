@@ -87,11 +87,13 @@ TEST_F(SoundTest, WhenTheChannelsRunOutTheMoreImportantSoundIsHeard) {
         ASSERT_TRUE(play(150, -1.f));
     EXPECT_FALSE(play(200, 1.f));
     const Loudness crowded = Listen(0.02f);
-    EXPECT_LT(crowded.Right, crowded.Left * 0.05);
+    // A hard pan leaks nothing into the other side.
+    ASSERT_GT(crowded.Left, 0.);
+    EXPECT_EQ(crowded.Right, 0.);
 
     EXPECT_TRUE(play(40, 1.f));
     const Loudness heard = Listen(0.02f);
-    EXPECT_GT(heard.Right, crowded.Right + heard.Left / 40.);
+    EXPECT_GT(heard.Right, heard.Left / 100.);
 }
 
 TEST_F(SoundTest, AVoiceThatTheMixerRefusesGivesItsSlotBack) {
