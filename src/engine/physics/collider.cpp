@@ -27,6 +27,11 @@ Vec2 CircleCollider::ClosestPoint(Vec2 point) const {
     return MoveTowards(Center(), point, WorldRadius());
 }
 
+bool CircleCollider::Overlaps(const Rect& box) const {
+    const float radius = WorldRadius();
+    return DistanceSquared(box.Clamp(Center()), Center()) <= radius * radius;
+}
+
 float CircleCollider::WorldRadius() const {
     const Vec2 scale = WorldScale();
     return _radius * std::max(scale.x, scale.y);

@@ -20,6 +20,8 @@ public:
     virtual Rect Bounds() const = 0;
     // A point inside the shape is its own closest point.
     virtual Vec2 ClosestPoint(Vec2 point) const = 0;
+    // The shape itself, not only its bounds, meets the box; touching counts.
+    virtual bool Overlaps(const Rect& box) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +47,7 @@ public:
 
     Rect Bounds() const override;
     Vec2 ClosestPoint(Vec2 point) const override;
+    bool Overlaps(const Rect& box) const override;
 
 private:
     float WorldRadius() const;
@@ -61,6 +64,7 @@ public:
 
     Rect Bounds() const override { return Rect::FromCenter(Center(), _size * WorldScale()); }
     Vec2 ClosestPoint(Vec2 point) const override { return Bounds().Clamp(point); }
+    bool Overlaps(const Rect& box) const override { return Bounds().Overlaps(box); }
 
 private:
     Vec2 _size;

@@ -54,6 +54,11 @@ void Physics::OverlapBounds(const Rect& area, LayerMask layers, std::vector<Coll
     }
 }
 
+void Physics::OverlapBox(const Rect& box, LayerMask layers, std::vector<Collider*>& found) {
+    OverlapBounds(box, layers, found);
+    std::erase_if(found, [&box](const Collider* collider) { return !collider->Overlaps(box); });
+}
+
 void Physics::SyncTransforms() {
     _syncedFrame = Time::Frame();
     for (std::size_t slot = 0; slot < _entries.size(); ++slot)

@@ -14,6 +14,8 @@ public:
     // The pointers last until the end of the frame. A radius of 0 asks about a point.
     void OverlapCircle(Vec2 center, float radius, LayerMask layers, std::vector<Collider*>& found);
     void OverlapBounds(const Rect& area, LayerMask layers, std::vector<Collider*>& found);
+    // What the shapes themselves meet, where OverlapBounds goes by their bounds.
+    void OverlapBox(const Rect& box, LayerMask layers, std::vector<Collider*>& found);
 
     // The grid follows movement once a frame. Call this to find an object in the same frame in which it jumped.
     void SyncTransforms();
