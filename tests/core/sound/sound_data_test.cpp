@@ -44,6 +44,44 @@ TEST_F(SoundData, EveryClipThatDataNamesIsAnOggFileWithItsSource) {
     }
 }
 
+// Data names a sound by a member that ends in "Sound", or in a "Sounds" table.
+void CollectSoundNames(const DataNode& node, bool isSoundTable, std::vector<std::string>& names) {
+    if (node.IsObject()) {
+        for (const auto& [key, member] : node.Members()) {
+            if (member.IsString() && (isSoundTable || key.ends_with("Sound")))
+                names.push_back(member.As<std::string>());
+            CollectSoundNames(member, key == "Sounds", names);
+        }
+    } else if (node.IsArray()) {
+        for (const DataNode& item : node.Items())
+            CollectSoundNames(item, false, names);
+    }
+}
+
+TEST_F(SoundData, EverySoundThatDataNamesIsAnEffect) {
+    std::vector<std::string> files{"data"};
+    std::map<std::string, std::vector<std::string>> missing;
+    int named = 0;
+    while (!files.empty()) {
+        const std::string file = std::move(files.back());
+        files.pop_back();
+        if (fs::is_directory(Assets::Current().PathOf(file))) {
+            std::ranges::copy(Assets::Current().List(file), std::back_inserter(files));
+            continue;
+        }
+        if (!file.ends_with(".json") || file.starts_with("data/sounds/"))
+            continue;
+        std::vector<std::string> names;
+        CollectSoundNames(Assets::Current().ReadJson(file), false, names);
+        named += static_cast<int>(names.size());
+        for (const std::string& name : names)
+            if (!name.empty() && !AudioEvents::Current().Find(name))
+                missing[file].push_back(name);
+    }
+    EXPECT_GT(named, 10);
+    EXPECT_THAT(missing, testing::IsEmpty());
+}
+
 TEST(SoundDataFaults, AClipThatIsNotThereFailsTheLoadAndIsNamed) {
     struct Case {
         const char* File;
