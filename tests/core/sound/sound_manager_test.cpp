@@ -20,6 +20,9 @@ TEST_F(SoundTest, TrackVolumesSoundAtOnceAndSurviveARestartWhileMuteDoesNot) {
     const auto heard = [this, full] { return PlayAndListen(kClick, {.Track = SoundTrack::UI}).Both() / full; };
     // No save yet: the data's default record.
     EXPECT_NEAR(heard(), 0.8, kTolerance);
+    std::vector<std::pair<SoundTrack, float>> changes;
+    const auto token = Sound().OnTrackVolumeChanged.Subscribe(
+        [&changes](SoundTrack track, float volume) { changes.emplace_back(track, volume); });
 
     Sound().SetGroupVolume(SoundTrack::UI, 1.5f, true);
     EXPECT_NEAR(heard(), 1., kTolerance);
@@ -28,6 +31,9 @@ TEST_F(SoundTest, TrackVolumesSoundAtOnceAndSurviveARestartWhileMuteDoesNot) {
     Sound().SetGroupVolume(SoundTrack::UI, 0.4f, true);
     Sound().SetGroupVolume(SoundTrack::Master, 0.5f, true);
     EXPECT_NEAR(heard(), 0.2, kTolerance);
+    // Without saving it sounds, but is neither kept nor announced.
+    Sound().SetGroupVolume(SoundTrack::UI, 0.2f, false);
+    EXPECT_NEAR(heard(), 0.1, kTolerance);
 
     // A muted track keeps its silence while its volume is set, and takes that volume when it is unmuted.
     Sound().MuteGroup(SoundTrack::UI);
@@ -36,6 +42,10 @@ TEST_F(SoundTest, TrackVolumesSoundAtOnceAndSurviveARestartWhileMuteDoesNot) {
     Sound().UnmuteGroup(SoundTrack::UI);
     EXPECT_NEAR(heard(), 0.3, kTolerance);
     Sound().MuteGroup(SoundTrack::UI);
+    using Change = std::pair<SoundTrack, float>;
+    EXPECT_THAT(changes, testing::ElementsAre(Change(SoundTrack::UI, 1.f), Change(SoundTrack::UI, 0.f),
+                                              Change(SoundTrack::UI, 0.4f), Change(SoundTrack::Master, 0.5f),
+                                              Change(SoundTrack::UI, 0.6f)));
 
     LaunchListening();
     EXPECT_NEAR(PlayAndListen(kClick, {.Track = SoundTrack::Master}).Both() / full, 0.5, kTolerance);
