@@ -3,6 +3,7 @@
 #include "core/states/game_states.hpp"
 #include "core/ui/font_scale_handler.hpp"
 #include "core/ui/scroll_input_scaler.hpp"
+#include "core/ui/ui_gradient_scroller.hpp"
 #include "core/ui/ui_scroll_zoom_and_pan.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/build.hpp"
@@ -167,6 +168,43 @@ TEST_F(UiExtensions, TheWheelZoomsAScrollViewsContentWithinItsLimitsWhileADragSt
         Send(MouseMoveEvent{over - Vec2{0.f, 30.f * static_cast<float>(step)}});
     Send(MouseButtonEvent{MouseButton::Left, false});
     EXPECT_GT(view.Offset(), 100.f);
+}
+
+TEST_F(UiExtensions, AScrolledTextureRepeatsAcrossItsBoxAndStandsStillWhileTheGameIsPaused) {
+    using Tile = RawImage::Tile;
+    const auto tiles = [](Vec2 offset, Vec2 size) {
+        std::vector<std::pair<Rect, Rect>> found;
+        for (const Tile& tile : RawImage::Tiles({100.f, 50.f}, offset, size))
+            found.emplace_back(tile.Area, tile.Part);
+        return found;
+    };
+    using testing::ElementsAre;
+    using testing::Pair;
+    EXPECT_THAT(tiles({0.f, 0.f}, {1.f, 1.f}), ElementsAre(Pair(Rect{{0, 0}, {100, 50}}, Rect{{0, 0}, {1, 1}})));
+    // A quarter before the edge: the last quarter of the texture, then its first three.
+    EXPECT_THAT(tiles({2.75f, 0.f}, {1.f, 1.f}), ElementsAre(Pair(Rect{{0, 0}, {25, 50}}, Rect{{0.75f, 0}, {1, 1}}),
+                                                             Pair(Rect{{25, 0}, {100, 50}}, Rect{{0, 0}, {0.75f, 1}})));
+    EXPECT_THAT(tiles({0.f, -0.5f}, {2.f, 1.f}), ElementsAre(Pair(Rect{{0, 0}, {50, 25}}, Rect{{0, 0.5f}, {1, 1}}),
+                                                             Pair(Rect{{50, 0}, {100, 25}}, Rect{{0, 0.5f}, {1, 1}}),
+                                                             Pair(Rect{{0, 25}, {50, 50}}, Rect{{0, 0}, {1, 0.5f}}),
+                                                             Pair(Rect{{50, 25}, {100, 50}}, Rect{{0, 0}, {1, 0.5f}})));
+    EXPECT_THAT(tiles({0.f, 0.f}, {0.f, 1.f}), testing::IsEmpty());
+
+    auto& image = ui::AddBox(*Canvas).Object().Add<RawImage>();
+    image.Object().Add<UIGradientScroller>(Vec2{0.5f, -0.2f});
+    Step();
+    Run(1.f);
+    EXPECT_NEAR(image.UvOffset.x, 0.5f, 0.02f);
+    EXPECT_NEAR(image.UvOffset.y, 0.8f, 0.01f);
+    // Past a whole repeat it comes round instead of growing.
+    Run(2.5f);
+    EXPECT_NEAR(image.UvOffset.x, 0.75f, 0.02f);
+    EXPECT_EQ(image.UvSize, (Vec2{1.f, 1.f}));
+    Time::SetScale(0.f);
+    const Vec2 paused = image.UvOffset;
+    Run(1.f);
+    EXPECT_EQ(image.UvOffset, paused);
+    Time::SetScale(1.f);
 }
 
 } // namespace
