@@ -149,6 +149,15 @@ TEST_F(DisplayEffects, TheCrtGlassFollowsTheOptionAndEasesInAndOut) {
     EXPECT_EQ(ons, 1);
     Run(1.f);
     EXPECT_FLOAT_EQ(Effect(&ScreenEffects::Crt), strength);
+
+    // Once gone, the glass hears the option no more and leaves a flat screen behind.
+    Crt().Object().Destroy();
+    Step();
+    EXPECT_EQ(Effect(&ScreenEffects::Crt), 0.f);
+    GraphicsManager::Instance().SetCrtEffectActiveness(false);
+    GraphicsManager::Instance().SetCrtEffectActiveness(true);
+    Run(1.f);
+    EXPECT_EQ(Effect(&ScreenEffects::Crt), 0.f);
 }
 
 TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionOrTheRebootPanelHoldsItOff) {
