@@ -301,8 +301,12 @@ Task<> TileManager::SetActiveTileMap(std::string id) {
     }
 }
 
+const GroundLayout& TileManager::Layout() const {
+    return LoadData<GroundLayout>("floor/layout");
+}
+
 Rect TileManager::GetFloorBounds() const {
-    return LoadData<GroundLayout>("floor/layout").FloorRect();
+    return Layout().FloorRect();
 }
 
 Rect TileManager::GetGroundBounds() const {

@@ -103,6 +103,8 @@ public:
     // The floor the machines and gamblers stand on, and that with its walls, in world units: for the camera's framing.
     Rect GetFloorBounds() const;
     Rect GetGroundBounds() const;
+    // The room's plan: its aisles are where gamblers walk and nothing stands.
+    const GroundLayout& Layout() const;
 
     const TileManagerData& Data() const { return _tileManagerData; }
     Tilemap& SpawnTilemap() const { return *_tilemap; }
