@@ -63,7 +63,7 @@ ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowT
     Listen(_confirm->OnClick, [this] { Confirm(); });
     Listen(_cancel->OnClick, [this] { Cancel(); });
     Listen(Ui::Current().OnBack, [this] {
-        if (_isOpen && OpenWindows().back() == this)
+        if (_isOpen && !OpenWindows().empty() && OpenWindows().back() == this)
             Cancel();
     });
     _layer->Object().SetActive(false);

@@ -147,6 +147,25 @@ TEST_F(GameStatesTest, TheMuckoMachineGivesBackTheCameraAsItFoundItAndTheTutoria
     EXPECT_TRUE(Read().Zoom);
 }
 
+using TutorialStateTest = GameTest;
+
+TEST_F(TutorialStateTest, TakesOverOnlyOnceTheCursorHasItsHoverCircle) {
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    InputManager::Instance().SetGameInputEnabled(true);
+    StateManager::Instance().ChangeState<TutorialState>();
+    Step(3);
+    GameInput& input = InputManager::Instance().GetGameInput();
+    EXPECT_EQ(HudManager::Instance().CurrentState(), HudState::Normal);
+    EXPECT_TRUE(input.Gameplay.IsEnabled());
+
+    CursorBehavior::Instance().Initialize();
+    Step();
+    EXPECT_EQ(HudManager::Instance().CurrentState(), HudState::Disable);
+    EXPECT_FALSE(input.Gameplay.IsEnabled());
+    EXPECT_TRUE(input.Tutorial.IsEnabled());
+    EXPECT_FALSE(CursorBehavior::Instance().GetHoverPresenter()->IsActive());
+}
+
 TEST_F(GameStatesTest, TheWorkshopHoldsTheHudHiddenAgainstEveryoneElse) {
     StateManager::Instance().ChangeState<WorkshopState>();
     HudManager::Instance().ChangeHudState(HudState::Normal);
