@@ -3,6 +3,7 @@
 #include "core/dialogs/warning_window_manager.hpp"
 #include "core/haptics/haptics_manager.hpp"
 #include "core/input/input_manager.hpp"
+#include "core/save/save_fixture.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/controls.hpp"
 #include "support/test_game.hpp"
@@ -82,6 +83,11 @@ TEST_F(DialogsTest, EscapeAnswersOnlyTheNewestDialog) {
 }
 
 TEST_F(DialogsTest, QuittingSavesOnceAsksOnceAndCancellingGivesEverythingBack) {
+    LocalDataService& store = Service<LocalDataService>();
+    Keeper keeper("Progress", "Keeper", "Core");
+    Await(store.InsertEntity(keeper));
+    store.AllowSaving();
+    keeper.Payload = R"({"night":1})";
     InputManager::Instance().SetGameInputEnabled(true);
     Hover().SetActiveness(true);
     ExitManager& exit = ExitManager::Instance();
@@ -90,6 +96,7 @@ TEST_F(DialogsTest, QuittingSavesOnceAsksOnceAndCancellingGivesEverythingBack) {
     ASSERT_TRUE(RunUntil([] { return !Windows().empty(); }, 2.f));
     Step(5);
     EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_THAT(Data.Read("local/Progress.json"), testing::HasSubstr(R"({"night":1})")) << "asked before saving";
     EXPECT_FALSE(InputOn());
     EXPECT_FALSE(Hover().IsActive());
 
