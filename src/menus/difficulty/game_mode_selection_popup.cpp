@@ -8,6 +8,9 @@
 namespace velmora {
 
 void GameModeSelectionPopup::OnInit() {
+    // The floor waits for the answer.
+    AddAddOn<PopupHudStateChangeAddOn>();
+    AddAddOn<PopupInputPauseAddOn>();
     ui::Image& panel = ui::AddPanel(Canvas(), "panel", "Difficulty");
     panel.GetBox().Place(ui::kCenter, {}, {900.f, 720.f});
     ui::Layout& column = ui::AddColumn(panel, 28.f, ui::Insets::Symmetric(80.f, 70.f));

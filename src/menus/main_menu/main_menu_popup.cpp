@@ -9,6 +9,8 @@
 namespace velmora {
 
 void MainMenuPopup::OnInit() {
+    // No input add-on: a reset closes the menu, and must not switch game input on as it does.
+    AddAddOn<PopupHudStateChangeAddOn>();
     ui::Image& panel = ui::AddPanel(Canvas(), "panel", "Menu");
     panel.GetBox().Place(ui::kCenter, {}, {760.f, 760.f});
     ui::Layout& column = ui::AddColumn(panel, 28.f, ui::Insets::Symmetric(80.f, 70.f));
