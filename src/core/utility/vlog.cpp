@@ -2,6 +2,7 @@
 
 #include "engine/base/log.hpp"
 #include "engine/engine.hpp"
+#include "engine/render/picture.hpp"
 
 namespace velmora {
 namespace {
@@ -38,6 +39,11 @@ void VLog::LogError(std::string_view message, HexColor hexColor) {
 void VLog::LogException(const std::exception& exception) {
     if (IsLogEnabled())
         velmora::Log::Error(exception.what());
+}
+
+void VLog::DrawRay(Vec2 origin, Vec2 direction, Color color, float seconds, float length) {
+    if (IsLogEnabled() && Engine::IsRunning())
+        Picture::Current().DrawDebugLine(origin, origin + direction * length, color, seconds);
 }
 
 bool VLog::IsLogEnabled() {

@@ -1,6 +1,9 @@
 // The game's logger, which is silent outside debug builds.
 #pragma once
 
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
+
 #include <exception>
 #include <fmt/format.h>
 #include <optional>
@@ -14,6 +17,8 @@ void Log(std::string_view message, HexColor hexColor = {});
 void LogWarning(std::string_view message, HexColor hexColor = {});
 void LogError(std::string_view message, HexColor hexColor = {});
 void LogException(const std::exception& exception);
+// A line over the world from the origin along the direction, for a while; only in debug builds.
+void DrawRay(Vec2 origin, Vec2 direction, Color color, float seconds, float length = 500.f);
 
 bool IsLogEnabled();
 // Both last until the running game quits.

@@ -75,6 +75,13 @@ bool Mixer::IsPlaying(Voice voice) const {
     return ChannelOf(voice).has_value();
 }
 
+void Mixer::SetTrack(Voice voice, SoundTrack track) {
+    if (const auto channel = ChannelOf(voice)) {
+        _channels[*channel].Options.Track = track;
+        ApplyGains();
+    }
+}
+
 void Mixer::SetTrackVolume(SoundTrack track, float volume) {
     _tracks[static_cast<std::size_t>(track)].Volume = volume;
     ApplyGains();

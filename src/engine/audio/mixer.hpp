@@ -49,6 +49,8 @@ public:
     void Stop(Voice voice, float fadeSeconds = 0.f);
     void SetPaused(Voice voice, bool paused);
     void FadeTo(Voice voice, float volume, float seconds);
+    // Moves a playing voice onto another track, whose volume and mute then apply.
+    void SetTrack(Voice voice, SoundTrack track);
     // True until the voice ends, also while it is paused.
     bool IsPlaying(Voice voice) const;
 

@@ -132,6 +132,27 @@ void Picture::DrawWorld(Renderer& renderer) {
         drawable.Draw(renderer);
     }
     renderer.SetState(frame);
+    DrawDebugLines(renderer, toScreen);
+}
+
+void Picture::DrawDebugLine(Vec2 from, Vec2 to, Color color, float seconds) {
+    if (!Engine::Current().Options().DebugBuild)
+        return;
+    // Also here, so that the list stays short when no frame is drawn.
+    DropExpiredDebugLines();
+    _debugLines.push_back({from, to, color, Time::RealNow() + std::max(seconds, 0.f)});
+}
+
+void Picture::DropExpiredDebugLines() {
+    // A line asked for with no time still shows in the frame it was asked in.
+    const double now = Time::RealNow();
+    std::erase_if(_debugLines, [now](const DebugLine& line) { return line.Until < now; });
+}
+
+void Picture::DrawDebugLines(Renderer& renderer, const Transform& toScreen) {
+    DropExpiredDebugLines();
+    for (const DebugLine& line : _debugLines)
+        renderer.DrawLine(toScreen.Apply(line.From), toScreen.Apply(line.To), 2.f, Paint(line.Tint));
 }
 
 } // namespace velmora

@@ -25,6 +25,13 @@ public:
     Camera View;
     ScreenEffects Effects;
     Color Background = Color::FromRgb(0x120a22);
+    // A line over the world for a while, in debug builds only. World coordinates; the time is real time.
+    void DrawDebugLine(Vec2 from, Vec2 to, Color color, float seconds);
+    std::size_t DebugLineCount() {
+        DropExpiredDebugLines();
+        return _debugLines.size();
+    }
+
     // Both draw in window pixels: the UI first, then what flies over it.
     Event<Renderer&> OnDrawUi;
     Event<Renderer&> OnDrawOverUi;
@@ -32,6 +39,13 @@ public:
 private:
     friend class SortingGroup;
     friend class WorldDrawable;
+
+    struct DebugLine {
+        Vec2 From;
+        Vec2 To;
+        Color Tint;
+        double Until;
+    };
 
     struct Entry {
         std::array<std::uint64_t, 3> key;
@@ -43,9 +57,12 @@ private:
     void DropRemoved();
     void Sort();
     void DrawWorld(Renderer& renderer);
+    void DrawDebugLines(Renderer& renderer, const Transform& toScreen);
+    void DropExpiredDebugLines();
 
     // Stays in drawing order from frame to frame, so that a quiet frame needs no sort.
     std::vector<Entry> _entries;
+    std::vector<DebugLine> _debugLines;
     std::size_t _removedCount = 0;
     std::uint32_t _nextSerial = 0;
     // Changes whenever a sorting group is made.

@@ -1,6 +1,7 @@
 #include "core/utility/money.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "core/utility/vlog.hpp"
+#include "engine/render/picture.hpp"
 #include "support/test_game.hpp"
 
 #include <clocale>
@@ -165,6 +166,21 @@ TEST_F(VLogTest, IsSilentOutsideDebugBuilds) {
     EXPECT_FALSE(VLog::IsLogEnabled());
     VLog::SetLogEnabled(true);
     EXPECT_TRUE(VLog::IsLogEnabled());
+}
+
+TEST_F(VLogTest, DrawsRaysForTheirTimeInDebugBuildsOnly) {
+    Relaunch(true);
+    VLog::DrawRay({1.f, 2.f}, {0.f, 1.f}, Color::FromRgb(0xff0000), 0.5f, 3.f);
+    VLog::DrawRay({0.f, 0.f}, {1.f, 0.f}, Color::White(), 2.f);
+    EXPECT_EQ(Picture::Current().DebugLineCount(), 2u);
+    Run(1.f);
+    EXPECT_EQ(Picture::Current().DebugLineCount(), 1u);
+    Run(1.5f);
+    EXPECT_EQ(Picture::Current().DebugLineCount(), 0u);
+
+    Relaunch(false);
+    VLog::DrawRay({0.f, 0.f}, {1.f, 0.f}, Color::White(), 2.f);
+    EXPECT_EQ(Picture::Current().DebugLineCount(), 0u);
 }
 
 } // namespace
