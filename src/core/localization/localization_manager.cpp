@@ -5,6 +5,7 @@
 #include "core/save/local_data_service.hpp"
 #include "core/utility/vlog.hpp"
 #include "engine/base/log.hpp"
+#include "engine/engine.hpp"
 #include "engine/strings/string_tables.hpp"
 
 #include <locale>
@@ -82,6 +83,16 @@ void LocalizationManager::SetLocale(std::string localeCode) {
 
 std::string LocalizationManager::SmartFormatString(std::string_view text, const TextArguments& args) {
     return StringTables::Format(text, args);
+}
+
+Task<std::string> LocalizationManager::GetLocalizedStringAsync(std::string key) {
+    // The tables are in memory once the language is chosen, so the text is there at once.
+    co_return Engine::Current().Strings().Get(key);
+}
+
+Task<Sprite> LocalizationManager::GetLocalizedSpriteAsync(std::string address) {
+    const std::string localized = fmt::format("{}/{}", Engine::Current().Strings().Locale(), address);
+    co_return Sprite::Exists(localized) ? Sprite(localized) : Sprite(address);
 }
 
 std::string LocalizationManager::CapturePayload() {

@@ -3,6 +3,7 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/strings/localized_entry.hpp"
 
 namespace velmora {
@@ -18,6 +19,8 @@ class LocalizationManager : public ManagerSingleton<LocalizationManager>,
                             public IDataEntity {
 public:
     static constexpr std::string_view StringTableName = "VelmStrings";
+    // Pictures that differ by language live under art/<locale>/, and fall back to art/ itself.
+    static constexpr std::string_view AssetTableName = "VelmLocalizedAssets";
 
     using ManagerSingleton::ManagerSingleton;
 
@@ -31,6 +34,10 @@ public:
     // The offered locale that a language code names: "en" finds "en-US", "pt-BR" finds "pt". Case is ignored.
     static std::optional<std::string> MatchLocale(std::string_view code, const std::vector<std::string>& available);
     static std::string SmartFormatString(std::string_view text, const TextArguments& args);
+    // The current language's text for a key, with English and then the key itself to fall back on.
+    static Task<std::string> GetLocalizedStringAsync(std::string key);
+    // The current language's picture for an address, or the one for every language.
+    static Task<Sprite> GetLocalizedSpriteAsync(std::string address);
 
     VelmEntityData GetEntityData() const override { return {"Localization"}; }
     std::string GetDataGroup() const override { return "Settings"; }

@@ -109,5 +109,14 @@ TEST_F(Localization, NumbersReadTheSameInEveryLanguageAndAMissingKeyShowsAsItsel
     EXPECT_EQ(LocalizedEntryData().Text(), "");
 }
 
+TEST_F(Localization, TextsAndPicturesAreFetchedInTheChosenLanguageWithEnglishBehind) {
+    Assets.Write("art/de/title/plate.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"/>)");
+    LaunchOn("de");
+    EXPECT_EQ(Await(LocalizationManager::GetLocalizedStringAsync("Title.Casino")), "KASINO");
+    EXPECT_EQ(Await(LocalizationManager::GetLocalizedStringAsync("Title.Name")), "Velmora");
+    EXPECT_EQ(Await(LocalizationManager::GetLocalizedSpriteAsync("title/plate")).Address(), "de/title/plate");
+    EXPECT_EQ(Await(LocalizationManager::GetLocalizedSpriteAsync("title/star")).Address(), "title/star");
+}
+
 } // namespace
 } // namespace velmora
