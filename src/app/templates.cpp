@@ -3,6 +3,7 @@
 #include "app/scenes.hpp"
 #include "core/startup/loading_curtain.hpp"
 #include "core/startup/loading_panel_processor.hpp"
+#include "economy/coins/coin.hpp"
 #include "engine/assets/assets.hpp"
 #include "floor/ground/casino_room.hpp"
 
@@ -12,6 +13,7 @@ void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate("GameScene", BuildGameScene);
     assets.RegisterTemplate(std::string(LoadingPanelProcessor::kAddress), BuildLoadingPanel);
     RegisterFloorTemplates(assets);
+    assets.RegisterTemplate("Coin", BuildCoin);
 }
 
 } // namespace velmora

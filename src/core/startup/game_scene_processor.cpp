@@ -13,6 +13,7 @@
 #include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/coins_manager.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -48,7 +49,7 @@ Task<> InitializeSideBySide() {
 
     // JOIN GamblerManager
 
-    // JOIN CoinsManager
+    tasks.push_back(CoinsManager::Instance().Initialize());
 
     // JOIN StoryManager
 
@@ -141,7 +142,7 @@ Task<> GameSceneProcessor::RunWaves() {
 Task<> GameSceneProcessor::AllowSavingWhenCoinsRestored() {
     const double deadline = Time::RealNow() + kCoinRestoreTimeout;
     co_await WaitUntil(
-        [deadline] { return /* JOIN !CoinsManager::IsRestoringCoins */ true || Time::RealNow() >= deadline; });
+        [deadline] { return !CoinsManager::Instance().IsRestoringCoins() || Time::RealNow() >= deadline; });
     Service<LocalDataService>().AllowSaving();
 }
 

@@ -7,12 +7,24 @@
 
 namespace velmora {
 
-class BouncyCoinFeel;
-class CoinLook;
+// Whether hovering collects a coin of this kind, given its denomination level and the two hover upgrades' levels.
+bool IsCollectedByHover(const CoinAssetData& kind, int denominationLevel, int hoverLevel, int poopHoverLevel);
+
+// What coin collection reads of the cursor upgrades.
+struct CursorCollectUpgrades {
+    int HoverToCollect = 0;
+    int HoverToCollectPoop = 0;
+    Money HoverToCollectPrice = 0;
+};
+// Empty while the upgrades are not in the game.
+std::optional<CursorCollectUpgrades> ReadCursorCollectUpgrades();
+// Whether this collect should offer the tutorial that sells hover collecting.
+bool ShouldOfferTiredOfClicking(std::int64_t totalCollects, bool inTutorial, bool tutorialDone,
+                                const CursorCollectUpgrades& upgrades, Money gold);
 
 class Coin : public Component, public IInteractable {
 public:
-    explicit Coin(SceneObject& object);
+    using Component::Component;
 
     // Coins are pooled. This hides the component's own life, so that a Handle<Coin> empties when its coin leaves the
     // floor and never comes to mean the next one.
@@ -21,9 +33,12 @@ public:
     void Initialize(const CoinAssetData& kind);
     const CoinAssetData& CoinData() const { return *_kind; }
     bool IsTypeOfCoin(CoinType type) const;
-    bool IsMoving() const;
+    bool IsMoving() const { return _velocity != Vec2{}; }
+    Vec2 Velocity() const { return _velocity; }
 
     void Push(Vec2 velocity);
+    // One step of the simple slide that stands until the bouncing motion takes over.
+    void Move(float deltaSeconds);
     // Credits it, once. A coin cannot be collected in the frame in which it appears.
     void Collect();
     // Takes it off the floor without crediting it.
@@ -31,30 +46,26 @@ public:
 
     void OnClicked() override;
     void OnHoverEnter() override;
-    void OnHoverExit() override;
-    bool IsInteractable() const override { return *_onFloor; }
+    bool IsInteractable() const override { return *_onFloor && !_collected; }
     bool CursorShouldChange() const override { return true; }
     bool EffectedByHoverRadiusExtension() const override { return true; }
-
-    int GetPriority() const { return -100; }
-    void UpdateSortingOrder(int order);
-    Vec2 GetPosition() const { return Position(); }
-
     void OnDestroy() override;
 
+    // Saturates instead of wrapping.
+    static Money MultiplyClamp(Money value, Money multiplier);
+
 private:
-    bool IsCollectedByHover() const;
     void Credit(const CoinCollectData& currency, float labelSpread) const;
-    void PlayCollectEffect() const;
     void LeaveFloor();
 
-    CoinLook& _look;
-    BouncyCoinFeel& _motion;
     const CoinAssetData* _kind = nullptr;
     std::shared_ptr<bool> _onFloor = std::make_shared<bool>(false);
     std::int64_t _spawnFrame = 0;
+    Vec2 _velocity;
+    bool _collected = false;
 };
 
+// The "Coin" template: the manager draws every coin itself, so a coin is no more than its component.
 SceneObject& BuildCoin(SceneObject& parent);
 
 } // namespace velmora

@@ -1,0 +1,157 @@
+#include "economy/coins/coin.hpp"
+
+#include "core/haptics/haptics_manager.hpp"
+#include "economy/coins/coins_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/floor_layers.hpp"
+#include "engine/math/random.hpp"
+#include "engine/particles/particles.hpp"
+
+namespace velmora {
+
+bool IsCollectedByHover(const CoinAssetData& kind, int denominationLevel, int hoverLevel, int poopHoverLevel) {
+    if (const auto* single = kind.GetTrait<SingleCurrencyTrait>()) {
+        switch (single->TargetCurrency.CoinType) {
+        case CoinType::Gold:
+            // Each level reaches one denomination further; a value outside the denominations has level -1.
+            return hoverLevel >= denominationLevel + 1;
+        case CoinType::Poop:
+            return poopHoverLevel > 0;
+        default:
+            return false;
+        }
+    }
+    if (const auto* multiple = kind.GetTrait<MultipleCurrencyTrait>())
+        return poopHoverLevel > 0 && std::ranges::any_of(multiple->OtherCurrencies, [](const CoinCollectData& entry) {
+                   return entry.CoinType == CoinType::Poop;
+               });
+    return false;
+}
+
+std::optional<CursorCollectUpgrades> ReadCursorCollectUpgrades() {
+    // JOIN UpgradesManager: GetCursorUpgradeLevel of HoverToCollect and HoverToCollectPoop, and
+    // GetCursorUpgradePrice of HoverToCollect, once the upgrades are in the game.
+    return std::nullopt;
+}
+
+bool ShouldOfferTiredOfClicking(std::int64_t totalCollects, bool inTutorial, bool tutorialDone,
+                                const CursorCollectUpgrades& upgrades, Money gold) {
+    return totalCollects >= 201 && !inTutorial && !tutorialDone && upgrades.HoverToCollect == 0 &&
+           gold >= upgrades.HoverToCollectPrice;
+}
+
+void Coin::Initialize(const CoinAssetData& kind) {
+    _kind = &kind;
+    _onFloor = std::make_shared<bool>(true);
+    _spawnFrame = Time::Frame();
+    _velocity = {};
+    _collected = false;
+}
+
+bool Coin::IsTypeOfCoin(CoinType type) const {
+    if (!_kind)
+        return false;
+    if (const auto* single = _kind->GetTrait<SingleCurrencyTrait>())
+        return single->TargetCurrency.CoinType == type;
+    if (const auto* multiple = _kind->GetTrait<MultipleCurrencyTrait>())
+        return std::ranges::any_of(multiple->OtherCurrencies,
+                                   [type](const CoinCollectData& entry) { return entry.CoinType == type; });
+    return false;
+}
+
+void Coin::Push(Vec2 velocity) {
+    _velocity = velocity;
+}
+
+void Coin::Move(float deltaSeconds) {
+    if (!IsMoving())
+        return;
+    Object().SetPosition(Position() + _velocity * deltaSeconds);
+    const float friction = CoinsManager::Instance().Settings().Friction;
+    _velocity *= std::max(0.f, 1.f - friction * deltaSeconds);
+    if (_velocity.Length() < 0.05f)
+        _velocity = {};
+}
+
+Money Coin::MultiplyClamp(Money value, Money multiplier) {
+    return SaturatingMultiply(value, multiplier);
+}
+
+void Coin::Collect() {
+    // The frame of the spawn counts as the coin's first, which has not yet been seen.
+    if (!*_onFloor || _collected || Time::Frame() == _spawnFrame)
+        return;
+    _collected = true;
+    _velocity = {};
+    if (const auto* single = _kind->GetTrait<SingleCurrencyTrait>()) {
+        Credit(single->TargetCurrency, 0.f);
+    } else if (const auto* multiple = _kind->GetTrait<MultipleCurrencyTrait>()) {
+        for (const CoinCollectData& entry : multiple->OtherCurrencies)
+            Credit(entry, 0.5f);
+    }
+    CoinsManager::Instance().TryInvokeOnCollectedEvent(*this);
+    LeaveFloor();
+}
+
+void Coin::Credit(const CoinCollectData& currency, float labelSpread) const {
+    CoinsManager& coins = CoinsManager::Instance();
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    const Money skilled = MultiplyClamp(currency.Amount, wallet.GetCollectMultiplier(currency.CoinType));
+    // Read before this collect is counted: a bonus stored for n applies to the collect that follows n others.
+    const Money amount = MultiplyClamp(skilled, coins.GetCollectionMultiplier(currency.CoinType));
+    const float offset = labelSpread > 0.f ? Random::Range(-labelSpread, labelSpread) : 0.f;
+    coins.SpawnCollectFeedback(currency.CoinType, amount, Position() + Vec2{offset, 0.f});
+    coins.IncrementCoinCollectCount(currency.CoinType);
+    wallet.AddCurrency(currency.CoinType, amount, "CoinCollect", "n/a");
+}
+
+void Coin::Despawn() {
+    if (*_onFloor)
+        LeaveFloor();
+}
+
+void Coin::LeaveFloor() {
+    *_onFloor = false;
+    _velocity = {};
+    if (CoinsManager* manager = CoinsManager::TryInstance())
+        manager->Recycle(*this);
+    else
+        Object().Destroy();
+}
+
+void Coin::OnDestroy() {
+    // A cheater takes a coin by destroying it; its place on the floor frees up all the same.
+    if (CoinsManager* manager = CoinsManager::TryInstance())
+        manager->Forget(*this);
+    *_onFloor = false;
+}
+
+void Coin::OnClicked() {
+    if (auto* haptics = HapticsManager::TryInstance())
+        haptics->PlayPreset(HapticPreset::LightImpact);
+    Collect();
+}
+
+void Coin::OnHoverEnter() {
+    if (!IsInteractable())
+        return;
+    const std::optional<CursorCollectUpgrades> upgrades = ReadCursorCollectUpgrades();
+    if (!upgrades)
+        return;
+    const auto* single = _kind->GetTrait<SingleCurrencyTrait>();
+    const int level =
+        single ? CoinsManager::Instance().GetLevelOfCoin(single->TargetCurrency.CoinType, single->TargetCurrency.Amount)
+               : -1;
+    if (IsCollectedByHover(*_kind, level, upgrades->HoverToCollect, upgrades->HoverToCollectPoop))
+        Collect();
+}
+
+SceneObject& BuildCoin(SceneObject& parent) {
+    SceneObject& coin = parent.AddChild("Coin");
+    coin.Add<Coin>();
+    // What the cursor and the collectors find a coin by.
+    coin.Add<CircleCollider>(0.22f, Vec2{}, kCoinLayer);
+    return coin;
+}
+
+} // namespace velmora

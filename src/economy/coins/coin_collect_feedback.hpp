@@ -1,0 +1,58 @@
+// The floating "+ amount" that rises where a coin was collected. Pooled by the coin manager, a few for each currency.
+#pragma once
+
+#include "core/utility/money.hpp"
+#include "economy/currency/coin_type.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/record.hpp"
+#include "engine/math/color.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace velmora {
+
+class WorldText;
+
+struct CoinLabelSettings {
+    float MinFontSize = 20.f;
+    float MaxFontSize = 40.f;
+    float FontScaleMultiplier = 1.5f;
+    float ReturnDelaySeconds = 1.25f;
+    float MoveDuration = 0.2f;
+    // World units; the rise is drawn from [MoveY, MoveYMax].
+    float MoveY = 0.5f;
+    float MoveYMax = 0.5f;
+    float ScaleDuration = 0.2f;
+    float TargetScale = 1.f;
+    OrderedMap<CoinType, Color> CoinColors;
+    // An exact Gold amount to its colour, so that the common coins read apart.
+    OrderedMap<Money, Color> GoldVariationColors;
+    VELMORA_RECORD(MinFontSize, MaxFontSize, FontScaleMultiplier, ReturnDelaySeconds, MoveDuration, MoveY, MoveYMax,
+                   ScaleDuration, TargetScale, CoinColors, GoldVariationColors)
+};
+
+class CoinCollectFeedback : public Component {
+public:
+    CoinCollectFeedback(SceneObject& object, const CoinLabelSettings& settings);
+
+    void Activate(CoinType type, Money amount, Vec2 position, bool largerFont);
+    void Update() override;
+
+    CoinType Type() const { return _type; }
+    const WorldText& Text() const { return _text; }
+    // The em size before the pop-in scale.
+    float FontSize() const;
+
+private:
+    void Return();
+
+    const CoinLabelSettings& _settings;
+    WorldText& _text;
+    CoinType _type = CoinType::Gold;
+    Vec2 _from;
+    float _rise = 0.f;
+    float _age = 0.f;
+};
+
+SceneObject& BuildCoinCollectFeedback(SceneObject& parent, const CoinLabelSettings& settings);
+
+} // namespace velmora

@@ -1,0 +1,333 @@
+#include "core/display/graphics_manager.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/coins/coins_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/text/world_text.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::ElementsAre;
+
+CoinAssetData Denomination(int id, CoinType type, Money value, std::string reference = "Coin") {
+    CoinAssetData kind;
+    kind.DatabaseID = id;
+    kind.TemplateReference = std::move(reference);
+    kind.Traits = DataNode::Parse(fmt::format(R"({{"SingleCurrencyTrait": {{"TargetCurrency":
+                                              {{"CoinType": {}, "Amount": {}}}}}}})",
+                                              static_cast<int>(type), value))
+                      .As<TraitSet<SingleCurrencyTrait, MultipleCurrencyTrait>>();
+    return kind;
+}
+
+class Coins : public GameTest {
+protected:
+    void SetUp() override {
+        Launch();
+        StateManager::Instance().ChangeState<GameMainState>();
+        Step();
+    }
+
+    static CoinsManager& Manager() { return CoinsManager::Instance(); }
+    static Money Balance(CoinType type) { return CurrencyManager::Instance().GetCurrencyAmount(type); }
+    static Money ValueOnFloor(CoinType type) {
+        Money sum = 0;
+        for (const Handle<Coin>& coin : Manager().GetActiveCoins(type))
+            sum += coin->CoinData().GetTrait<SingleCurrencyTrait>()->TargetCurrency.Amount;
+        return sum;
+    }
+    static int ShownLabels() {
+        int shown = 0;
+        for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>())
+            shown += label->Object().IsActiveSelf() ? 1 : 0;
+        return shown;
+    }
+    static std::vector<std::pair<Money, Money>> Breakdown(CoinType type, Money amount) {
+        std::vector<std::pair<Money, Money>> runs;
+        for (const CoinRun& run : Manager().GetCoinAssetsToSpawnByAmount(type, amount))
+            runs.emplace_back(run.Kind->GetTrait<SingleCurrencyTrait>()->TargetCurrency.Amount, run.Count);
+        return runs;
+    }
+};
+
+TEST_F(Coins, ThePayoutIsBrokenGreedilyIntoRunsOfOneKind) {
+    Manager().SetCoinAssets({Denomination(1, CoinType::Gold, 10), Denomination(2, CoinType::Gold, 100),
+                             Denomination(3, CoinType::Gold, 1), Denomination(4, CoinType::Poop, 10)});
+    using Runs = std::vector<std::pair<Money, Money>>;
+    EXPECT_EQ(Breakdown(CoinType::Gold, 345), (Runs{{100, 3}, {10, 4}, {1, 5}}));
+    EXPECT_EQ(Breakdown(CoinType::Gold, 0), Runs{});
+    EXPECT_EQ(Breakdown(CoinType::Gold, -5), Runs{});
+    EXPECT_EQ(Breakdown(CoinType::RAM, 50), Runs{});
+    // Below the smallest coin nothing is left to show: the remainder is dropped.
+    EXPECT_EQ(Breakdown(CoinType::Poop, 345), (Runs{{10, 34}}));
+    EXPECT_EQ(Breakdown(CoinType::Poop, 9), Runs{});
+    // Billions of coins are one entry, not billions.
+    EXPECT_EQ(Breakdown(CoinType::Gold, kMaxMoney), (Runs{{100, kMaxMoney / 100}, {1, 7}}));
+    EXPECT_EQ(Manager().GetLevelOfCoin(CoinType::Gold, 100), 2);
+    EXPECT_EQ(Manager().GetLevelOfCoin(CoinType::Gold, 1), 0);
+    EXPECT_EQ(Manager().GetLevelOfCoin(CoinType::Gold, 7), -1);
+}
+
+TEST_F(Coins, AHugePayoutFillsTheFloorToTheCapAndCreditsTheRestInOneExactSum) {
+    const Money before = Balance(CoinType::Gold);
+    const Money amount = Money{1} << 62;
+    const std::vector<Handle<Coin>> spawned = Manager().SpawnCoinsByAmount(CoinType::Gold, amount, {1.f, 2.f});
+
+    EXPECT_EQ(spawned.size(), 500u);
+    EXPECT_EQ(Manager().CoinCount(), 500);
+    // Nothing is lost between what lies on the floor and what went straight to the wallet.
+    EXPECT_EQ(Balance(CoinType::Gold) - before + ValueOnFloor(CoinType::Gold), amount);
+    // One label for each kind that went past the cap, not one for each coin, as far as the pool goes.
+    EXPECT_EQ(ShownLabels(), std::min<int>(8, static_cast<int>(Breakdown(CoinType::Gold, amount).size())));
+
+    // The wallet saturates instead of wrapping.
+    Manager().SpawnCoinsByAmount(CoinType::Gold, kMaxMoney, {});
+    EXPECT_EQ(Balance(CoinType::Gold), kMaxMoney);
+    EXPECT_EQ(Manager().CoinCount(), 500);
+}
+
+TEST_F(Coins, VipTokensLieOnTheFloorPastTheCapButOnlySoFar) {
+    for (int i = 0; i < 500; ++i)
+        Manager().SpawnCoinByID(0, {});
+    ASSERT_EQ(Manager().CoinCount(), 500);
+    const Money gold = Balance(CoinType::Gold);
+    const Money ram = Balance(CoinType::RAM);
+
+    Manager().SpawnCoinsByAmount(CoinType::Gold, 3, {});
+    EXPECT_EQ(Balance(CoinType::Gold), gold + 3);
+    EXPECT_EQ(Manager().CoinCount(), 500);
+
+    EXPECT_EQ(Manager().SpawnCoinsByAmount(CoinType::RAM, 3, {}).size(), 3u);
+    EXPECT_EQ(Balance(CoinType::RAM), ram);
+    EXPECT_EQ(Manager().CoinCount(), 503);
+
+    const int over = Manager().Settings().MaxRamCoinsOverCap;
+    const Money big = Money{25} * (over + 40);
+    Manager().SpawnCoinsByAmount(CoinType::RAM, big, {});
+    EXPECT_EQ(Manager().CoinCount(), 500 + over);
+    EXPECT_EQ(Balance(CoinType::RAM) - ram + ValueOnFloor(CoinType::RAM), big + 3);
+}
+
+TEST_F(Coins, ACoinWhoseTemplateFailsToLoadIsCreditedNotLost) {
+    LogCapture log;
+    Manager().SetCoinAssets(
+        {Denomination(1, CoinType::Gold, 1), Denomination(2, CoinType::Gold, 10, "NoSuchCoinTemplate")});
+    ASSERT_TRUE(RunUntil([&log] { return Manager().GetCachedTemplate(1) && log.Contains("coinID: 2"); }, 5.f));
+    const Money before = Balance(CoinType::Gold);
+
+    EXPECT_EQ(Manager().SpawnCoinsByAmount(CoinType::Gold, 35, {}).size(), 5u);
+    EXPECT_EQ(Balance(CoinType::Gold), before + 30);
+    EXPECT_FALSE(Manager().SpawnCoinByID(2, {}));
+    EXPECT_EQ(Balance(CoinType::Gold), before + 40);
+}
+
+TEST_F(Coins, ACoinIsCollectedOnceAndNotInTheFrameItAppeared) {
+    const Money before = Balance(CoinType::Gold);
+    Handle<Coin> coin = Manager().SpawnCoinByID(1, {});
+    ASSERT_TRUE(coin);
+    IInteractable& clicked = *coin;
+    clicked.OnClicked();
+    EXPECT_EQ(Balance(CoinType::Gold), before);
+    EXPECT_TRUE(clicked.IsInteractable());
+
+    Step();
+    clicked.OnClicked();
+    clicked.OnClicked();
+    EXPECT_EQ(Balance(CoinType::Gold), before + 5);
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(Manager().CoinCount(), 0);
+    EXPECT_EQ(Manager().CollectCount(CoinType::Gold), 1);
+    EXPECT_EQ(ShownLabels(), 1);
+
+    // The pooled coin comes back as a new one, and the old handle stays empty.
+    Handle<Coin> next = Manager().SpawnCoinByID(0, {});
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(coin);
+}
+
+TEST_F(Coins, ACountBonusAppliesToTheOneCollectThatFollowsSoManyOthers) {
+    Manager().SetCollectionMultiplier(CoinType::Gold, 4, 10);
+    std::vector<Money> credited;
+    for (int i = 0; i < 6; ++i) {
+        Handle<Coin> coin = Manager().SpawnCoinByID(1, {});
+        Step();
+        const Money before = Balance(CoinType::Gold);
+        coin->Collect();
+        credited.push_back(Balance(CoinType::Gold) - before);
+    }
+    EXPECT_THAT(credited, ElementsAre(5, 5, 5, 5, 50, 5));
+
+    // A reboot starts the counts again and keeps the bonus; a full reset drops it.
+    Manager().OnEnteredReboot();
+    EXPECT_EQ(Manager().CollectCount(CoinType::Gold), 0);
+    for (int i = 0; i < 4; ++i)
+        Manager().IncrementCoinCollectCount(CoinType::Gold);
+    EXPECT_EQ(Manager().GetCollectionMultiplier(CoinType::Gold), 10);
+    Manager().ResetEntity();
+    for (int i = 0; i < 4; ++i)
+        Manager().IncrementCoinCollectCount(CoinType::Gold);
+    EXPECT_EQ(Manager().GetCollectionMultiplier(CoinType::Gold), 1);
+}
+
+TEST_F(Coins, AMultipleCurrencyCoinCreditsEveryEntryWithALabelEach) {
+    const Money gold = Balance(CoinType::Gold);
+    const Money poop = Balance(CoinType::Poop);
+    Handle<Coin> golden = Manager().SpawnCoinByID(15, {});
+    Step();
+    golden->Collect();
+    EXPECT_EQ(Balance(CoinType::Gold), gold + 500);
+    EXPECT_EQ(Balance(CoinType::Poop), poop + 25);
+    EXPECT_EQ(ShownLabels(), 2);
+    EXPECT_TRUE(golden.Get() == nullptr);
+}
+
+TEST_F(Coins, EightLabelsOfATypeAtOnceAndTheyComeBack) {
+    for (int i = 0; i < 9; ++i) {
+        Handle<Coin> coin = Manager().SpawnCoinByID(0, {});
+        Step();
+        coin->Collect();
+    }
+    EXPECT_EQ(ShownLabels(), 8);
+    Run(1.5f);
+    EXPECT_EQ(ShownLabels(), 0);
+
+    GraphicsManager::Instance().SetCoinCollectFeedbackActiveness(false);
+    const Money before = Balance(CoinType::Gold);
+    Handle<Coin> coin = Manager().SpawnCoinByID(0, {});
+    Step();
+    coin->Collect();
+    EXPECT_EQ(ShownLabels(), 0);
+    EXPECT_EQ(Balance(CoinType::Gold), before + 1);
+}
+
+TEST_F(Coins, ALabelReadsThePlusAmountAndGrowsOnlyTowardsTwoToThe31) {
+    struct Case {
+        CoinType Type;
+        Money Amount;
+        std::string Text;
+        float Size;
+    };
+    for (const Case& test : std::vector<Case>{{CoinType::Gold, 15, "+ 15", 20.f},
+                                              {CoinType::Poop, 2500, "+ 2.5K", 20.f},
+                                              {CoinType::Gold, Money{1} << 30, "+ 1.07B", 30.f},
+                                              {CoinType::Cosmetic, kMaxMoney, "+ 9223.37Q", 40.f}}) {
+        CoinCollectFeedback* label = Manager().SpawnCollectFeedback(test.Type, test.Amount, {});
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Text().Text(), test.Text);
+        // Twice the label's size, for the world's art pixels.
+        EXPECT_NEAR(label->FontSize(), test.Size * 2.f, 0.001f) << test.Amount;
+    }
+}
+
+TEST_F(Coins, MultiplyClampSaturates) {
+    EXPECT_EQ(Coin::MultiplyClamp(Money{1} << 62, 4), kMaxMoney);
+    EXPECT_EQ(Coin::MultiplyClamp(kMaxMoney, 1), kMaxMoney);
+    EXPECT_EQ(Coin::MultiplyClamp(kMaxMoney, 0), 0);
+    EXPECT_EQ(Coin::MultiplyClamp(5, 3), 15);
+}
+
+TEST_F(Coins, HoveringCollectsTheDenominationsThatTheUpgradeReaches) {
+    const CoinsManager& coins = Manager();
+    const auto hovered = [&coins](int kindId, int hoverLevel, int poopLevel) {
+        const CoinAssetData& kind = *coins.GetCoinAssetByID(kindId);
+        const auto* single = kind.GetTrait<SingleCurrencyTrait>();
+        const int level =
+            single ? coins.GetLevelOfCoin(single->TargetCurrency.CoinType, single->TargetCurrency.Amount) : -1;
+        return IsCollectedByHover(kind, level, hoverLevel, poopLevel);
+    };
+    EXPECT_FALSE(hovered(0, 0, 0));
+    EXPECT_TRUE(hovered(0, 1, 0));
+    EXPECT_TRUE(hovered(1, 2, 0));
+    EXPECT_FALSE(hovered(2, 2, 0));
+    EXPECT_FALSE(hovered(10, 5, 0));
+    EXPECT_TRUE(hovered(10, 0, 1));
+    EXPECT_TRUE(hovered(15, 0, 1));
+    EXPECT_FALSE(hovered(15, 9, 0));
+    EXPECT_FALSE(hovered(20, 9, 9));
+    EXPECT_FALSE(hovered(30, 9, 9));
+
+    const CursorCollectUpgrades none{.HoverToCollectPrice = 500};
+    EXPECT_FALSE(ShouldOfferTiredOfClicking(200, false, false, none, 500));
+    EXPECT_TRUE(ShouldOfferTiredOfClicking(201, false, false, none, 500));
+    EXPECT_FALSE(ShouldOfferTiredOfClicking(201, false, false, none, 499));
+    EXPECT_FALSE(ShouldOfferTiredOfClicking(201, true, false, none, 500));
+    EXPECT_FALSE(ShouldOfferTiredOfClicking(201, false, true, none, 500));
+    EXPECT_FALSE(ShouldOfferTiredOfClicking(900, false, false, {.HoverToCollect = 1}, 500));
+}
+
+TEST_F(Coins, ASprayThrowsItsCoinsOutOverTimeAndTheyComeToRest) {
+    Manager().SprayCoins(CoinType::Gold, 3, {0.f, 0.f}, {});
+    EXPECT_EQ(Manager().CoinCount(), 3);
+    EXPECT_TRUE(Manager().GetActiveCoins().empty());
+    Run(0.5f);
+    const std::vector<Handle<Coin>> coins = Manager().GetActiveCoins();
+    ASSERT_EQ(coins.size(), 3u);
+    Run(3.f);
+    for (const Handle<Coin>& coin : coins) {
+        EXPECT_FALSE(coin->IsMoving());
+        EXPECT_LT(coin->Position().y, 0.f);
+    }
+}
+
+TEST_F(Coins, CoinsAreSavedRoundedAndComeBackAtStartUp) {
+    Manager().SpawnCoinByID(3, {1.237f, -0.5f});
+    Manager().SpawnCoinsByAmount(CoinType::Poop, 2, {2.f, 3.f});
+    Manager().SprayCoins(CoinType::RAM, 1, {4.f, 4.f}, {});
+    EXPECT_EQ(
+        Manager().CapturePayload(),
+        R"({"SpawnedCoins":[{"key":3,"value":[{"X":1.24,"Y":-0.5,"Z":0}]},{"key":10,"value":[{"X":2,"Y":3,"Z":0},)"
+        R"({"X":2,"Y":3,"Z":0}]},{"key":20,"value":[{"X":4,"Y":4,"Z":0}]}]})");
+
+    Quit();
+    Launch();
+    EXPECT_FALSE(Manager().IsRestoringCoins());
+    EXPECT_EQ(Manager().CoinCount(), 4);
+    const std::vector<Handle<Coin>> gold = Manager().GetActiveCoins(CoinType::Gold);
+    ASSERT_EQ(gold.size(), 1u);
+    EXPECT_FLOAT_EQ(gold[0]->Position().x, 1.24f);
+    EXPECT_FALSE(gold[0]->IsMoving());
+}
+
+TEST_F(Coins, ASavedCoinOfAnUnknownKindIsSkippedAndTheFloorKeepsItsCap) {
+    LogCapture log;
+    Manager().SetMaxCoinsOnScreen(2);
+    const Money before = Balance(CoinType::Gold);
+    Manager().RestoreStateFromJson(
+        R"({"SpawnedCoins":[{"key":99,"value":[{"X":1,"Y":1,"Z":0}]},{"key":0,"value":[{"X":0,"Y":0,"Z":0},)"
+        R"({"X":1,"Y":0,"Z":0},{"X":2,"Y":0,"Z":0}]}]})");
+    EXPECT_TRUE(Manager().IsRestoringCoins());
+    ASSERT_TRUE(RunUntil([] { return !Manager().IsRestoringCoins(); }));
+    EXPECT_TRUE(log.Contains("coinID: 99 during state restore"));
+    EXPECT_EQ(Manager().CoinCount(), 2);
+    EXPECT_EQ(Balance(CoinType::Gold), before + 1);
+}
+
+TEST_F(Coins, ARebootClearsTheFloorAndTheNextSaveIsEmpty) {
+    Manager().SpawnCoinsByAmount(CoinType::Gold, 777, {});
+    Manager().SprayCoins(CoinType::Gold, 50, {}, {});
+    ASSERT_GT(Manager().CoinCount(), 0);
+    const Money before = Balance(CoinType::Gold);
+    for (const Handle<IRebootListener>& listener : RebootManager::Instance().ResettableComponents())
+        listener->OnEnteredReboot();
+    Run(1.f);
+    EXPECT_EQ(Manager().CoinCount(), 0);
+    EXPECT_TRUE(Manager().GetActiveCoins().empty());
+    EXPECT_EQ(Balance(CoinType::Gold), before);
+    EXPECT_EQ(Manager().CapturePayload(), R"({"SpawnedCoins":[]})");
+}
+
+TEST_F(Coins, ACoinDestroyedOutrightFreesItsPlace) {
+    Handle<Coin> coin = Manager().SpawnCoinByID(0, {});
+    coin->Object().Destroy();
+    Step();
+    EXPECT_EQ(Manager().CoinCount(), 0);
+    EXPECT_FALSE(coin);
+    EXPECT_TRUE(Manager().SpawnCoinByID(0, {}));
+}
+
+} // namespace
+} // namespace velmora
