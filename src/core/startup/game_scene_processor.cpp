@@ -14,6 +14,8 @@
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
 #include "economy/coins/coins_manager.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
+#include "economy/items/items_manager.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -39,13 +41,13 @@ Task<> InitializeSideBySide() {
 
     tasks.push_back(GraphicsManager::Instance().Initialize());
 
-    // JOIN GameDifficultyManager
+    tasks.push_back(GameDifficultyManager::Instance().Initialize());
 
     // JOIN PoopShopManager
 
     // JOIN SpecialCharacterManager
 
-    // JOIN ItemsManager
+    tasks.push_back(ItemsManager::Instance().Initialize());
 
     // JOIN GamblerManager
 

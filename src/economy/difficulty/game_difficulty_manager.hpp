@@ -6,6 +6,8 @@
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
 
+#include <map>
+
 namespace velmora {
 
 enum class GameDifficultyType { DopamineAddicted = 0, Normal = 1, ClickAddicted = 2 };
@@ -21,12 +23,17 @@ struct GameDifficultyGroupData {
     float ReelSpinDurationMultiplier = 1.f;
     VELMORA_RECORD(NormalPayoutMultiplier, JackpotPayoutMultiplier, PoopPayoutMultiplier, ItemPriceMultiplier,
                    UpgradePriceMultiplier, RebootPriceMultiplier, GamblerEnergyMultiplier, ReelSpinDurationMultiplier)
+
+    // A multiplier of 0 or below would make things free or take time backwards.
+    void Validate(const DataNode& node);
+    bool operator==(const GameDifficultyGroupData&) const = default;
 };
 
 struct GameDifficultyEntityData {
     GameDifficultyType GameDifficulty = GameDifficultyType::Normal;
     bool IsPreferenceSet = false;
     VELMORA_RECORD(GameDifficulty, IsPreferenceSet)
+    bool operator==(const GameDifficultyEntityData&) const = default;
 };
 
 class IGameDifficultyListener {
@@ -66,6 +73,8 @@ public:
 private:
     struct Settings;
 
+    // The authored default's two values in a fresh record, so that nothing can change what a reset returns to.
+    GameDifficultyEntityData NewRecord() const;
     void NotifyListeners() const;
 
     const Settings& _settings;

@@ -18,6 +18,12 @@ struct ItemDependencyItemTrait {
 struct PrestigeBasedUnlockableItemTrait {};
 
 struct ItemDefinition : PricedEntry {
+    ItemDefinition() {
+        BasePrice = 0;
+        MaxPrice = 100;
+        MaxStackSize = 70;
+    }
+
     int DatabaseID = -1;
     StringRef ItemName;
     int SortIndex = -1;
@@ -31,7 +37,10 @@ struct ItemDefinition : PricedEntry {
                    DescriptionsWhenLocked, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices,
                    CoinType)
 
-    // The price of the next one while `level` are owned, before any discount.
+    void Validate(const DataNode& node) const;
+
+    // The price of the next one while `level` are owned, before any discount. The curve ends at the last one that
+    // the floor can take.
     Money GetPriceForLevel(int level) const;
 
     template <class T>

@@ -6,6 +6,8 @@
 #include "engine/data/record.hpp"
 #include "engine/math/curve.hpp"
 
+#include <vector>
+
 namespace velmora {
 
 struct OverridenLevelPrice {
@@ -17,13 +19,21 @@ struct OverridenLevelPrice {
 struct PricedEntry {
     Money BasePrice = 10;
     Money MaxPrice = 999;
+    // One flat key: an entry without a curve costs its base price at every level.
     Curve PriceCurve{{Vec2{}}};
     int MaxStackSize = 50;
     std::vector<OverridenLevelPrice> OverriddenPrices;
     velmora::CoinType CoinType = velmora::CoinType::Gold;
 
-    // The curve ends at lastLevel. An overridden price is neither rounded nor multiplied.
+    // The curve ends at lastLevel (taken as 1 when lower). An overridden price is neither rounded nor multiplied.
+    // The result is a multiple of 5 before the multiplier, never negative, and saturates instead of wrapping.
     Money PriceAt(int level, int lastLevel, float difficultyMultiplier) const;
 };
+
+// What the shop charges: the price less a whole percentage, rounded down. 100% or more is free; below 0% is none.
+Money DiscountedPrice(Money price, int discountPercentage);
+
+// Base to max along the curve, reached at level maxStackSize; a stack size of 0 reads level 0 as the curve's start.
+float CurveValueAt(const Curve& curve, float baseValue, float maxValue, int level, int maxStackSize);
 
 } // namespace velmora
