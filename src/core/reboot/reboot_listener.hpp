@@ -1,6 +1,11 @@
 // How a part of the game takes part in a prestige reboot. Listeners register with RebootManager.
 #pragma once
 
+#include "engine/base/handle.hpp"
+
+#include <algorithm>
+#include <vector>
+
 namespace velmora {
 
 class IRebootListener {
@@ -14,5 +19,13 @@ public:
     // Lower runs first, in both calls.
     virtual int GetRebootResetPriority() const { return 0; }
 };
+
+// The order of both walks: a snapshot, so that a listener may unregister itself on the way, sorted stably so that
+// equal priorities keep registration order. Listeners that are gone are left out.
+inline std::vector<Handle<IRebootListener>> RebootWalkOrder(std::vector<Handle<IRebootListener>> listeners) {
+    std::erase_if(listeners, [](const Handle<IRebootListener>& listener) { return !listener; });
+    std::ranges::stable_sort(listeners, {}, [](const auto& listener) { return listener->GetRebootResetPriority(); });
+    return listeners;
+}
 
 } // namespace velmora

@@ -14,8 +14,10 @@
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
 #include "economy/coins/coins_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/items_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -31,13 +33,13 @@ Task<> InitializeSideBySide() {
     std::vector<Task<>> tasks;
     tasks.push_back(VideoManager::Instance().Initialize());
 
-    // JOIN StatsManager
+    tasks.push_back(StatsManager::Instance().Initialize());
 
     // JOIN TutorialManager
 
     // JOIN UpgradesManager
 
-    // JOIN CurrencyManager
+    tasks.push_back(CurrencyManager::Instance().Initialize());
 
     tasks.push_back(GraphicsManager::Instance().Initialize());
 

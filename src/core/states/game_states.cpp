@@ -219,10 +219,7 @@ void RebootState::Enter() {
     stats.IncrementTotalRebootCount(1);
     PanZoom(true);
     stats.SaveRebootTime();
-    auto listeners = reboot.ResettableComponents();
-    std::erase_if(listeners, std::logical_not());
-    std::ranges::stable_sort(listeners, {}, [](const auto& listener) { return listener->GetRebootResetPriority(); });
-    for (const Handle<IRebootListener>& listener : listeners)
+    for (const Handle<IRebootListener>& listener : RebootWalkOrder(reboot.ResettableComponents()))
         if (listener)
             listener->OnEnteredReboot();
 }

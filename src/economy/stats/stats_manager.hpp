@@ -9,6 +9,11 @@
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
 
+// A phone port sets the all-time board's identifier that its game services assigned.
+#ifndef VELMORA_MUCKO_BOARD_ANDROID_ID
+#define VELMORA_MUCKO_BOARD_ANDROID_ID "MUCKO_LEADERBOARD"
+#endif
+
 namespace velmora {
 
 class IPlatformWrapper;
@@ -31,7 +36,9 @@ struct StatsData {
     BindableProperty<int> TotalGamblerPokeCount;
     BindableProperty<Money> TotalMuckoMachineChipEarn;
     BindableProperty<Money> TotalMuckoMachineBetAmount;
+    // Whole seconds.
     BindableProperty<float> TotalTimePlayedSeconds;
+    // Survives a full data reset.
     BindableProperty<float> PermaTotalTimePlayedSeconds;
     BindableProperty<int> TotalMuckoMachineSpinCount;
     BindableProperty<int> TotalMuckoMachineWinCount;
@@ -46,7 +53,7 @@ struct StatsData {
                    CosmeticUnlockCount, WeeklyMuckoEarned, WeeklyMuckoWeekKey)
 };
 
-// Every total saturates.
+// Every total saturates instead of wrapping round: an idle game left running for days must not go negative.
 class StatsManager : public ManagerSingleton<StatsManager>,
                      public IAsyncInitializable,
                      public IDataEntity,
@@ -55,21 +62,28 @@ public:
     static constexpr std::string_view EarnedChipCountStatName = "EARNED_CHIP_COUNT";
     static constexpr std::string_view EarnedMuckoCountStatName = "MUCKO_COLLECT_COUNT";
     static constexpr std::string_view MuckoLeaderboard = "MUCKO_LEADERBOARD";
+    static constexpr std::string_view MuckoBoardAndroidID = VELMORA_MUCKO_BOARD_ANDROID_ID;
     static constexpr std::string_view WeeklyMuckoLeaderboardPrefix = "MUCKO_WEEKLY_";
     static constexpr std::string_view GeneralStatsIcon = "items/stats";
     static constexpr float StoreStatsInterval = 180.f;
+    // What a platform statistic and a board score can hold.
+    static constexpr Money kPlatformValueCap = std::numeric_limits<int>::max();
 
     explicit StatsManager(SceneObject& object);
 
     Task<> Initialize() override;
     bool IsInitialized() const { return _isInitialized; }
     void Update() override;
+    void OnDestroy() override;
+    // Update's work, with the time and the platform handed in.
+    void AdvanceTime(double seconds, IPlatformWrapper& wrapper);
 
     const velmora::StatsData& StatsData() const { return _data; }
     Money GetTotalEarned(CoinType type) const { return _data.TotalCoinsEarnedPerType.Value().ValueOr(type); }
     Money GetTotalSpent(CoinType type) const { return _data.TotalCoinsSpentPerType.Value().ValueOr(type); }
     std::int64_t GetTotalSpins() const;
 
+    // Also feeds the platform's statistic for the coin with this one earning, not the total.
     void IncrementTotalCoinEarnedForType(CoinType type, Money amount);
     // Counts the amount whatever its sign.
     void IncrementTotalCoinSpentForType(CoinType type, Money amount);
@@ -103,6 +117,7 @@ public:
     std::string GetWeeklyMuckoLeaderboardName() const;
     // -1 when the platform does not know the time.
     std::int64_t GetSecondsUntilWeeklyReset() const;
+    // Never more than all the poop ever earned, whatever an old save says.
     Money GetWeeklyMuckoEarned();
     void UploadWeeklyMuckoScore(IPlatformWrapper& wrapper, std::function<void(bool)> onComplete = {});
     void RaiseStatsUpdated();
@@ -118,19 +133,19 @@ public:
 
 private:
     void Replace(const velmora::StatsData& data);
-    void AdvancePlayTime();
-    void UploadScores();
+    void Subscribe();
+    void UploadScores(IPlatformWrapper& wrapper);
     void RollOverWeek(const std::string& weekKey);
     void AddWeeklyMuckoEarned(Money amount);
 
     velmora::StatsData _data;
+    std::vector<Subscription> _statsSubscriptions;
     double _playTimeAccumulator = 0.;
     double _playTimeSecondsRemainder = 0.;
     double _storeStatsTimer = 0.;
     std::optional<double> _lastRebootTime;
     int _initialRebootCountAtSessionStart = 0;
     bool _isDirty = false;
-    bool _isReplacing = false;
     bool _isInitialized = false;
 };
 

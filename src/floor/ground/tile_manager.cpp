@@ -7,6 +7,7 @@
 #include "core/utility/transform_utility.hpp"
 // Read here, so that the kinds' names are known wherever the record is read.
 #include "economy/machines/slot_types.hpp"
+#include "economy/stats/stats_manager.hpp"
 #include "floor/ground/velm_tile.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 
@@ -249,7 +250,7 @@ void TileManager::UnlockTileMap(const std::string& mapId) {
     if (IsMapUnlocked(mapId))
         return;
     _tileManagerData.UnlockedTileMaps.push_back(mapId);
-    // JOIN StatsManager::Instance().IncrementCosmeticUnlockCount(1);
+    StatsManager::Instance().IncrementCosmeticUnlockCount(1);
     OnTileMapUnlocked(mapId);
 }
 

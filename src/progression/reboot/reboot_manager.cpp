@@ -14,6 +14,12 @@ void RebootManager::UnregisterResettableComponent(const IRebootListener& listene
     std::erase(_resettableComponents, &listener);
 }
 
+void RebootManager::ResetListeners() {
+    for (const Handle<IRebootListener>& listener : RebootWalkOrder(_resettableComponents))
+        if (listener)
+            listener->OnRebootReset();
+}
+
 void RebootManager::OpenRebootPanel(bool) {
     CursorBehavior::Instance().SwitchCursorState(CursorState::OnUI);
     HudManager& hud = HudManager::Instance();

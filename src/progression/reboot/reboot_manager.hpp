@@ -15,6 +15,8 @@ public:
     void UnregisterResettableComponent(const IRebootListener& listener);
     // In registration order.
     const std::vector<Handle<IRebootListener>>& ResettableComponents() const { return _resettableComponents; }
+    // The walk that carries a reboot out, once the player has chosen to: OnRebootReset on every listener.
+    void ResetListeners();
 
     // Hides and locks the HUD and shows the skill tree; a preview does not reboot.
     void OpenRebootPanel(bool isPreviewing);
