@@ -1,6 +1,8 @@
 #include "playtest/state.hpp"
 
 #include "core/states/state_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
 
@@ -11,6 +13,16 @@ void WriteState(JsonWriter& state) {
     const StateManager* states = StateManager::TryInstance();
     state.Member("state", states ? states->GetCurrentStateName() : std::string());
     state.Member("time", Time::Now());
+    if (const CurrencyManager* wallet = CurrencyManager::TryInstance(); wallet && wallet->IsInitialized()) {
+        state.Member("gold", wallet->GetCurrencyAmount(CoinType::Gold));
+        state.Member("poop", wallet->GetCurrencyAmount(CoinType::Poop));
+        state.Member("ram", wallet->GetCurrencyAmount(CoinType::RAM));
+        state.Member("cosmetic", wallet->GetCurrencyAmount(CoinType::Cosmetic));
+    }
+    if (const StatsManager* stats = StatsManager::TryInstance(); stats && stats->IsInitialized()) {
+        state.Member("spins", stats->GetTotalSpins());
+        state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
+    }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {
