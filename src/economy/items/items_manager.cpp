@@ -6,27 +6,19 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
 
-struct ItemCatalog {
-    std::vector<ItemDefinition> ItemDefinitions;
-    VELMORA_RECORD(ItemDefinitions)
-
-    void Validate(const DataNode& node) const {
-        const DataNode list = node["ItemDefinitions"];
-        std::set<int> ids;
-        for (const ItemDefinition& item : ItemDefinitions)
-            ids.insert(item.DatabaseID);
-        list.Require(ids.size() == ItemDefinitions.size(), "repeats a DatabaseID");
-        const std::vector<DataNode> entries = list.Items();
-        for (std::size_t index = 0; index < entries.size(); ++index)
-            if (const auto* dependency = ItemDefinitions[index].GetTrait<ItemDependencyItemTrait>())
-                entries[index]["Traits"]["ItemDependencyItemTrait"]["DependentItemID"].Require(
-                    ids.contains(dependency->DependentItemID), "is not in the catalogue");
-    }
-};
-
-} // namespace
+void ItemCatalog::Validate(const DataNode& node) const {
+    const DataNode list = node["ItemDefinitions"];
+    std::set<int> ids;
+    for (const ItemDefinition& item : ItemDefinitions)
+        ids.insert(item.DatabaseID);
+    list.Require(ids.size() == ItemDefinitions.size(), "repeats a DatabaseID");
+    const std::vector<DataNode> entries = list.Items();
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (const auto* dependency = ItemDefinitions[index].GetTrait<ItemDependencyItemTrait>())
+            entries[index]["Traits"]["ItemDependencyItemTrait"]["DependentItemID"].Require(
+                ids.contains(dependency->DependentItemID), "is not in the catalogue");
+}
 
 void ItemDefinition::Validate(const DataNode& node) const {
     node["DatabaseID"].Require(DatabaseID >= 0, "must be 0 or above");

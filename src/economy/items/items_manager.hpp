@@ -9,6 +9,15 @@
 
 namespace velmora {
 
+// data/economy/items.json.
+struct ItemCatalog {
+    std::vector<ItemDefinition> ItemDefinitions;
+    VELMORA_RECORD(ItemDefinitions)
+
+    // Ids are unique, and an item depends only on another item of the catalogue.
+    void Validate(const DataNode& node) const;
+};
+
 class ItemsManager : public ManagerSingleton<ItemsManager>,
                      public IAsyncInitializable,
                      public IVelmDisposable,

@@ -229,5 +229,25 @@ TEST(ItemData, ANewDefinitionHasTheItemDefaultsAndABadOneIsNamed) {
     }
 }
 
+TEST(ItemData, ACatalogueNamesARepeatedIdAndADependencyOnAnItemItLacks) {
+    const struct {
+        std::string_view text;
+        std::string_view field;
+    } cases[] = {
+        {R"({"ItemDefinitions": [{"DatabaseID": 1}, {"DatabaseID": 1}]})", "repeats a DatabaseID"},
+        {R"({"ItemDefinitions": [{"DatabaseID": 1}, {"DatabaseID": 2,
+             "Traits": {"ItemDependencyItemTrait": {"DependentItemID": 5}}}]})",
+         "ItemDefinitions[1].Traits.ItemDependencyItemTrait.DependentItemID"},
+    };
+    for (const auto& test : cases) {
+        try {
+            DataNode::Parse(test.text, "data/economy/items.json", DataDialect::Content).As<ItemCatalog>();
+            ADD_FAILURE() << test.text;
+        } catch (const DataError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(test.field)) << test.text;
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora
