@@ -18,6 +18,7 @@
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -37,7 +38,7 @@ Task<> InitializeSideBySide() {
 
     // JOIN TutorialManager
 
-    // JOIN UpgradesManager
+    tasks.push_back(UpgradesManager::Instance().Initialize());
 
     tasks.push_back(CurrencyManager::Instance().Initialize());
 

@@ -76,15 +76,12 @@ struct PrestigeUnlockableUpgradeTrait {};
 
 struct BaseUpgradeData : PricedEntry {
     int DatabaseID = -1;
-    // Follows from the kind of upgrade and its target.
+    // A machine upgrade's group follows from its target.
     velmora::UpgradeGroupType UpgradeGroupType = velmora::UpgradeGroupType::CherryMachine;
     int SortIndex = -1;
     StringRef UpgradeName;
     std::vector<DescriptionFieldData> DescriptionFields;
     SpriteRef Icon;
-    float BaseValue = 0.f;
-    float MaxValue = 0.f;
-    Curve ValueCurve;
     TraitSet<ItemDependencyTrait, UpgradeDependencyTrait, LevelBasedItemDependency, LevelIconOverrideTrait,
              PrestigeUnlockableUpgradeTrait>
         Traits;
@@ -93,7 +90,8 @@ struct BaseUpgradeData : PricedEntry {
 
     // The price of the next level while `level` are owned, before any discount.
     Money GetPriceForStackSize(int level) const;
-    float GetValueForStackSize(int level) const;
+    virtual float GetValueForStackSize(int /*level*/) const { return 0.f; }
+    // What the description shows for the level that the player owns.
     virtual std::string GetValueForStackSizeAsText(int /*level*/) const { return "N/A"; }
     SpriteRef GetIconForStackSize(int level) const;
 
@@ -105,35 +103,54 @@ struct BaseUpgradeData : PricedEntry {
     bool HasTrait() const {
         return GetTrait<T>() != nullptr;
     }
+
+protected:
+    // The kinds' value rule: level 0 is the curve's start and MaxStackSize its end.
+    float ValueAt(int level, float baseValue, float maxValue, const Curve& curve) const;
 };
 
 struct SlotMachineUpgradeData final : BaseUpgradeData {
     SlotMachineUpgradeType UpgradeType{};
     int TargetSlotMachineID = 0;
+    float BaseValue = 0.f;
+    float MaxValue = 0.f;
+    Curve ValueCurve{{Vec2{}}};
     VELMORA_RECORD(UpgradeType, TargetSlotMachineID, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon,
                    BaseValue, MaxValue, ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize,
                    OverriddenPrices, CoinType)
 
     void Validate(const DataNode& node);
+    float GetValueForStackSize(int level) const override { return ValueAt(level, BaseValue, MaxValue, ValueCurve); }
     std::string GetValueForStackSizeAsText(int level) const override;
+    // The text-icon tag of the target machine's kind.
     std::string GetMachineTextIcon() const;
 };
 
 struct GamblerUpgradeData final : BaseUpgradeData {
     GamblerUpgradeType UpgradeType{};
+    float BaseValue = 0.f;
+    float MaxValue = 0.f;
+    Curve ProgressCurve{{Vec2{}}};
     VELMORA_RECORD(UpgradeType, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon, BaseValue, MaxValue,
-                   ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
+                   ProgressCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
 
     GamblerUpgradeData() { UpgradeGroupType = velmora::UpgradeGroupType::Gambler; }
+    float GetValueForStackSize(int level) const override { return ValueAt(level, BaseValue, MaxValue, ProgressCurve); }
     std::string GetValueForStackSizeAsText(int level) const override;
 };
 
 struct CursorUpgradeData final : BaseUpgradeData {
     CursorUpgradeType UpgradeType{};
+    float BaseValue = 0.f;
+    float MaxValue = 0.f;
+    Curve ProgressionCurve{{Vec2{}}};
     VELMORA_RECORD(UpgradeType, DatabaseID, SortIndex, UpgradeName, DescriptionFields, Icon, BaseValue, MaxValue,
-                   ValueCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
+                   ProgressionCurve, Traits, BasePrice, MaxPrice, PriceCurve, MaxStackSize, OverriddenPrices, CoinType)
 
     CursorUpgradeData() { UpgradeGroupType = velmora::UpgradeGroupType::Cursor; }
+    float GetValueForStackSize(int level) const override {
+        return ValueAt(level, BaseValue, MaxValue, ProgressionCurve);
+    }
     std::string GetValueForStackSizeAsText(int level) const override;
 };
 

@@ -4,6 +4,7 @@
 #include "core/reboot/reboot_listener.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/upgrades/upgrade_data.hpp"
+#include "engine/math/math.hpp"
 
 #include <set>
 
@@ -28,14 +29,17 @@ public:
     Task<> Initialize() override;
     bool IsInitialized() const { return _isInitialized; }
 
+    // In authored order, which every lookup follows.
     const std::vector<const BaseUpgradeData*>& GetAvailableUpgrades() const { return _upgradesList; }
+    // The upgrades must outlive their use here.
+    void SetUpgrades(std::vector<const BaseUpgradeData*> upgrades) { _upgradesList = std::move(upgrades); }
     template <class T = BaseUpgradeData>
     const T* GetUpgradeDataByID(int upgradeId) const {
         return dynamic_cast<const T*>(Find(upgradeId));
     }
 
     int GetLevelByDatabaseId(int upgradeId) const { return _progressData.UpgradeLevels.ValueOr(upgradeId); }
-    // Adds one level. The caller has checked the maximum and taken the price.
+    // Adds one level. The caller has checked the maximum and the lock, and taken the price.
     void UpdateLevelByDatabaseId(int upgradeId);
 
     const SlotMachineUpgradeData* GetMachineUpgradeData(int machineId, SlotMachineUpgradeType type) const;
@@ -44,6 +48,7 @@ public:
     int GetCursorUpgradeLevel(CursorUpgradeType type) const;
     float GetCursorUpgradeFloatValue(CursorUpgradeType type) const;
     int GetCursorUpgradeValue(CursorUpgradeType type) const { return RoundToInt(GetCursorUpgradeFloatValue(type)); }
+    // With its discount, unlike the other prices here.
     Money GetCursorUpgradePrice(CursorUpgradeType type) const;
     int GetGamblerUpgradeLevel(GamblerUpgradeType type) const;
     // The default stands until the first level is bought.
@@ -76,14 +81,17 @@ public:
     Event<const BaseUpgradeData*, int> OnUpgradePurchased;
 
 private:
-    struct Catalogue;
-
     const BaseUpgradeData* Find(int upgradeId) const;
-    int LevelOf(const BaseUpgradeData* upgrade) const;
-    float ValueOf(const BaseUpgradeData* upgrade) const;
+    const CursorUpgradeData* FindCursorUpgrade(CursorUpgradeType type) const;
+    const GamblerUpgradeData* FindGamblerUpgrade(GamblerUpgradeType type) const;
+    int LevelOf(const BaseUpgradeData* upgrade) const {
+        return upgrade ? GetLevelByDatabaseId(upgrade->DatabaseID) : 0;
+    }
+    float ValueOf(const BaseUpgradeData* upgrade) const {
+        return upgrade ? upgrade->GetValueForStackSize(LevelOf(upgrade)) : 0.f;
+    }
     void LockPrestigeUpgrades();
 
-    const Catalogue& _catalogue;
     std::vector<const BaseUpgradeData*> _upgradesList;
     UpgradesProgressData _progressData;
     std::set<int> _upgradesToKeepOnPrestige;
