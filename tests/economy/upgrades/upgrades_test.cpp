@@ -1,4 +1,5 @@
 #include "core/save/local_data_service.hpp"
+#include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
@@ -164,13 +165,6 @@ TEST_F(UpgradesTest, LocksFollowTheListAndTheDependencies) {
             Buy(id);
         EXPECT_EQ(Manager().IsUpgradeLocked(50), test.locked) << test.dependency << " with " << test.bought.size();
     }
-
-    // An item dependency wins over an upgrade dependency, and no machine of the kind is on an empty floor.
-    dependent.Traits = {};
-    AddTrait<UpgradeDependencyTrait>(dependent, R"({"RequiredUpgradeIDs": []})");
-    ASSERT_FALSE(Manager().IsUpgradeLocked(50));
-    AddTrait<ItemDependencyTrait>(dependent, R"({"DependentItemIds": [2]})");
-    EXPECT_TRUE(Manager().IsUpgradeLocked(50));
     EXPECT_FALSE(Manager().IsUpgradeLocked(99));
 }
 
@@ -258,14 +252,37 @@ TEST_F(UpgradesTest, OnlyBuyingHoverToCollectEndsTheTiredOfClickingTutorial) {
     EXPECT_EQ(manager.GetCursorUpgradeLevel(CursorUpgradeType::HoverToCollect), 1);
 }
 
-TEST_F(UpgradesTest, UnknownOnlyWhileTheMappedItemIsHidden) {
+TEST_F(UpgradesTest, UnknownOnlyWhileTheItemOfTheCurrentLevelIsHidden) {
     UpgradesManager& manager = Manager();
+    ItemsManager& items = ItemsManager::Instance();
+    Await(items.Initialize());
+    const int dragon = MachineId(SlotMachineType::Dragon);
+    ASSERT_FALSE(items.IsItemVisible(dragon));
     EXPECT_TRUE(manager.IsUpgradeUnknown(99));
     EXPECT_FALSE(manager.IsUpgradeUnknown(30));
-    AddTrait<LevelBasedItemDependency>(collect, R"({"LevelToItemIdMap": {"1": 2}})");
+    AddTrait<LevelBasedItemDependency>(collect, fmt::format(R"({{"LevelToItemIdMap": {{"1": {}}}}})", dragon));
     EXPECT_FALSE(manager.IsUpgradeUnknown(30)) << "level 0 is not mapped";
-    EXPECT_EQ(collect.GetTrait<LevelBasedItemDependency>()->GetItemIdForLevel(1), 2);
-    EXPECT_EQ(collect.GetTrait<LevelBasedItemDependency>()->GetItemIdForLevel(0), -1);
+    Buy(30);
+    EXPECT_TRUE(manager.IsUpgradeUnknown(30));
+    items.UnlockItemByID(dragon);
+    EXPECT_FALSE(manager.IsUpgradeUnknown(30));
+    Buy(30);
+    items.ResetEntity();
+    EXPECT_FALSE(manager.IsUpgradeUnknown(30));
+}
+
+TEST_F(UpgradesTest, AnItemDependencyLocksWhileThatItemIsMissingFromTheFloor) {
+    UpgradesManager& manager = Manager();
+    AddTrait<ItemDependencyTrait>(payout, R"({"DependentItemIds": [2, 4]})");
+    // It wins over an upgrade dependency that would unlock.
+    AddTrait<UpgradeDependencyTrait>(payout, R"({"RequiredUpgradeIDs": []})");
+    ItemsManager& items = ItemsManager::Instance();
+    items.IncrementStackSizeForItem(2, 1);
+    EXPECT_TRUE(manager.IsUpgradeLocked(10));
+    items.IncrementStackSizeForItem(4, 2);
+    EXPECT_FALSE(manager.IsUpgradeLocked(10));
+    items.DecrementStackSizeForItem(2, 1);
+    EXPECT_TRUE(manager.IsUpgradeLocked(10));
 }
 
 TEST_F(UpgradesTest, AGroupIsMaxedWhenItHasUpgradesAndAllAreAtTheirMaximum) {
