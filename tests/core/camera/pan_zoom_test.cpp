@@ -14,9 +14,12 @@ constexpr float kHeightPixels = 1080.f;
 
 class PanZoom : public GameTest {
 protected:
+    // With the settings these cases were worked out for, not the game's tuning.
     static VcamPanZoomHandler& MakeRig() {
         CameraManager::Instance();
-        return *VcamPanZoomHandler::Instance();
+        VcamPanZoomHandler& handler = *VcamPanZoomHandler::Instance();
+        handler.PanZoom = {};
+        return handler;
     }
 
     static void SetAspect(float aspect) {
