@@ -64,7 +64,14 @@ public:
     static constexpr std::string_view MuckoLeaderboard = "MUCKO_LEADERBOARD";
     static constexpr std::string_view MuckoBoardAndroidID = VELMORA_MUCKO_BOARD_ANDROID_ID;
     static constexpr std::string_view WeeklyMuckoLeaderboardPrefix = "MUCKO_WEEKLY_";
+    // The statistics tab's group icons.
     static constexpr std::string_view GeneralStatsIcon = "items/stats";
+    static constexpr std::string_view CherryStatsIcon = "items/cherry";
+    static constexpr std::string_view BellStatsIcon = "items/bell";
+    static constexpr std::string_view DiamondStatsIcon = "items/diamond";
+    static constexpr std::string_view CloverStatsIcon = "items/clover";
+    static constexpr std::string_view DiceStatsIcon = "items/dice";
+    static constexpr std::string_view DragonStatsIcon = "items/dragon";
     static constexpr float StoreStatsInterval = 180.f;
     // What a platform statistic and a board score can hold.
     static constexpr Money kPlatformValueCap = std::numeric_limits<int>::max();

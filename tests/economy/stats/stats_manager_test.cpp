@@ -2,6 +2,7 @@
 #include "core/states/game_states.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "engine/assets/assets.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -295,6 +296,14 @@ TEST_F(StatsTest, TheTimeSinceTheLastRebootIsUnknownUntilOne) {
     stats.SaveRebootTime();
     Play(45, Platform());
     EXPECT_DOUBLE_EQ(stats.GetTimeSinceLastReboot(), 45.);
+}
+
+TEST_F(StatsTest, TheStatisticsTabIconsAreDrawn) {
+    for (const std::string_view icon :
+         {StatsManager::GeneralStatsIcon, StatsManager::CherryStatsIcon, StatsManager::BellStatsIcon,
+          StatsManager::DiamondStatsIcon, StatsManager::CloverStatsIcon, StatsManager::DiceStatsIcon,
+          StatsManager::DragonStatsIcon})
+        EXPECT_TRUE(Engine::Current().GetAssets().Exists(AssetKind::Sprite, icon)) << icon;
 }
 
 } // namespace
