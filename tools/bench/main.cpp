@@ -1,5 +1,6 @@
 // Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
 #include "app/game.hpp"
+#include "bench/coin_figures.hpp"
 #include "bench/world_figures.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/random.hpp"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         Scene::Current().Root().DestroyChildren();
         game.Step();
         PrintWorldFigures(game, std::cout);
+        PrintCoinFigures(game, std::cout);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::error_code ignored;
