@@ -2,6 +2,7 @@
 
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
+#include "core/sound/audio_event.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/assets/assets.hpp"
@@ -82,6 +83,8 @@ void CurrencyManager::TryInvokeCurrencyIncreasedEvent(CoinType type) {
     if (_currencyEventInvokeCount >= _config.MaxIncreaseEventsPerFrame)
         return;
     ++_currencyEventInvokeCount;
+    if (const std::string* sound = _config.IncreaseSounds.Find(type))
+        PlaySound(*sound);
     OnCurrencyIncreased(type);
 }
 

@@ -24,9 +24,11 @@ struct WalletConfig {
     CurrencyData DefaultData;
     // Added after every reboot, until prestige skills replace them.
     OrderedMap<CoinType, Money> StarterBoosts{{CoinType::Gold, 10}};
+    // Played when a balance grows; a coin may have none.
+    OrderedMap<CoinType, std::string> IncreaseSounds;
     // Increase effects in one frame across all coins; 0 or less plays none.
     int MaxIncreaseEventsPerFrame = 32;
-    VELMORA_RECORD(DefaultData, StarterBoosts, MaxIncreaseEventsPerFrame)
+    VELMORA_RECORD(DefaultData, StarterBoosts, IncreaseSounds, MaxIncreaseEventsPerFrame)
 
     void Validate(const DataNode& node) const;
 };

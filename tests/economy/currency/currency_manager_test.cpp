@@ -1,5 +1,6 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
@@ -226,6 +227,13 @@ TEST_F(WalletTest, AFullResetReturnsToTheDefaultAndForgetsTheSkills) {
     EXPECT_EQ(wallet.GetCollectMultiplier(CoinType::Gold), 1);
     RebootManager::Instance().ResetListeners();
     EXPECT_EQ(wallet.GetCurrencyAmount(CoinType::Gold), 10);
+}
+
+TEST_F(WalletTest, EveryIncreaseSoundIsKnown) {
+    const WalletConfig& config = LoadData<WalletConfig>("wallet");
+    EXPECT_FALSE(config.IncreaseSounds.empty());
+    for (const auto& [type, sound] : config.IncreaseSounds)
+        EXPECT_TRUE(Engine::Current().GetAssets().Exists(AssetKind::Sound, sound)) << sound;
 }
 
 TEST(WalletConfig, ABadFileIsNamedWithItsField) {
