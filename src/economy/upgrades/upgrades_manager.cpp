@@ -11,39 +11,6 @@
 namespace velmora {
 namespace {
 
-// In data, each entry names its kind: {"SlotMachine": {...}}, {"Gambler": {...}} or {"Cursor": {...}}.
-struct UpgradeCatalogue {
-    std::vector<std::unique_ptr<BaseUpgradeData>> Upgrades;
-
-    void Read(const DataNode& node) {
-        for (const DataNode& entry : node["Upgrades"].Items()) {
-            const auto members = entry.Members();
-            entry.Require(members.size() == 1, "needs one kind: SlotMachine, Gambler or Cursor");
-            const auto& [kind, fields] = members.front();
-            if (kind == "SlotMachine")
-                Upgrades.push_back(std::make_unique<SlotMachineUpgradeData>(fields.As<SlotMachineUpgradeData>()));
-            else if (kind == "Gambler")
-                Upgrades.push_back(std::make_unique<GamblerUpgradeData>(fields.As<GamblerUpgradeData>()));
-            else if (kind == "Cursor")
-                Upgrades.push_back(std::make_unique<CursorUpgradeData>(fields.As<CursorUpgradeData>()));
-            else
-                entry.Fail("'" + kind + "' is not a kind of upgrade");
-            Check(fields, *Upgrades.back());
-        }
-    }
-
-    void Check(const DataNode& fields, const BaseUpgradeData& added) const {
-        fields.Require(added.DatabaseID >= 0, "needs a DatabaseID");
-        fields.Require(std::ranges::count(Upgrades, added.DatabaseID, [](const auto& u) { return u->DatabaseID; }) == 1,
-                       "repeats DatabaseID " + std::to_string(added.DatabaseID));
-        fields.Require(added.MaxStackSize > 0, "needs a MaxStackSize above 0");
-        // The machine kinds that remodelling opens one by one run out at the sixth.
-        if (const auto* cursor = dynamic_cast<const CursorUpgradeData*>(&added))
-            if (cursor->UpgradeType == CursorUpgradeType::Remodelling)
-                fields.Require(added.MaxStackSize <= 6, "MaxStackSize: Remodelling has at most 6 levels");
-    }
-};
-
 std::vector<const BaseUpgradeData*> LoadCatalogue() {
     std::vector<const BaseUpgradeData*> list;
     for (const auto& upgrade : LoadData<UpgradeCatalogue>("economy/upgrades").Upgrades)
@@ -57,6 +24,47 @@ int StackSizeOf(int itemId) {
 }
 
 } // namespace
+
+void UpgradeCatalogue::Read(const DataNode& node) {
+    const std::vector<DataNode> entries = node["Upgrades"].Items();
+    std::vector<DataNode> fieldNodes;
+    for (const DataNode& entry : entries) {
+        const auto members = entry.Members();
+        entry.Require(members.size() == 1, "needs one kind: SlotMachine, Gambler or Cursor");
+        const auto& [kind, fields] = members.front();
+        if (kind == "SlotMachine")
+            Upgrades.push_back(std::make_unique<SlotMachineUpgradeData>(fields.As<SlotMachineUpgradeData>()));
+        else if (kind == "Gambler")
+            Upgrades.push_back(std::make_unique<GamblerUpgradeData>(fields.As<GamblerUpgradeData>()));
+        else if (kind == "Cursor")
+            Upgrades.push_back(std::make_unique<CursorUpgradeData>(fields.As<CursorUpgradeData>()));
+        else
+            entry.Fail("'" + kind + "' is not a kind of upgrade");
+        Check(fields, *Upgrades.back());
+        fieldNodes.push_back(fields);
+    }
+    // Only now are all the ids known.
+    for (std::size_t index = 0; index < Upgrades.size(); ++index)
+        if (const auto* dependency = Upgrades[index]->GetTrait<UpgradeDependencyTrait>())
+            for (const int id : dependency->RequiredUpgradeIDs)
+                fieldNodes[index]["Traits"].Require(
+                    std::ranges::count(Upgrades, id, [](const auto& upgrade) { return upgrade->DatabaseID; }) > 0,
+                    "UpgradeDependencyTrait needs upgrade " + std::to_string(id) + ", which the catalogue lacks");
+}
+
+void UpgradeCatalogue::Check(const DataNode& fields, const BaseUpgradeData& added) const {
+    const auto field = [&fields](std::string_view name) { return fields.Find(name).value_or(fields); };
+    field("DatabaseID").Require(added.DatabaseID >= 0, "needs a DatabaseID of 0 or more");
+    field("DatabaseID")
+        .Require(std::ranges::count(Upgrades, added.DatabaseID,
+                                    [](const auto& upgrade) { return upgrade->DatabaseID; }) == 1,
+                 "repeats " + std::to_string(added.DatabaseID));
+    field("MaxStackSize").Require(added.MaxStackSize > 0, "needs to be above 0");
+    // The machine kinds that remodelling opens one by one run out at the sixth.
+    if (const auto* cursor = dynamic_cast<const CursorUpgradeData*>(&added))
+        if (cursor->UpgradeType == CursorUpgradeType::Remodelling)
+            field("MaxStackSize").Require(added.MaxStackSize <= 6, "Remodelling has at most 6 levels");
+}
 
 UpgradesManager::UpgradesManager(SceneObject& object) : ManagerSingleton(object), _upgradesList(LoadCatalogue()) {}
 

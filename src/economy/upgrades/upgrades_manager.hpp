@@ -6,6 +6,7 @@
 #include "economy/upgrades/upgrade_data.hpp"
 #include "engine/math/math.hpp"
 
+#include <memory>
 #include <set>
 
 namespace velmora {
@@ -14,6 +15,17 @@ struct UpgradesProgressData {
     OrderedMap<int, int> UpgradeLevels;
     bool HideMaxedUpgrades = false;
     VELMORA_RECORD(UpgradeLevels, HideMaxedUpgrades)
+};
+
+// data/economy/upgrades.json. Each entry names its kind: {"SlotMachine": {...}}, {"Gambler": {...}} or {"Cursor":
+// {...}}.
+struct UpgradeCatalogue {
+    std::vector<std::unique_ptr<BaseUpgradeData>> Upgrades;
+
+    void Read(const DataNode& node);
+
+private:
+    void Check(const DataNode& fields, const BaseUpgradeData& added) const;
 };
 
 // An upgrade that the catalogue lacks has level 0, value 0 and price 0.

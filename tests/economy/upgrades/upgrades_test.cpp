@@ -391,5 +391,30 @@ TEST_F(UpgradesTest, TheCatalogueCoversEveryEffectWithCheapFirstSteps) {
     EXPECT_EQ(remodelling->GetIconForStackSize(6), "upgrades/dragon_move");
 }
 
+TEST_F(UpgradesTest, ABadCatalogueIsNamedWithItsField) {
+    LaunchEmpty();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"([{"Cursor": {"DatabaseID": 1, "UpgradeType": "Remodelling", "MaxStackSize": 7}}])",
+         "Upgrades[0].Cursor.MaxStackSize: Remodelling has at most 6 levels"},
+        {R"([{"Gambler": {"DatabaseID": 1}}, {"Cursor": {"DatabaseID": 1}}])",
+         "Upgrades[1].Cursor.DatabaseID: repeats 1"},
+        {R"([{"Robot": {"DatabaseID": 1}}])", "Upgrades[0]: 'Robot' is not a kind of upgrade"},
+        {R"([{"SlotMachine": {"DatabaseID": 1, "TargetSlotMachineID": 4}}])",
+         "Upgrades[0].SlotMachine.TargetSlotMachineID: is not a machine id"},
+        {R"([{"Gambler": {"DatabaseID": 1, "Traits": {"UpgradeDependencyTrait": {"RequiredUpgradeIDs": [2]}}}}])",
+         "Upgrades[0].Gambler.Traits: UpgradeDependencyTrait needs upgrade 2"},
+        {R"([{"Gambler": {"DatabaseID": 1, "Icon": "upgrades/no_such_icon"}}])", "Upgrades[0].Gambler.Icon"},
+    };
+    for (const auto& [upgrades, message] : cases) {
+        const std::string file = R"({"Upgrades": )" + upgrades + "}";
+        try {
+            DataNode::Parse(file, "upgrades.json", DataDialect::Content).As<UpgradeCatalogue>();
+            ADD_FAILURE() << "read " << upgrades;
+        } catch (const DataError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(message));
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora
