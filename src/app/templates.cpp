@@ -4,6 +4,7 @@
 #include "core/startup/loading_curtain.hpp"
 #include "core/startup/loading_panel_processor.hpp"
 #include "economy/coins/coin.hpp"
+#include "economy/machines/slot_machine.hpp"
 #include "engine/assets/assets.hpp"
 #include "floor/ground/casino_room.hpp"
 
@@ -14,6 +15,7 @@ void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate(std::string(LoadingPanelProcessor::kAddress), BuildLoadingPanel);
     RegisterFloorTemplates(assets);
     assets.RegisterTemplate("Coin", BuildCoin);
+    RegisterSlotMachineTemplates(assets);
 }
 
 } // namespace velmora

@@ -17,6 +17,7 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/items_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/base/log.hpp"
@@ -114,7 +115,7 @@ Task<> GameSceneProcessor::RunWaves() {
     EndWave(
         "Wave 3 – Parallel async managers (Video + Stats + Tutorial + Upgrades + Currency + Graphics + Difficulty + "
         "PoopShop + SpecialCharacter + Items + Gambler + Coins + Story + CommunityVote + Slots)");
-    // JOIN SlotMachinesManager
+    co_await SlotMachinesManager::Instance().Initialize();
 
     BeginWave("[GameScene] Wave 4: UI + Prestige managers");
     CursorBehavior::Instance().Initialize();

@@ -3,78 +3,109 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/interactable.hpp"
+#include "core/sorting/sorting_order_manager.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 
-class SlotMachineLook;
 struct SlotMachineConfig;
+class SortingGroup;
 
-class SlotMachine : public Component, public IInteractable, public IVelmDisposable {
+class SlotMachine : public Component, public IInteractable, public IVelmDisposable, public IDynamicSorting {
 public:
     SlotMachine(SceneObject& object, const SlotMachineConfig& config);
 
     void Init(int machineId, Cell tilePos);
     // Back to idle, without boosters. A spin under way is dropped.
     void ResetBehavior();
+    // Leaves the floor for good: frees the tile and the item's count, and destroys the object.
     void Dispose() override;
 
+    const SlotMachineConfig& Config() const { return _config; }
     int GetMachineBaseID() const { return _machineBaseID; }
     Cell TilePos() const { return _tilePos; }
     SlotMachineMode CurrentMode() const { return _currentMode; }
     SlotOutcomeType RecentOutcome() const { return _currentOutcomeType; }
     bool IsSpinning() const { return _isSpinning; }
+    bool IsDisposed() const { return _disposed; }
+    bool IsHoverToPlayEnabled() const { return _hoverToPlayEnabled; }
+    float SpeedMultiplier() const { return _speedMultiplier; }
+    const OutcomeChanceIncreasers& LocalChanceIncreasers() const { return _localChanceIncreasers; }
+    // Where a gambler stands to play, and where coins leave the machine.
     Vec2 GamblerStandPoint() const;
+    Vec2 CoinSpawnPoint() const;
 
-    // Does nothing while the machine spins or is carried.
-    void StartSpin(OutcomeChanceIncreasers increasers, bool isFromPlayer);
-    // Pays the outcome, once the reels have shown it.
+    // Does nothing while the machine spins or is carried; otherwise counts the spin and, after the spin time, draws.
+    void StartSpin(const OutcomeChanceIncreasers* increasers, bool isFromPlayer);
+    // Pays the outcome once the reels have shown it. The outcome's animation calls it as it ends.
     void EndSpin();
 
     // Weight that an aura lends to an outcome, and takes back.
     void AddOutcomeChanceIncreaser(SlotOutcomeType outcome, float amount);
     void RemoveOutcomeChanceIncreaser(SlotOutcomeType outcome, float amount);
+    // The machine's own boosters with the caller's added on top; neither map changes.
+    OutcomeChanceIncreasers CombineIncreasers(const OutcomeChanceIncreasers* extra) const;
 
+    // Scales the reels and the outcome animations.
     void SetSpeedBoosterActive(float speedMultiplier);
     void SetFrenzyBoosterActive(bool active);
     void SetDoubleBetBoosterActive(bool active);
 
     void OnHoverEnter() override;
-    void OnClickStarted() override;
     void OnClickReleased() override;
     bool IsInteractable() const override { return _currentMode == SlotMachineMode::Default; }
     bool CursorShouldChange() const override { return true; }
     bool EffectedByHoverRadiusExtension() const override { return true; }
 
-    void UpdateSortingOrder(int order);
-    Vec2 GetPosition() const { return Position(); }
+    void UpdateSortingOrder(int order) override;
+    Vec2 GetPosition() const override { return Position(); }
 
     // Carries Nothing when the spin ended while the floor was not running.
     Event<SlotOutcomeType> OnSpinEnded;
     Event<SlotMachineMode> OnMachineStateChanged;
+
+    // What the look listens to.
+    Event<> OnSpawned;
+    Event<> OnClicked;
+    Event<> OnBaseSpinStarted;
+    // ResetBehavior: whatever the reels were doing, they stand still now.
+    Event<> OnResetBehavior;
+    // Right after the draw; the look shows the outcome and calls EndSpin when it is done.
+    Event<SlotOutcomeType> OnSpinFor;
+    // When the outcome is paid.
+    Event<SlotOutcomeType> OnResult;
+    Event<SlotOutcomeType> OnBoosterActivate;
+    Event<SlotOutcomeType> OnBoosterDeactivate;
+    Event<bool> OnSpeedBooster;
+    Event<bool> OnDoubleBetBooster;
+    Event<bool> OnFrenzyBooster;
 
 private:
     Task<> Spin(OutcomeChanceIncreasers increasers);
     float DrawSpinDuration() const;
     void PayOutcome();
     void RefreshHoverPermission();
+    void ClearLocalBoosters();
 
     const SlotMachineConfig& _config;
-    SlotMachineLook& _look;
     int _machineBaseID = 0;
     Cell _tilePos;
     SlotMachineMode _currentMode = SlotMachineMode::Default;
     SlotOutcomeType _currentOutcomeType = SlotOutcomeType::Nothing;
     OutcomeChanceIncreasers _localChanceIncreasers;
     Job _spin;
+    Subscription _upgrades;
     bool _isSpinning = false;
     bool _hoverToPlayEnabled = false;
+    bool _disposed = false;
+    bool _sorted = false;
+    float _speedMultiplier = 1.f;
 };
 
 class Assets;
 
-// "CherryMachine" to "DragonMachine".
+// "CherryMachine" to "DragonMachine", from the catalogue.
 void RegisterSlotMachineTemplates(Assets& assets);
 
 } // namespace velmora

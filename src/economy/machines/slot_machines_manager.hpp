@@ -6,17 +6,12 @@
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
+#include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/slot_machine.hpp"
 
 namespace velmora {
 
-struct SlotMachinesManagerData {
-    // Machine id to count. Unlike other maps it is saved as an object: {"1": 2}.
-    OrderedMap<int, int> MachineStacks;
-
-    void Read(const DataNode& node);
-    void Write(JsonWriter& writer) const;
-};
+struct PressTarget;
 
 class SlotMachinesManager : public ManagerSingleton<SlotMachinesManager>,
                             public IRebootListener,
@@ -26,20 +21,22 @@ class SlotMachinesManager : public ManagerSingleton<SlotMachinesManager>,
 public:
     explicit SlotMachinesManager(SceneObject& object);
 
+    // Restores the counts, which starts spawning the machines without waiting for them.
     Task<> Initialize() override;
 
     // In the order in which they arrived.
     const std::vector<Handle<SlotMachine>>& SpawnedMachines() const { return _spawnedMachines; }
+    // Machines of that id still standing.
     int GetMachineCountByID(int machineId) const;
     std::vector<int> GetUniqueMachineIDs() const;
     SlotMachine* GetMachineByPos(Cell cell) const;
     std::string GetMachineDictStr() const;
+    int SavedCount(int machineId) const { return _currentData.MachineStacks.ValueOr(machineId); }
+    const SlotMachinesManagerData& CurrentData() const { return _currentData; }
 
     // Over the kinds that stand on the floor.
     Money GetCurrentMachineResourceTotal() const;
     Money GetMaxVipTokenCapacity() const;
-    std::string GetMachineIconByID(int machineId) const;
-    std::string GetStoreIconByID(int machineId) const;
 
     void SetMachineKeepOnPrestige(int machineId, float fraction) { _machineKeepPercentages[machineId] = fraction; }
     void SetSkipSpinAnimationChance(int machineId, float chance) { _spinAnimationSkipChance[machineId] = chance; }
@@ -47,7 +44,13 @@ public:
 
     void TriggerJackpotHit(int machineId);
     void TriggerMegaJackpotHit(int machineId);
+    // Spawns what the floor can hold of the counts (BoundSavedStacks), lowest id first.
     void LoadMachines(OrderedMap<int, int> stacks);
+
+    // The item spawner's two announcements: a new object of that item, then the item's new count.
+    void OnItemSpawned(SceneObject& object, int itemId);
+    void OnUpdateData(int itemId, int stackSize);
+    SceneObject& MachineParent() const { return _machineParent; }
 
     VelmEntityData GetEntityData() const override { return {"SlotMachinesManager"}; }
     std::string GetDataGroup() const override { return "MachinesData"; }
@@ -59,15 +62,16 @@ public:
     void ResetEntity() override;
     int GetResetPriority() const override { return -50; }
 
+    // Until the cursor lands, a released press over a machine in the main game is its click.
+    void Update() override;
+
     Event<> OnMachinesUpdated;
     Event<int> OnJackpotHit;
     Event<int> OnMegaJackpotHit;
 
 private:
-    void OnItemSpawned(SceneObject& object, int itemId);
-    void OnUpdateData(int itemId, int stackSize);
-    void RemoveOldest(int machineId, int count);
-    void CollectPressTargets();
+    void CollectPressTargets(std::vector<PressTarget>& targets) const;
+    SlotMachine* MachineUnder(Vec2 worldPoint) const;
 
     SceneObject& _machineParent;
     const SlotMachinesManagerData& _defaultData;

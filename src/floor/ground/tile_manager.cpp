@@ -6,6 +6,7 @@
 #include "core/utility/list_utility.hpp"
 #include "core/utility/transform_utility.hpp"
 // Read here, so that the kinds' names are known wherever the record is read.
+#include "economy/machines/slot_machines_manager.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "floor/ground/velm_tile.hpp"
@@ -130,8 +131,12 @@ void TileManager::SetMachineSpawnTileOccupied(SlotMachineType machineType, Cell 
 }
 
 void TileManager::RefreshMachineSpawnTileStatus() {
-    // JOIN SlotMachinesManager: hand in SpawnedMachines as (kind, position) in spawn order.
-    RefreshMachineSpawnTileStatus({});
+    std::vector<PlacedMachine> machines;
+    if (const SlotMachinesManager* registry = SlotMachinesManager::TryInstance())
+        for (const Handle<SlotMachine>& machine : registry->SpawnedMachines())
+            if (machine)
+                machines.push_back({static_cast<SlotMachineType>(machine->GetMachineBaseID()), machine->Position()});
+    RefreshMachineSpawnTileStatus(machines);
 }
 
 void TileManager::RefreshMachineSpawnTileStatus(std::span<const PlacedMachine> machines) {

@@ -177,6 +177,8 @@ TEST_F(FloorDesigns, MachineCellsAndTheChosenFloorAreSavedAsTheyAreNamedAndComeB
     Floor().UnlockTileMap(starry);
     Floor().StartSetActiveTileMap(starry);
     Settle();
+    // Lets go of the new game's own machine, so that only the cells below are marked.
+    Floor().RefreshMachineSpawnTileStatus({});
     const std::vector<Cell> cells = Floor().GetAvailableSpawnTiles();
     Floor().SetMachineSpawnTileOccupied(SlotMachineType::Dice, cells[7], true);
     Floor().SetMachineSpawnTileOccupied(SlotMachineType::Cherry, cells[3], true);

@@ -1,0 +1,225 @@
+#include "economy/machines/slot_machine.hpp"
+
+#include "core/haptics/haptics_manager.hpp"
+#include "core/utility/vlog.hpp"
+#include "economy/machines/machine_catalog.hpp"
+#include "economy/machines/machine_economy.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
+#include "engine/math/random.hpp"
+#include "engine/render/world_drawable.hpp"
+#include "floor/ground/tile_manager.hpp"
+
+namespace velmora {
+namespace {
+
+// From the machine's foot, in world units.
+constexpr Vec2 kGamblerStandOffset{0.f, -0.75f};
+constexpr Vec2 kCoinSpawnOffset{0.f, 0.45f};
+
+CoinType PaidCoin(SlotOutcomeType outcome) {
+    switch (outcome) {
+    case SlotOutcomeType::PoopCoin:
+        return CoinType::Poop;
+    case SlotOutcomeType::MegaJackpot:
+        return CoinType::RAM;
+    default:
+        return CoinType::Gold;
+    }
+}
+
+} // namespace
+
+SlotMachine::SlotMachine(SceneObject& object, const SlotMachineConfig& config) : Component(object), _config(config) {}
+
+Vec2 SlotMachine::GamblerStandPoint() const {
+    return Position() + kGamblerStandOffset;
+}
+
+Vec2 SlotMachine::CoinSpawnPoint() const {
+    return Position() + kCoinSpawnOffset;
+}
+
+void SlotMachine::Init(int machineId, Cell tilePos) {
+    _machineBaseID = machineId;
+    _tilePos = tilePos;
+    ResetBehavior();
+    if (!_sorted) {
+        SortingOrderManager::Instance().TryToAddDynamicSorting(this);
+        _sorted = true;
+    }
+    MachineEconomy& economy = MachineEconomy::Current();
+    SetSpeedBoosterActive(economy.SpeedBoostMultiplier());
+    SetFrenzyBoosterActive(economy.IsFrenzyActive());
+    SetDoubleBetBoosterActive(economy.IsDoubleBetActive());
+    _upgrades = economy.OnUpgradePurchased([this] { RefreshHoverPermission(); });
+    OnSpawned();
+}
+
+void SlotMachine::ResetBehavior() {
+    _isSpinning = false;
+    _spin.Cancel();
+    RefreshHoverPermission();
+    SetSpeedBoosterActive(1.f);
+    OnFrenzyBooster(false);
+    OnDoubleBetBooster(false);
+    ClearLocalBoosters();
+    OnResetBehavior();
+}
+
+void SlotMachine::Dispose() {
+    if (_disposed)
+        return;
+    _disposed = true;
+    _spin.Cancel();
+    CancelTasks();
+    _upgrades.Reset();
+    if (SlotMachinesManager* registry = SlotMachinesManager::TryInstance())
+        MachineEconomy::Current().ReleaseMachine(*registry, _machineBaseID);
+    if (TileManager* tiles = TileManager::TryInstance())
+        tiles->SetMachineSpawnTileOccupied(static_cast<SlotMachineType>(_machineBaseID), _tilePos, false);
+    if (SortingOrderManager* sorting = SortingOrderManager::TryInstance(); sorting && _sorted)
+        sorting->TryToRemoveDynamicSorting(this);
+    _sorted = false;
+    OnSpinEnded.Clear();
+    Object().Destroy();
+}
+
+void SlotMachine::StartSpin(const OutcomeChanceIncreasers* increasers, bool isFromPlayer) {
+    if (_currentMode != SlotMachineMode::Default || _isSpinning || _disposed || !IsAlive())
+        return;
+    try {
+        // Before the draw, so that the scripted first spins see this one in the total.
+        MachineEconomy::Current().CountSpin(_machineBaseID);
+        if (isFromPlayer)
+            if (HapticsManager* haptics = HapticsManager::TryInstance())
+                haptics->PlayPreset(HapticPreset::MediumImpact);
+    } catch (const std::exception& error) {
+        VLog::LogError(std::string("SlotMachine: Error in StartSpin: \n") + error.what());
+        return;
+    }
+    _isSpinning = true;
+    OnBaseSpinStarted();
+    _spin = Start(Spin(CombineIncreasers(increasers)));
+}
+
+Task<> SlotMachine::Spin(OutcomeChanceIncreasers increasers) {
+    co_await Delay(DrawSpinDuration());
+    try {
+        _currentOutcomeType = MachineEconomy::Current().DrawOutcome(_machineBaseID, increasers);
+        OnSpinFor(_currentOutcomeType);
+    } catch (const std::exception& error) {
+        VLog::LogError(std::string("SlotMachine: Error in StartSpin: \n") + error.what());
+    }
+}
+
+float SlotMachine::DrawSpinDuration() const {
+    const SlotMachinesManager* registry = SlotMachinesManager::TryInstance();
+    const float skipChance = registry ? registry->GetSkipSpinAnimationChance(_machineBaseID) : 0.f;
+    // Both ends included: a chance of 1 still waits when the draw is exactly 1.
+    const float draw = Random::Range(0.f, 1.f);
+    const float base = skipChance > draw ? 0.f : _config.SpinDuration;
+    return base * MachineEconomy::Current().SpinDurationMultiplier();
+}
+
+OutcomeChanceIncreasers SlotMachine::CombineIncreasers(const OutcomeChanceIncreasers* extra) const {
+    OutcomeChanceIncreasers combined = _localChanceIncreasers;
+    if (extra)
+        for (const auto& [outcome, amount] : *extra)
+            combined[outcome] += amount;
+    return combined;
+}
+
+void SlotMachine::EndSpin() {
+    if (!_isSpinning)
+        return;
+    MachineEconomy& economy = MachineEconomy::Current();
+    const bool paid = economy.IsGameBased();
+    _isSpinning = false;
+    if (!paid) {
+        OnSpinEnded(SlotOutcomeType::Nothing);
+        return;
+    }
+    try {
+        PayOutcome();
+    } catch (const std::exception& error) {
+        VLog::LogError(std::string("SlotMachine: Error in EndSpin: \n") + error.what());
+    }
+    // Even after a failure, so that a gambler waiting on the spin moves on.
+    OnSpinEnded(_currentOutcomeType);
+}
+
+void SlotMachine::PayOutcome() {
+    MachineEconomy& economy = MachineEconomy::Current();
+    const SlotOutcomeType outcome = _currentOutcomeType;
+    if (outcome != SlotOutcomeType::Nothing) {
+        const Money amount = economy.PayoutFor(_machineBaseID, outcome);
+        economy.SprayCoins(PaidCoin(outcome), amount, CoinSpawnPoint(), _config.Spray);
+        if (outcome == SlotOutcomeType::Jackpot) {
+            SlotMachinesManager::Instance().TriggerJackpotHit(_machineBaseID);
+        } else if (outcome == SlotOutcomeType::MegaJackpot) {
+            SlotMachinesManager::Instance().TriggerMegaJackpotHit(_machineBaseID);
+            economy.AddVipTokens(_machineBaseID, amount);
+        }
+    }
+    OnResult(outcome);
+}
+
+void SlotMachine::AddOutcomeChanceIncreaser(SlotOutcomeType outcome, float amount) {
+    _localChanceIncreasers[outcome] += amount;
+    OnBoosterActivate(outcome);
+}
+
+void SlotMachine::RemoveOutcomeChanceIncreaser(SlotOutcomeType outcome, float amount) {
+    float* entry = _localChanceIncreasers.Find(outcome);
+    if (entry) {
+        *entry -= amount;
+        if (*entry > 0.f)
+            return;
+        _localChanceIncreasers.erase(outcome);
+    }
+    OnBoosterDeactivate(outcome);
+}
+
+void SlotMachine::ClearLocalBoosters() {
+    const OutcomeChanceIncreasers cleared = std::exchange(_localChanceIncreasers, {});
+    for (const auto& [outcome, amount] : cleared)
+        OnBoosterDeactivate(outcome);
+}
+
+void SlotMachine::SetSpeedBoosterActive(float speedMultiplier) {
+    OnSpeedBooster(speedMultiplier > 1.f);
+    _speedMultiplier = speedMultiplier;
+}
+
+void SlotMachine::SetFrenzyBoosterActive(bool active) {
+    OnFrenzyBooster(active);
+}
+
+void SlotMachine::SetDoubleBetBoosterActive(bool active) {
+    OnDoubleBetBooster(active);
+}
+
+void SlotMachine::RefreshHoverPermission() {
+    if (_machineBaseID > 0)
+        _hoverToPlayEnabled = MachineEconomy::Current().HoverToSpinLevel() >= MachineOrder(_machineBaseID);
+}
+
+void SlotMachine::OnHoverEnter() {
+    if (_hoverToPlayEnabled)
+        StartSpin(nullptr, true);
+}
+
+void SlotMachine::OnClickReleased() {
+    if (_currentMode != SlotMachineMode::Default)
+        return;
+    if (!_isSpinning)
+        OnClicked();
+    StartSpin(nullptr, true);
+}
+
+void SlotMachine::UpdateSortingOrder(int order) {
+    if (SortingGroup* group = Object().Get<SortingGroup>())
+        group->Order = order;
+}
+
+} // namespace velmora
