@@ -131,7 +131,7 @@ TEST_F(Catalogue, HoldsTheNineItemsAndItsMachinesFitTheFloorsMachineCells) {
     int machineCap = 0;
     for (const int machine : {1, 2, 3, 5, 6, 7})
         machineCap += items.GetMaxStackSizeForItem(machine);
-    EXPECT_LE(machineCap, static_cast<int>(TileManager::Instance().GetAvailableSpawnTiles().size()));
+    EXPECT_LE(machineCap, static_cast<int>(TileManager::Instance().SpawnTable().size()));
 }
 
 TEST_F(Catalogue, EveryPriceRisesWithTheCountAndTheDifficultyScalesIt) {
