@@ -44,6 +44,7 @@ void Coin::Initialize(const CoinAssetData& kind) {
     _kind = &kind;
     _onFloor = std::make_shared<bool>(true);
     _spawnFrame = Time::Frame();
+    _spawnTime = Time::Now();
     _velocity = {};
     _collected = false;
 }

@@ -35,6 +35,8 @@ public:
     bool IsTypeOfCoin(CoinType type) const;
     bool IsMoving() const { return _velocity != Vec2{}; }
     Vec2 Velocity() const { return _velocity; }
+    // Game seconds on the floor.
+    float Age() const { return static_cast<float>(Time::Now() - _spawnTime); }
 
     void Push(Vec2 velocity);
     // One step of the simple slide that stands until the bouncing motion takes over.
@@ -61,6 +63,7 @@ private:
     const CoinAssetData* _kind = nullptr;
     std::shared_ptr<bool> _onFloor = std::make_shared<bool>(false);
     std::int64_t _spawnFrame = 0;
+    double _spawnTime = 0.;
     Vec2 _velocity;
     bool _collected = false;
 };

@@ -27,6 +27,16 @@ namespace {
 constexpr int kHardCoinCeiling = 20'000;
 // The art is drawn larger than a coin should lie on the floor.
 constexpr float kCoinArtScale = 0.6f;
+constexpr float kPopSeconds = 0.18f;
+
+// A new coin pops up a little past its size and settles.
+float PopScale(float age) {
+    if (age >= kPopSeconds)
+        return 1.f;
+    const float t = std::max(age, 0.f) / kPopSeconds - 1.f;
+    constexpr float kOvershoot = 1.70158f;
+    return 1.f + t * t * ((kOvershoot + 1.f) * t + kOvershoot);
+}
 
 bool IsRamCoin(const CoinAssetData& kind) {
     return kind.IsDenominationOf(CoinType::RAM);
@@ -47,8 +57,10 @@ public:
         std::ranges::stable_sort(_order,
                                  [](const Coin* a, const Coin* b) { return a->Position().y > b->Position().y; });
         const Vec2 origin = Object().Position();
-        for (const Coin* coin : _order)
-            renderer.DrawAt(coin->CoinData().Sprite, ToArt(coin->Position() - origin), {kCoinArtScale, kCoinArtScale});
+        for (const Coin* coin : _order) {
+            const float scale = kCoinArtScale * PopScale(coin->Age());
+            renderer.DrawAt(coin->CoinData().Sprite, ToArt(coin->Position() - origin), {scale, scale});
+        }
     }
 
 private:
@@ -244,7 +256,7 @@ void CoinsManager::Recycle(Coin& coin) {
 }
 
 void CoinsManager::Forget(Coin& coin) {
-    if (coin.IsInteractable() || (coin.Life() && *coin.Life()))
+    if (*coin.Life())
         --_coinCount;
     for (auto& [reference, idle] : _idleCoins)
         std::erase(idle, &coin);
@@ -289,6 +301,8 @@ void CoinsManager::AdvanceSpray(Spray& spray, float deltaSeconds) {
             const float radians = (degrees - 90.f) * std::numbers::pi_v<float> / 180.f;
             const float force = Random::Range(spray.Data.Force.x, spray.Data.Force.y);
             coin->Push(Vec2{std::cos(radians), std::sin(radians)} * force);
+            if (!_settings.SpawnEffect.empty() && _spawnEffects.TrySpend())
+                EmitParticles(_settings.SpawnEffect, at);
         }
         if (--run.Count == 0)
             spray.Runs.erase(spray.Runs.begin());

@@ -51,9 +51,11 @@ struct CoinsSettings {
     // The slide that a pushed coin makes: speed lost per second, as a share.
     float Friction = 4.f;
     std::string CollectEffect = "sparkle";
+    // Glints as a machine throws a coin out.
+    std::string SpawnEffect = "coin_glint";
     CoinLabelSettings Label;
     VELMORA_RECORD(Kinds, MaxCoinsOnScreen, MaxRamCoinsOverCap, CollectFeedbackPoolSizePerType, Friction, CollectEffect,
-                   Label)
+                   SpawnEffect, Label)
     void Validate(const DataNode& node) const;
 };
 
@@ -164,6 +166,7 @@ private:
     std::map<std::pair<CoinType, std::int64_t>, Money> _collectionMultipliers;
     OrderedMap<CoinType, std::deque<CoinCollectFeedback*>> _labels;
     FrameBudget _collectEffects;
+    FrameBudget _spawnEffects;
 };
 
 } // namespace velmora

@@ -4,9 +4,12 @@
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/text/world_text.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
+
+#include <set>
 
 namespace velmora {
 namespace {
@@ -53,6 +56,32 @@ protected:
         return runs;
     }
 };
+
+TEST_F(Coins, TheGameHasCoinsOfEveryCurrencyThatLookApartAndABadFileNamesItsField) {
+    std::set<std::string_view> looks;
+    for (const CoinAssetData& kind : Manager().Settings().Kinds) {
+        EXPECT_TRUE(kind.Sprite) << kind.DatabaseID;
+        EXPECT_TRUE(looks.insert(kind.Sprite.Address()).second) << kind.DatabaseID;
+    }
+    // Every currency can pay out any whole amount, and a new game's first coins are worth one.
+    for (const CoinType type : {CoinType::Gold, CoinType::Poop, CoinType::RAM, CoinType::Cosmetic})
+        EXPECT_EQ(Manager().GetLevelOfCoin(type, 1), 0);
+
+    const auto problem = [](std::string_view json) {
+        try {
+            DataNode::Parse(json).As<CoinsSettings>();
+        } catch (const DataError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_THAT(problem(R"({"Kinds": [{"DatabaseID": 1, "Traits": {"SingleCurrencyTrait": {"TargetCurrency":
+                           {"CoinType": "Gold", "Amount": 0}}}}]})"),
+                testing::HasSubstr("SingleCurrencyTrait: needs an amount"));
+    EXPECT_THAT(problem(R"({"Kinds": [{"DatabaseID": 1, "Traits": {}}, {"DatabaseID": 1, "Traits": {}}]})"),
+                testing::HasSubstr("Kinds"));
+    EXPECT_THAT(problem(R"({"MaxCoinsOnScreen": "many"})"), testing::HasSubstr("MaxCoinsOnScreen"));
+}
 
 TEST_F(Coins, ThePayoutIsBrokenGreedilyIntoRunsOfOneKind) {
     Manager().SetCoinAssets({Denomination(1, CoinType::Gold, 10), Denomination(2, CoinType::Gold, 100),
@@ -327,6 +356,46 @@ TEST_F(Coins, ACoinDestroyedOutrightFreesItsPlace) {
     EXPECT_EQ(Manager().CoinCount(), 0);
     EXPECT_FALSE(coin);
     EXPECT_TRUE(Manager().SpawnCoinByID(0, {}));
+}
+
+// Keeps the centre of every quad drawn.
+class CentreRenderer : public Renderer {
+public:
+    std::vector<Vec2> Centres() const {
+        std::vector<Vec2> centres;
+        for (std::size_t at = 0; at + 3 < _quads.size(); at += 4)
+            centres.push_back((_quads[at].Position + _quads[at + 2].Position) * 0.5f);
+        return centres;
+    }
+    Image ReadPixels() override { return {}; }
+    void Finish() override {}
+    int DrawCalls() const override { return 0; }
+
+protected:
+    Rect Bind(const Sprite&, float) override { return kWhole; }
+    Vec2 BindWhite() override { return {0.5f, 0.5f}; }
+    void OnBeginFrame(Vec2Int, Color) override {}
+    void OnEndFrame(const ScreenEffects&) override {}
+};
+
+TEST_F(Coins, OneDrawableDrawsTheCoinsOnTheFloorFromTheBackForward) {
+    // Art pixels point down, so these lie inside the frame.
+    for (const float y : {-1.f, -3.f, -2.f})
+        Manager().SpawnCoinByID(0, {2.f, y});
+    Handle<Coin> collected = Manager().SpawnCoinByID(0, {2.f, -0.5f});
+    Step();
+    collected->Collect();
+
+    const std::vector<WorldDrawable*> drawables = Manager().CoinParent().GetAllInChildren<WorldDrawable>();
+    ASSERT_EQ(drawables.size(), 1u);
+    CentreRenderer renderer;
+    renderer.BeginFrame({400, 400}, Color::Black());
+    drawables[0]->Draw(renderer);
+    std::vector<float> heights;
+    for (const Vec2 centre : renderer.Centres())
+        heights.push_back(-centre.y / kPixelsPerUnit);
+    EXPECT_THAT(heights, ElementsAre(testing::FloatNear(-1.f, 0.01f), testing::FloatNear(-2.f, 0.01f),
+                                     testing::FloatNear(-3.f, 0.01f)));
 }
 
 } // namespace
