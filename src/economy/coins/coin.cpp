@@ -2,6 +2,8 @@
 
 #include "core/haptics/haptics_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
+#include "economy/coins/physics/bouncy_coin_feel.hpp"
+#include "economy/coins/physics/coin_floor.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/floor_layers.hpp"
 #include "engine/math/random.hpp"
@@ -45,8 +47,10 @@ void Coin::Initialize(const CoinAssetData& kind) {
     _onFloor = std::make_shared<bool>(true);
     _spawnFrame = Time::Frame();
     _spawnTime = Time::Now();
-    _velocity = {};
     _collected = false;
+    _motion = Object().Get<BouncyCoinFeel>();
+    if (_motion)
+        _motion->Stop();
 }
 
 bool Coin::IsTypeOfCoin(CoinType type) const {
@@ -60,18 +64,13 @@ bool Coin::IsTypeOfCoin(CoinType type) const {
     return false;
 }
 
-void Coin::Push(Vec2 velocity) {
-    _velocity = velocity;
+bool Coin::IsMoving() const {
+    return _motion && _motion->IsMoving();
 }
 
-void Coin::Move(float deltaSeconds) {
-    if (!IsMoving())
-        return;
-    Object().SetPosition(Position() + _velocity * deltaSeconds);
-    const float friction = CoinsManager::Instance().Settings().Friction;
-    _velocity *= std::max(0.f, 1.f - friction * deltaSeconds);
-    if (_velocity.Length() < 0.05f)
-        _velocity = {};
+void Coin::Push(Vec2 velocity) {
+    if (_motion)
+        _motion->Launch(velocity);
 }
 
 Money Coin::MultiplyClamp(Money value, Money multiplier) {
@@ -83,7 +82,8 @@ void Coin::Collect() {
     if (!*_onFloor || _collected || Time::Frame() == _spawnFrame)
         return;
     _collected = true;
-    _velocity = {};
+    if (_motion)
+        _motion->Stop();
     if (const auto* single = _kind->GetTrait<SingleCurrencyTrait>()) {
         Credit(single->TargetCurrency, 0.f);
     } else if (const auto* multiple = _kind->GetTrait<MultipleCurrencyTrait>()) {
@@ -113,7 +113,8 @@ void Coin::Despawn() {
 
 void Coin::LeaveFloor() {
     *_onFloor = false;
-    _velocity = {};
+    if (_motion)
+        _motion->Stop();
     if (CoinsManager* manager = CoinsManager::TryInstance())
         manager->Recycle(*this);
     else
@@ -149,6 +150,7 @@ void Coin::OnHoverEnter() {
 
 SceneObject& BuildCoin(SceneObject& parent) {
     SceneObject& coin = parent.AddChild("Coin");
+    coin.Add<BouncyCoinFeel>(CoinFloor().Motion);
     coin.Add<Coin>();
     // What the cursor and the collectors find a coin by.
     coin.Add<CircleCollider>(0.22f, Vec2{}, kCoinLayer);

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class BouncyCoinFeel;
+
 // Whether hovering collects a coin of this kind, given its denomination level and the two hover upgrades' levels.
 bool IsCollectedByHover(const CoinAssetData& kind, int denominationLevel, int hoverLevel, int poopHoverLevel);
 
@@ -33,14 +35,12 @@ public:
     void Initialize(const CoinAssetData& kind);
     const CoinAssetData& CoinData() const { return *_kind; }
     bool IsTypeOfCoin(CoinType type) const;
-    bool IsMoving() const { return _velocity != Vec2{}; }
-    Vec2 Velocity() const { return _velocity; }
+    bool IsMoving() const;
     // Game seconds on the floor.
     float Age() const { return static_cast<float>(Time::Now() - _spawnTime); }
 
+    // Throws it across the floor; the coin simulation moves it from there.
     void Push(Vec2 velocity);
-    // One step of the simple slide that stands until the bouncing motion takes over.
-    void Move(float deltaSeconds);
     // Credits it, once. A coin cannot be collected in the frame in which it appears.
     void Collect();
     // Takes it off the floor without crediting it.
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<bool> _onFloor = std::make_shared<bool>(false);
     std::int64_t _spawnFrame = 0;
     double _spawnTime = 0.;
-    Vec2 _velocity;
+    BouncyCoinFeel* _motion = nullptr;
     bool _collected = false;
 };
 

@@ -7,7 +7,9 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/physics/bouncy_coin_job_system.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/floor_layers.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
 #include "engine/render/renderer.hpp"
@@ -58,8 +60,9 @@ public:
                                  [](const Coin* a, const Coin* b) { return a->Position().y > b->Position().y; });
         const Vec2 origin = Object().Position();
         for (const Coin* coin : _order) {
-            const float scale = kCoinArtScale * PopScale(coin->Age());
-            renderer.DrawAt(coin->CoinData().Sprite, ToArt(coin->Position() - origin), {scale, scale});
+            // The simulation squashes a coin through its object's scale as it bounces.
+            const Vec2 scale = coin->Object().LocalScale() * (kCoinArtScale * PopScale(coin->Age()));
+            renderer.DrawAt(coin->CoinData().Sprite, ToArt(coin->Position() - origin), scale);
         }
     }
 
@@ -104,6 +107,8 @@ Task<> CoinsManager::Initialize() {
     InitializeCollectFeedbackPools();
     RebootManager::Instance().RegisterResettableComponent(Handle<IRebootListener>(*this));
     DataResetManager::Instance().Register(Handle<IResettableEntity>(*this));
+    // Coins bounce off the floor's walls and machine bases, never off one another.
+    BouncyCoinJobSystem::Instance().SetBounceLayerMask(kCoinBarrierLayer);
     // Spawning is immediate, so every template is in before the saved coins come back.
     std::vector<Task<>> loads;
     for (const CoinAssetData& kind : _settings.Kinds)
@@ -317,14 +322,8 @@ void CoinsManager::Update() {
     for (Spray& spray : _sprays)
         AdvanceSpray(spray, delta);
     std::erase_if(_sprays, [](const Spray& spray) { return spray.Runs.empty(); });
-    bool anyGone = false;
-    for (const Handle<Coin>& coin : _spawnedCoins) {
-        if (Coin* live = coin.Get())
-            live->Move(delta);
-        else
-            anyGone = true;
-    }
-    if (anyGone)
+    BouncyCoinJobSystem::Instance().TickAll(delta);
+    if (std::ranges::any_of(_spawnedCoins, [](const Handle<Coin>& coin) { return !coin; }))
         std::erase_if(_spawnedCoins, [](const Handle<Coin>& coin) { return !coin; });
 }
 

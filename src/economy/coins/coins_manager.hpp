@@ -48,13 +48,11 @@ struct CoinsSettings {
     // RAM coins lie on the floor past the cap, but not without end: past this many more they are credited too.
     int MaxRamCoinsOverCap = 250;
     int CollectFeedbackPoolSizePerType = 8;
-    // The slide that a pushed coin makes: speed lost per second, as a share.
-    float Friction = 4.f;
     std::string CollectEffect = "sparkle";
     // Glints as a machine throws a coin out.
     std::string SpawnEffect = "coin_glint";
     CoinLabelSettings Label;
-    VELMORA_RECORD(Kinds, MaxCoinsOnScreen, MaxRamCoinsOverCap, CollectFeedbackPoolSizePerType, Friction, CollectEffect,
+    VELMORA_RECORD(Kinds, MaxCoinsOnScreen, MaxRamCoinsOverCap, CollectFeedbackPoolSizePerType, CollectEffect,
                    SpawnEffect, Label)
     void Validate(const DataNode& node) const;
 };
