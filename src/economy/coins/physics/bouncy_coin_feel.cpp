@@ -28,8 +28,8 @@ void BouncyCoinFeel::Launch(Vec2 velocity) {
     _isMoving = true;
     _onGround = false;
     _baseScale = _currentScale = Object().LocalScale();
-    if (auto* simulation = BouncyCoinJobSystem::TryInstance())
-        simulation->Register(*this);
+    // The first coin of a game may be thrown before anything has asked for the simulation.
+    BouncyCoinJobSystem::Instance().Register(*this);
 }
 
 void BouncyCoinFeel::Stop() {

@@ -44,6 +44,19 @@ protected:
     LogCapture Log;
 };
 
+TEST_F(GameTest, TheFirstCoinThrownBringsTheSimulationAlongAndMoves) {
+    SceneObject& object = Scene::Create("Coin");
+    BouncyCoinFeel& coin = object.Add<BouncyCoinFeel>();
+    ASSERT_EQ(BouncyCoinJobSystem::TryInstance(), nullptr);
+    coin.Launch({1.f, 0.f});
+    BouncyCoinJobSystem* simulation = BouncyCoinJobSystem::TryInstance();
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(simulation->RegisteredCount(), 1u);
+    Step();
+    simulation->TickAll(kFrame);
+    EXPECT_GT(coin.Position().x, 0.f);
+}
+
 TEST_F(CoinMotion, BoxesOnTheLayersBecomeSegmentsAndLaterOnesWaitForARebuild) {
     Barrier({{-1.f, -1.f}, {1.f, 0.f}});
     Barrier({{5.f, 5.f}, {6.f, 6.f}}, kDefaultLayer);
@@ -62,6 +75,16 @@ TEST_F(CoinMotion, BoxesOnTheLayersBecomeSegmentsAndLaterOnesWaitForARebuild) {
     Simulation.MarkGeometryDirty();
     Simulation.TickAll(kFrame);
     EXPECT_EQ(Simulation.Segments().size(), 8u);
+
+    // Or on a timer, when one is set.
+    Barrier({{-20.f, -20.f}, {-19.f, -19.f}});
+    Simulation.SetAutoRebuildInterval(0.5f);
+    for (int frame = 0; frame < 29; ++frame)
+        Simulation.TickAll(kFrame);
+    EXPECT_EQ(Simulation.Segments().size(), 8u);
+    Simulation.TickAll(kFrame);
+    Simulation.TickAll(kFrame);
+    EXPECT_EQ(Simulation.Segments().size(), 12u);
 }
 
 TEST_F(CoinMotion, ALaunchIsCappedAndTheCoinStopsOnTheFloorAtItsOwnScale) {
