@@ -18,6 +18,8 @@
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/outcomes/rng_manager.hpp"
+#include "economy/payouts/payout_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/base/log.hpp"
@@ -98,9 +100,9 @@ Task<> GameSceneProcessor::RunWaves() {
     Object().AddChild("PlatformTicker").Add<PlatformTicker>().Initialize();
 
     StateManager::Instance().Initialize();
-    // JOIN RngManager
+    RngManager::Instance().Initialize();
 
-    // JOIN PayoutManager
+    PayoutManager::Instance().Initialize();
 
     // JOIN AchievementsManager
 

@@ -7,9 +7,14 @@
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "economy/outcomes/floor_answers.hpp"
+#include "engine/base/event.hpp"
 #include "engine/data/record.hpp"
+#include "engine/math/random.hpp"
 
 namespace velmora {
+
+class DataNode;
 
 struct SlotMachinePayoutData {
     int TargetMachineId = 0;
@@ -19,7 +24,15 @@ struct SlotMachinePayoutData {
     Money BaseMegaJackpotPayout = 0;
     VELMORA_RECORD(TargetMachineId, BaseNormalPayout, BasePoopPayout, BaseJackpotPayout, BaseMegaJackpotPayout)
 
+    void Validate(const DataNode& node) const;
     Money GetPayoutFor(SlotOutcomeType outcome) const;
+};
+
+struct SlotMachinePayoutTable {
+    std::vector<SlotMachinePayoutData> Machines;
+    VELMORA_RECORD(Machines)
+
+    void Validate(const DataNode& node) const;
 };
 
 class PayoutManager : public ManagerSingleton<PayoutManager>,
@@ -32,20 +45,27 @@ public:
     void Initialize() override;
     void Update() override;
 
-    Money GetPayoutFor(int machineId, SlotOutcomeType outcome) const;
+    // Rolls the chance of a bigger mega jackpot afresh on every call.
+    Money GetPayoutFor(int machineId, SlotOutcomeType outcome);
 
     // What prestige skills grant. Each Add adds to what its key already has.
     void AddPayoutMultiplier(int machineId, SlotOutcomeType outcome, float value);
-    // Counts while the machine's VIP-token store is full.
+    // Counts while the machine's VIP-token store is exactly full.
     void AddDepletedPayoutMultiplier(int machineId, SlotOutcomeType outcome, float value);
     void SetVipTokenPayoutMultiplierChance(int machineId, float chance, Money multiplier);
     // Counts once for every targetCount machines on the floor.
     void AddPayoutMultiplierBasedOnMachineCount(CoinType type, float value, int targetCount);
+    // Each interval keeps its own clock, so a long one is paid beside a short one.
     void AddPassiveIncomeBasedOnCurrencyAmount(CoinType type, float intervalSeconds, float fraction);
 
     // The double bet.
     void SetPayoutMultiplier(int chipMultiplier);
     bool IsDoubleBetActiveNow() const { return _chipPayoutMultiplier > 1; }
+
+    // Replaces the base payouts; the game's come from data/economy/payouts.json.
+    void SetCoinAssets(std::vector<SlotMachinePayoutData> payouts) { _slotMachinePayoutDatas = std::move(payouts); }
+    void SetFloorAnswers(FloorAnswers answers) { _answers = std::move(answers); }
+    void Reseed(std::uint64_t seed) { _random = RandomGenerator(seed); }
 
     void OnRebootReset() override;
     void ResetEntity() override;
@@ -62,11 +82,13 @@ private:
         double Timer = 0.;
     };
 
-    double MultiplierFor(int machineId, SlotOutcomeType outcome) const;
+    double MultiplierFor(int machineId, SlotOutcomeType outcome);
     double MachineCountBonus(CoinType type) const;
     void PayPassiveIncome(CoinType type, float fraction);
 
-    const std::vector<SlotMachinePayoutData>& _slotMachinePayoutDatas;
+    std::vector<SlotMachinePayoutData> _slotMachinePayoutDatas;
+    FloorAnswers _answers;
+    RandomGenerator _random;
     OrderedMap<std::pair<int, SlotOutcomeType>, float> _payoutMultiplier;
     OrderedMap<std::pair<int, SlotOutcomeType>, float> _depletedPayoutMultiplier;
     OrderedMap<int, VipTokenBonus> _vipTokenPayoutMultiplierChance;
