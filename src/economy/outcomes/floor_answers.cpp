@@ -2,7 +2,6 @@
 
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
-#include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 
 namespace velmora {
@@ -26,11 +25,9 @@ FloorAnswers FloorAnswers::Game() {
     answers.UpgradeValueAtStack = [](int, SlotMachineUpgradeType, int) { return 0.f; };
     // JOIN GameDifficultyManager::GetCurrentDifficultyGroupData. Until then every difficulty pays as Normal.
     answers.Difficulty = [] { return GameDifficultyGroupData{}; };
-    answers.SpawnedMachineCount = [] {
-        const SlotMachinesManager* machines = SlotMachinesManager::TryInstance();
-        return machines ? static_cast<int>(machines->SpawnedMachines().size()) : 0;
-    };
-    // JOIN SlotMachine::SetDoubleBetBoosterActive on every machine of SlotMachinesManager::SpawnedMachines.
+    // JOIN SlotMachinesManager::SpawnedMachines().size(), and SlotMachine::SetDoubleBetBoosterActive on each of them
+    // in that order. Until then no machine-count bonus applies and the machines show no double bet.
+    answers.SpawnedMachineCount = [] { return 0; };
     answers.ShowDoubleBetOnMachines = [](bool) {};
     answers.IsGameBasedState = [] { return StateManager::Instance().IsCurrentStateGameBased(); };
     answers.Balance = [](CoinType type) { return CurrencyManager::Instance().GetCurrencyAmount(type); };

@@ -9,10 +9,6 @@
 namespace velmora {
 namespace {
 
-// The order of the first spins of a game, counted over every machine.
-constexpr std::array kScriptedSpins{SlotOutcomeType::NormalPayout, SlotOutcomeType::Nothing, SlotOutcomeType::PoopCoin,
-                                    SlotOutcomeType::Jackpot};
-
 float FirstWeightOf(const SlotMachineRngData& table, SlotOutcomeType type) {
     for (const SlotOutcomeData& outcome : table.PossibleOutcomes)
         if (outcome.OutcomeType == type)
@@ -50,9 +46,10 @@ const SlotMachineRngData* RngManager::GetBaseOutcome(int machineId) const {
 }
 
 std::optional<SlotOutcomeType> RngManager::IsThereAnyTutorialOverride(int /*machineId*/) const {
+    const std::vector<SlotOutcomeType>& scripted = _rngDatabase->ScriptedFirstSpins;
     const std::int64_t spins = _answers.TotalSpins();
-    if (spins >= 1 && spins <= static_cast<std::int64_t>(kScriptedSpins.size()))
-        return kScriptedSpins[static_cast<std::size_t>(spins - 1)];
+    if (spins >= 1 && spins <= static_cast<std::int64_t>(scripted.size()))
+        return scripted[static_cast<std::size_t>(spins - 1)];
     return std::nullopt;
 }
 

@@ -31,7 +31,9 @@ struct SlotMachineRngData {
 
 struct RngDatabase {
     OrderedMap<int, SlotMachineRngData> OutcomeMap;
-    VELMORA_RECORD(OutcomeMap)
+    // What the first spins of a new game come to, counted over every machine, so that the player meets each result.
+    std::vector<SlotOutcomeType> ScriptedFirstSpins;
+    VELMORA_RECORD(OutcomeMap, ScriptedFirstSpins)
 
     void Validate(const DataNode& node) const;
 };
@@ -55,7 +57,7 @@ public:
     const SlotMachineRngData* GetBaseOutcome(int machineId) const;
     // The table after upgrades, prestige skills and the frenzy.
     std::optional<SlotMachineRngData> GetRngData(int machineId) const;
-    // A new game's first spins are scripted, so that the player meets each kind of result. The machine plays no part.
+    // The machine plays no part.
     std::optional<SlotOutcomeType> IsThereAnyTutorialOverride(int machineId = 0) const;
 
     void ResetEntity() override;

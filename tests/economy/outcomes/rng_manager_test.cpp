@@ -37,6 +37,7 @@ protected:
         LaunchEmpty();
         Database.OutcomeMap[1] =
             Table({{MegaJackpot, 1}, {Jackpot, 4}, {PoopCoin, 10}, {NormalPayout, 45}, {Nothing, 40}});
+        Database.ScriptedFirstSpins = LoadData<RngDatabase>("economy/outcomes").ScriptedFirstSpins;
         Rng().SetDatabase(Database);
         Rng().SetFloorAnswers(Floor.Answers());
         Rng().Reseed(20261229);
