@@ -23,8 +23,7 @@ FloorAnswers FloorAnswers::Game() {
     answers.UpgradeLevel = [](int, SlotMachineUpgradeType) { return 0; };
     answers.UpgradeValue = [](int, SlotMachineUpgradeType) { return 0.f; };
     answers.UpgradeValueAtStack = [](int, SlotMachineUpgradeType, int) { return 0.f; };
-    // JOIN GameDifficultyManager::GetCurrentDifficultyGroupData. Until then every difficulty pays as Normal.
-    answers.Difficulty = [] { return GameDifficultyGroupData{}; };
+    answers.Difficulty = [] { return GameDifficultyManager::Instance().GetCurrentDifficultyGroupData(); };
     // JOIN SlotMachinesManager::SpawnedMachines().size(), and SlotMachine::SetDoubleBetBoosterActive on each of them
     // in that order. Until then no machine-count bonus applies and the machines show no double bet.
     answers.SpawnedMachineCount = [] { return 0; };

@@ -162,6 +162,16 @@ TEST_F(PayoutManagerTest, DifficultyAndTheDoubleBetMultiplyTheirOutcomesOnly) {
     EXPECT_EQ(Pay(NormalPayout), kMaxMoney);
 }
 
+TEST_F(PayoutManagerTest, TheChosenDifficultyReachesThePayouts) {
+    Payouts().SetFloorAnswers(FloorAnswers::Game());
+    GameDifficultyManager::Instance().SetDifficulty(GameDifficultyType::DopamineAddicted);
+    const GameDifficultyGroupData group = GameDifficultyManager::Instance().GetCurrentDifficultyGroupData();
+    ASSERT_GT(group.JackpotPayoutMultiplier, 1);
+    EXPECT_EQ(Pay(NormalPayout), 60 * group.NormalPayoutMultiplier);
+    EXPECT_EQ(Pay(Jackpot), 500 * group.JackpotPayoutMultiplier);
+    EXPECT_EQ(Pay(PoopCoin), 3 * group.PoopPayoutMultiplier);
+}
+
 TEST_F(PayoutManagerTest, MachineCountBonusesCountWholeMultiplesOfTheirTarget) {
     SetBase(100);
     Payouts().AddPayoutMultiplierBasedOnMachineCount(CoinType::Gold, 0.1f, 5);
