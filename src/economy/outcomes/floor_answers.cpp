@@ -8,16 +8,9 @@ namespace velmora {
 
 FloorAnswers FloorAnswers::Game() {
     FloorAnswers answers;
-    answers.TotalSpins = [] {
-        std::int64_t total = 0;
-        for (const auto& [type, spins] : StatsManager::Instance().StatsData().TotalSpinsPerMachineType.Value())
-            total += spins;
-        return total;
-    };
-    // JOIN CurrencyManager::GetVipTokenResourceFromMachine and GetVipTokenCapacityForMachine. Until then every store
-    // reads as empty with no room, which is full: no mega jackpot is drawn or paid.
-    answers.VipTokensMined = [](int) { return Money{0}; };
-    answers.VipTokenCapacity = [](int) { return Money{0}; };
+    answers.TotalSpins = [] { return StatsManager::Instance().GetTotalSpins(); };
+    answers.VipTokensMined = [](int id) { return CurrencyManager::Instance().GetVipTokenResourceFromMachine(id); };
+    answers.VipTokenCapacity = [](int id) { return CurrencyManager::Instance().GetVipTokenCapacityForMachine(id); };
     // JOIN UpgradesManager::GetCurrentLevelForSlotMachineUpgrade, GetCurrentValueForSlotMachineUpgrade and
     // GetMachineUpgradeData(...)->GetValueForStackSize. Until then no machine upgrade is owned.
     answers.UpgradeLevel = [](int, SlotMachineUpgradeType) { return 0; };
@@ -31,7 +24,7 @@ FloorAnswers FloorAnswers::Game() {
     answers.IsGameBasedState = [] { return StateManager::Instance().IsCurrentStateGameBased(); };
     answers.Balance = [](CoinType type) { return CurrencyManager::Instance().GetCurrencyAmount(type); };
     answers.CreditPassiveIncome = [](CoinType type, Money amount) {
-        CurrencyManager::Instance().AddCurrency(type, amount, "PassiveIncome", "n/a");
+        CurrencyManager::Instance().AddCurrency(type, amount, "PassiveIncome", "n/a", true);
     };
     // JOIN HudManager::ShowPassiveIncome with a PassiveIncomeData of the amount and the currency's icon.
     answers.ShowPassiveIncome = [](CoinType, Money) {};

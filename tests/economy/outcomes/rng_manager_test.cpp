@@ -1,5 +1,8 @@
 #include "economy/outcomes/rng_manager.hpp"
 
+#include "economy/currency/currency_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
+
 #include "engine/data/data_node.hpp"
 #include "support/test_game.hpp"
 
@@ -119,6 +122,22 @@ TEST_F(RngManagerTest, AFullVipStoreWithholdsTheMegaJackpot) {
         megas += Rng().SpinMachine(1) == MegaJackpot;
     EXPECT_GT(megas, 100) << "one token of room lets it back in";
     EXPECT_FLOAT_EQ(Chance(MegaJackpot), 1.f);
+}
+
+TEST_F(RngManagerTest, TheWalletsStoresDecideWhatIsFull) {
+    Rng().SetFloorAnswers(FloorAnswers::Game());
+    const SlotMachineRngData cherry = Database.OutcomeMap[1];
+    Database.OutcomeMap[2] = cherry;
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    const Money room = wallet.GetVipTokenCapacityForMachine(1) - wallet.GetVipTokenResourceFromMachine(1);
+    ASSERT_GT(room, 0) << "a new game's cherry machine has room for a token";
+    StatsManager::Instance().IncrementTotalSpinsForMachineType(SlotMachineType::Cherry, 10);
+    EXPECT_GT(Chance(MegaJackpot), 0.f);
+    EXPECT_EQ(Rng().GetOutcomeChancePercentage(2, MegaJackpot), 0.f) << "the bell machine has no store yet";
+    wallet.AddVipTokenResourceToMachine(1, room);
+    EXPECT_EQ(Chance(MegaJackpot), 0.f);
+    for (int draw = 0; draw < 5'000; ++draw)
+        ASSERT_NE(Rng().SpinMachine(1), MegaJackpot);
 }
 
 TEST_F(RngManagerTest, TablesWithoutWeightGiveTheirFallback) {
