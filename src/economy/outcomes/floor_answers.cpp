@@ -3,6 +3,7 @@
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 
 namespace velmora {
 
@@ -11,11 +12,16 @@ FloorAnswers FloorAnswers::Game() {
     answers.TotalSpins = [] { return StatsManager::Instance().GetTotalSpins(); };
     answers.VipTokensMined = [](int id) { return CurrencyManager::Instance().GetVipTokenResourceFromMachine(id); };
     answers.VipTokenCapacity = [](int id) { return CurrencyManager::Instance().GetVipTokenCapacityForMachine(id); };
-    // JOIN UpgradesManager::GetCurrentLevelForSlotMachineUpgrade, GetCurrentValueForSlotMachineUpgrade and
-    // GetMachineUpgradeData(...)->GetValueForStackSize. Until then no machine upgrade is owned.
-    answers.UpgradeLevel = [](int, SlotMachineUpgradeType) { return 0; };
-    answers.UpgradeValue = [](int, SlotMachineUpgradeType) { return 0.f; };
-    answers.UpgradeValueAtStack = [](int, SlotMachineUpgradeType, int) { return 0.f; };
+    answers.UpgradeLevel = [](int id, SlotMachineUpgradeType type) {
+        return UpgradesManager::Instance().GetCurrentLevelForSlotMachineUpgrade(id, type);
+    };
+    answers.UpgradeValue = [](int id, SlotMachineUpgradeType type) {
+        return UpgradesManager::Instance().GetCurrentValueForSlotMachineUpgrade(id, type);
+    };
+    answers.UpgradeValueAtStack = [](int id, SlotMachineUpgradeType type, int stackSize) {
+        const SlotMachineUpgradeData* upgrade = UpgradesManager::Instance().GetMachineUpgradeData(id, type);
+        return upgrade ? upgrade->GetValueForStackSize(stackSize) : 0.f;
+    };
     answers.Difficulty = [] { return GameDifficultyManager::Instance().GetCurrentDifficultyGroupData(); };
     // JOIN SlotMachinesManager::SpawnedMachines().size(), and SlotMachine::SetDoubleBetBoosterActive on each of them
     // in that order. Until then no machine-count bonus applies and the machines show no double bet.
