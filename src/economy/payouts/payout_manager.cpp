@@ -4,6 +4,7 @@
 #include "core/utility/vlog.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/time.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -64,7 +65,7 @@ PayoutManager::PayoutManager(SceneObject& object)
       _answers(FloorAnswers::Game()), _random(Random::Shared().Next()) {}
 
 void PayoutManager::Initialize() {
-    // JOIN RebootManager::Instance().RegisterResettableComponent(*this)
+    RebootManager::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
 }
 

@@ -1,6 +1,8 @@
 #include "economy/payouts/payout_manager.hpp"
 
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -170,6 +172,29 @@ TEST_F(PayoutManagerTest, TheChosenDifficultyReachesThePayouts) {
     EXPECT_EQ(Pay(NormalPayout), 60 * group.NormalPayoutMultiplier);
     EXPECT_EQ(Pay(Jackpot), 500 * group.JackpotPayoutMultiplier);
     EXPECT_EQ(Pay(PoopCoin), 3 * group.PoopPayoutMultiplier);
+}
+
+TEST_F(PayoutManagerTest, TheBoughtRewardUpgradesReachThePayouts) {
+    Payouts().SetFloorAnswers(FloorAnswers::Game());
+    UpgradesManager& upgrades = UpgradesManager::Instance();
+    const SlotMachineUpgradeData* reward =
+        upgrades.GetMachineUpgradeData(1, SlotMachineUpgradeType::JackpotRewardIncrease);
+    ASSERT_NE(reward, nullptr);
+    Money expected = 500;
+    for (int stack = 0; stack < 3; ++stack) {
+        upgrades.UpdateLevelByDatabaseId(reward->DatabaseID);
+        expected += RoundToInt(reward->GetValueForStackSize(stack));
+        EXPECT_EQ(Pay(Jackpot), expected) << "level " << stack + 1;
+    }
+    EXPECT_EQ(Pay(NormalPayout), 60);
+}
+
+TEST_F(PayoutManagerTest, ARebootThroughTheRebootManagerEndsTheDoubleBet) {
+    Payouts().Initialize();
+    Payouts().SetPayoutMultiplier(3);
+    RebootManager::Instance().ResetListeners();
+    EXPECT_FALSE(Payouts().IsDoubleBetActiveNow());
+    EXPECT_EQ(Pay(NormalPayout), 60);
 }
 
 TEST_F(PayoutManagerTest, MachineCountBonusesCountWholeMultiplesOfTheirTarget) {
