@@ -3,7 +3,8 @@
 #include "core/states/state_manager.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
-#include "engine/math/random.hpp"
+#include "economy/outcomes/rng_manager.hpp"
+#include "economy/payouts/payout_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -21,12 +22,12 @@ public:
     // JOIN StatsManager::IncrementTotalMegaJackpotForMachineType(type, 1)
     void CountMegaJackpot(int) override {}
 
-    // JOIN RngManager::SpinMachine(machineId, increasers). Until then every outcome is equally likely.
-    SlotOutcomeType DrawOutcome(int, const OutcomeChanceIncreasers&) override {
-        return static_cast<SlotOutcomeType>(Random::Range(0, 5));
+    SlotOutcomeType DrawOutcome(int machineId, const OutcomeChanceIncreasers& increasers) override {
+        return RngManager::Instance().SpinMachine(machineId, &increasers);
     }
-    // JOIN PayoutManager::GetPayoutFor(machineId, outcome)
-    Money PayoutFor(int, SlotOutcomeType) const override { return 0; }
+    Money PayoutFor(int machineId, SlotOutcomeType outcome) const override {
+        return PayoutManager::Instance().GetPayoutFor(machineId, outcome);
+    }
     // JOIN GameDifficultyManager::GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier
     float SpinDurationMultiplier() const override { return 1.f; }
     // JOIN CoinsManager::SprayCoins(type, amount, origin, spray)
@@ -40,11 +41,10 @@ public:
     // JOIN UpgradesManager::GetCursorUpgradeLevel(CursorUpgradeType::HoverToSpin) and OnUpgradePurchased
     int HoverToSpinLevel() const override { return 0; }
     Subscription OnUpgradePurchased(std::function<void()>) override { return {}; }
-    // JOIN PoopShopManager::GetCurrentSpeedBoostMultiplier, RngManager::IsFrenzyActiveNow,
-    // PayoutManager::IsDoubleBetActiveNow
+    // JOIN PoopShopManager::GetCurrentSpeedBoostMultiplier
     float SpeedBoostMultiplier() const override { return 1.f; }
-    bool IsFrenzyActive() const override { return false; }
-    bool IsDoubleBetActive() const override { return false; }
+    bool IsFrenzyActive() const override { return RngManager::Instance().IsFrenzyActiveNow(); }
+    bool IsDoubleBetActive() const override { return PayoutManager::Instance().IsDoubleBetActiveNow(); }
 
     // JOIN ItemsManager::SpawnItemByID(machineId, count), whose OnItemSpawned and OnItemStackSizeChanged the
     // registry then hears. Until then the machines come straight from their templates and the machines still standing

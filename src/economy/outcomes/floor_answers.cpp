@@ -2,6 +2,7 @@
 
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 
@@ -23,10 +24,14 @@ FloorAnswers FloorAnswers::Game() {
         return upgrade ? upgrade->GetValueForStackSize(stackSize) : 0.f;
     };
     answers.Difficulty = [] { return GameDifficultyManager::Instance().GetCurrentDifficultyGroupData(); };
-    // JOIN SlotMachinesManager::SpawnedMachines().size(), and SlotMachine::SetDoubleBetBoosterActive on each of them
-    // in that order. Until then no machine-count bonus applies and the machines show no double bet.
-    answers.SpawnedMachineCount = [] { return 0; };
-    answers.ShowDoubleBetOnMachines = [](bool) {};
+    answers.SpawnedMachineCount = [] {
+        return static_cast<int>(SlotMachinesManager::Instance().SpawnedMachines().size());
+    };
+    answers.ShowDoubleBetOnMachines = [](bool active) {
+        for (const Handle<SlotMachine>& machine : SlotMachinesManager::Instance().SpawnedMachines())
+            if (machine)
+                machine->SetDoubleBetBoosterActive(active);
+    };
     answers.IsGameBasedState = [] { return StateManager::Instance().IsCurrentStateGameBased(); };
     answers.Balance = [](CoinType type) { return CurrencyManager::Instance().GetCurrencyAmount(type); };
     answers.CreditPassiveIncome = [](CoinType type, Money amount) {
