@@ -6,6 +6,7 @@
 #include "economy/coins/physics/coin_floor.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/floor_layers.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
 
@@ -31,9 +32,14 @@ bool IsCollectedByHover(const CoinAssetData& kind, int denominationLevel, int ho
 }
 
 std::optional<CursorCollectUpgrades> ReadCursorCollectUpgrades() {
-    // JOIN UpgradesManager: GetCursorUpgradeLevel of HoverToCollect and HoverToCollectPoop, and
-    // GetCursorUpgradePrice of HoverToCollect, once the upgrades are in the game.
-    return std::nullopt;
+    // Before the catalogue is in, every level and price reads 0, which would sell hover collecting for nothing.
+    const UpgradesManager* upgrades = UpgradesManager::TryInstance();
+    if (!upgrades || !upgrades->IsInitialized())
+        return std::nullopt;
+    return CursorCollectUpgrades{
+        .HoverToCollect = upgrades->GetCursorUpgradeLevel(CursorUpgradeType::HoverToCollect),
+        .HoverToCollectPoop = upgrades->GetCursorUpgradeLevel(CursorUpgradeType::HoverToCollectPoop),
+        .HoverToCollectPrice = upgrades->GetCursorUpgradePrice(CursorUpgradeType::HoverToCollect)};
 }
 
 bool ShouldOfferTiredOfClicking(std::int64_t totalCollects, bool inTutorial, bool tutorialDone,

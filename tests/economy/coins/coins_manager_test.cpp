@@ -3,6 +3,7 @@
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/text/world_text.hpp"
@@ -286,6 +287,31 @@ TEST_F(Coins, HoveringCollectsTheDenominationsThatTheUpgradeReaches) {
     EXPECT_FALSE(ShouldOfferTiredOfClicking(201, true, false, none, 500));
     EXPECT_FALSE(ShouldOfferTiredOfClicking(201, false, true, none, 500));
     EXPECT_FALSE(ShouldOfferTiredOfClicking(900, false, false, {.HoverToCollect = 1}, 500));
+}
+
+TEST_F(Coins, AHoverCollectsOnceTheCursorUpgradeReachesTheCoin) {
+    Handle<Coin> smallest = Manager().SpawnCoinByID(0, {});
+    Handle<Coin> second = Manager().SpawnCoinByID(1, {});
+    Handle<Coin> poop = Manager().SpawnCoinByID(10, {});
+    Step();
+    const auto hover = [](const Handle<Coin>& coin) { static_cast<IInteractable&>(*coin).OnHoverEnter(); };
+    hover(smallest);
+    EXPECT_TRUE(smallest);
+
+    UpgradesManager& upgrades = UpgradesManager::Instance();
+    ASSERT_TRUE(upgrades.IsInitialized());
+    const int hoverToCollect = 901;
+    ASSERT_EQ(upgrades.GetUpgradeDataByID<CursorUpgradeData>(hoverToCollect)->UpgradeType,
+              CursorUpgradeType::HoverToCollect);
+    upgrades.UpdateLevelByDatabaseId(hoverToCollect);
+    const Money before = Balance(CoinType::Gold);
+    hover(second);
+    hover(poop);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(poop);
+    hover(smallest);
+    EXPECT_FALSE(smallest);
+    EXPECT_EQ(Balance(CoinType::Gold), before + 1);
 }
 
 TEST_F(Coins, ASprayThrowsItsCoinsOutOverTimeAndTheyComeToRest) {
