@@ -42,7 +42,6 @@ void MachineCatalog::Validate(const DataNode& node) const {
         seen.push_back(machine.Id);
         node.Require(!machine.Kind.empty() && !machine.Template.empty(),
                      "needs a Kind and a Template for each machine");
-        node.Require(machine.MaxOnFloor >= 1, "needs a MaxOnFloor of 1 or more");
         node.Require(machine.SpinDuration >= 0.f, "needs a SpinDuration of 0 or more");
         node.Require(machine.Reel.size() >= 8, "needs 8 or more symbols on each Reel");
         const auto plain = std::ranges::count_if(machine.Reel, [&](const SpriteRef& symbol) {
@@ -54,9 +53,9 @@ void MachineCatalog::Validate(const DataNode& node) const {
     }
     node.Require(!DefaultMachines.MachineStacks.empty(), "needs DefaultMachines for a new floor");
     for (const auto& [id, count] : DefaultMachines.MachineStacks) {
-        const SlotMachineConfig* machine = Find(id);
-        node.Require(machine != nullptr, "starts a floor with machine " + std::to_string(id) + ", which is not listed");
-        node.Require(count >= 0 && count <= machine->MaxOnFloor, "starts a floor with more machines than MaxOnFloor");
+        node.Require(Find(id) != nullptr,
+                     "starts a floor with machine " + std::to_string(id) + ", which is not listed");
+        node.Require(count >= 0, "starts a floor with a count below 0");
     }
 }
 
@@ -66,7 +65,7 @@ const SlotMachineConfig* MachineCatalog::Find(int machineId) const {
 }
 
 OrderedMap<int, int> BoundSavedStacks(const OrderedMap<int, int>& stacks, const MachineCatalog& catalog,
-                                      int cellCount) {
+                                      const std::function<int(int machineId)>& limit, int cellCount) {
     std::vector<std::pair<int, int>> wanted;
     for (const auto& [id, count] : stacks)
         if (count > 0 && catalog.Find(id))
@@ -75,9 +74,11 @@ OrderedMap<int, int> BoundSavedStacks(const OrderedMap<int, int>& stacks, const 
     OrderedMap<int, int> bounded;
     int room = std::max(cellCount, 0);
     for (const auto& [id, count] : wanted) {
-        const int kept = std::min({count, catalog.Find(id)->MaxOnFloor, room});
-        if (kept <= 0)
+        const int kept = std::min({count, limit(id), room});
+        if (room <= 0)
             break;
+        if (kept <= 0)
+            continue;
         bounded[id] = kept;
         room -= kept;
     }

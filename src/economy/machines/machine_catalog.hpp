@@ -22,8 +22,6 @@ struct SlotMachineConfig {
     // Names the art folder and the sounds: "cherry" gives machines/cherry/cabinet and machine.cherry.spin.
     std::string Kind;
     std::string Template;
-    // The most of this kind a floor holds, however many a save claims.
-    int MaxOnFloor = 40;
     // Seconds between the start of a spin and its outcome draw.
     float SpinDuration = 1.f;
     CoinSprayData Spray;
@@ -32,7 +30,7 @@ struct SlotMachineConfig {
     // Three of these make the kind's jackpot.
     SpriteRef JackpotSymbol;
     Color Accent;
-    VELMORA_RECORD(Id, Kind, Template, MaxOnFloor, SpinDuration, Spray, Reel, JackpotSymbol, Accent)
+    VELMORA_RECORD(Id, Kind, Template, SpinDuration, Spray, Reel, JackpotSymbol, Accent)
 };
 
 // data/economy/machines.json.
@@ -50,8 +48,9 @@ struct MachineCatalog {
     static const MachineCatalog& Current() { return LoadData<MachineCatalog>("economy/machines"); }
 };
 
-// What of a saved count the floor can take: unknown kinds and counts of 0 or below go, each kind keeps at most its
-// MaxOnFloor, and all kinds together no more than there are cells, the lower ids first. In ascending id order.
-OrderedMap<int, int> BoundSavedStacks(const OrderedMap<int, int>& stacks, const MachineCatalog& catalog, int cellCount);
+// What of a saved count the floor can take: kinds not in the catalogue and counts of 0 or below go, each kind keeps
+// at most its limit, and all kinds together no more than there are cells, the lower ids first. In ascending id order.
+OrderedMap<int, int> BoundSavedStacks(const OrderedMap<int, int>& stacks, const MachineCatalog& catalog,
+                                      const std::function<int(int machineId)>& limit, int cellCount);
 
 } // namespace velmora

@@ -1,26 +1,33 @@
 #include "economy/machines/machine_economy.hpp"
 
 #include "core/states/state_manager.hpp"
-#include "economy/machines/machine_catalog.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
+#include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
 namespace {
 
-// The floor's own. The managers it should ask are being built beside the machines; each call that waits for one
-// is marked JOIN and does the least that keeps a spin honest in the meantime.
+// The floor's own: the managers of the floor economy.
 class FloorMachineEconomy final : public MachineEconomy {
 public:
     bool IsGameBased() const override { return StateManager::Instance().IsCurrentStateGameBased(); }
 
-    // JOIN StatsManager::IncrementTotalSpinsForMachineType(type, 1)
-    void CountSpin(int) override {}
-    // JOIN StatsManager::IncrementTotalJackpotForMachine(type, 1)
-    void CountJackpot(int) override {}
-    // JOIN StatsManager::IncrementTotalMegaJackpotForMachineType(type, 1)
-    void CountMegaJackpot(int) override {}
+    void CountSpin(int machineId) override {
+        StatsManager::Instance().IncrementTotalSpinsForMachineType(static_cast<SlotMachineType>(machineId), 1);
+    }
+    void CountJackpot(int machineId) override {
+        StatsManager::Instance().IncrementTotalJackpotForMachine(static_cast<SlotMachineType>(machineId), 1);
+    }
+    void CountMegaJackpot(int machineId) override {
+        StatsManager::Instance().IncrementTotalMegaJackpotForMachineType(static_cast<SlotMachineType>(machineId), 1);
+    }
 
     SlotOutcomeType DrawOutcome(int machineId, const OutcomeChanceIncreasers& increasers) override {
         return RngManager::Instance().SpinMachine(machineId, &increasers);
@@ -28,41 +35,45 @@ public:
     Money PayoutFor(int machineId, SlotOutcomeType outcome) const override {
         return PayoutManager::Instance().GetPayoutFor(machineId, outcome);
     }
-    // JOIN GameDifficultyManager::GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier
-    float SpinDurationMultiplier() const override { return 1.f; }
-    // JOIN CoinsManager::SprayCoins(type, amount, origin, spray)
-    void SprayCoins(CoinType, Money, Vec2, const CoinSprayData&) override {}
-    // JOIN CurrencyManager::AddVipTokenResourceToMachine, GetVipTokenResourceFromMachine and
-    // GetVipTokenCapacityForMachine
-    void AddVipTokens(int, Money) override {}
-    Money VipTokenResource(int) const override { return 0; }
-    Money VipTokenCapacity(int) const override { return 0; }
+    float SpinDurationMultiplier() const override {
+        return GameDifficultyManager::Instance().GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier;
+    }
+    void SprayCoins(CoinType type, Money amount, Vec2 origin, const CoinSprayData& spray) override {
+        CoinsManager::Instance().SprayCoins(type, amount, origin, spray);
+    }
+    void AddVipTokens(int machineId, Money amount) override {
+        CurrencyManager::Instance().AddVipTokenResourceToMachine(machineId, amount);
+    }
+    Money VipTokenResource(int machineId) const override {
+        return CurrencyManager::Instance().GetVipTokenResourceFromMachine(machineId);
+    }
+    Money VipTokenCapacity(int machineId) const override {
+        return CurrencyManager::Instance().GetVipTokenCapacityForMachine(machineId);
+    }
 
-    // JOIN UpgradesManager::GetCursorUpgradeLevel(CursorUpgradeType::HoverToSpin) and OnUpgradePurchased
-    int HoverToSpinLevel() const override { return 0; }
-    Subscription OnUpgradePurchased(std::function<void()>) override { return {}; }
-    // JOIN PoopShopManager::GetCurrentSpeedBoostMultiplier
-    float SpeedBoostMultiplier() const override { return 1.f; }
+    int HoverToSpinLevel() const override {
+        return UpgradesManager::Instance().GetCursorUpgradeLevel(CursorUpgradeType::HoverToSpin);
+    }
+    Subscription OnUpgradePurchased(std::function<void()> callback) override {
+        return UpgradesManager::Instance().OnUpgradePurchased.Subscribe(
+            [callback = std::move(callback)](const BaseUpgradeData*, int) { callback(); });
+    }
+    float SpeedBoostMultiplier() const override {
+        const PoopShopManager* shop = PoopShopManager::TryInstance();
+        return shop ? shop->GetCurrentSpeedBoostMultiplier() : 1.f;
+    }
     bool IsFrenzyActive() const override { return RngManager::Instance().IsFrenzyActiveNow(); }
     bool IsDoubleBetActive() const override { return PayoutManager::Instance().IsDoubleBetActiveNow(); }
 
-    // JOIN ItemsManager::SpawnItemByID(machineId, count), whose OnItemSpawned and OnItemStackSizeChanged the
-    // registry then hears. Until then the machines come straight from their templates and the machines still standing
-    // stand in for the item's stack size.
-    void SpawnMachines(SlotMachinesManager& registry, int machineId, int count) override {
-        const SlotMachineConfig* config = MachineCatalog::Current().Find(machineId);
-        if (!config)
-            return;
-        for (int i = 0; i < count; ++i) {
-            SceneObject& machine = Instantiate(config->Template, &registry.MachineParent());
-            registry.OnItemSpawned(machine, machineId);
-            registry.OnUpdateData(machineId, registry.GetMachineCountByID(machineId));
-        }
+    // The item manager announces each machine, which the registry adopts, and then its new count.
+    void SpawnMachines(SlotMachinesManager&, int machineId, int count) override {
+        ItemsManager::Instance().SpawnItemByID(machineId, count);
     }
-    // JOIN ItemsManager::DecrementStackSizeForItem(machineId, 1)
-    void ReleaseMachine(SlotMachinesManager& registry, int machineId) override {
-        registry.OnUpdateData(machineId, registry.GetMachineCountByID(machineId));
+    void ReleaseMachine(SlotMachinesManager&, int machineId) override {
+        if (ItemsManager* items = ItemsManager::TryInstance())
+            items->DecrementStackSizeForItem(machineId, 1);
     }
+    int MaxOnFloor(int machineId) const override { return ItemsManager::Instance().GetMaxStackSizeForItem(machineId); }
 };
 
 FloorMachineEconomy gFloorEconomy;

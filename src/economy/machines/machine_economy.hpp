@@ -41,6 +41,8 @@ public:
     virtual void SpawnMachines(SlotMachinesManager& registry, int machineId, int count) = 0;
     // A machine has left the floor for good.
     virtual void ReleaseMachine(SlotMachinesManager& registry, int machineId) = 0;
+    // What the item catalogue lets the floor hold of a kind.
+    virtual int MaxOnFloor(int machineId) const = 0;
 };
 
 // Puts an economy in place for as long as it lives.

@@ -5,6 +5,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
@@ -37,6 +38,10 @@ SlotMachinesManager::SlotMachinesManager(SceneObject& object)
 }
 
 Task<> SlotMachinesManager::Initialize() {
+    // Before the restore, which spawns.
+    ItemsManager& items = ItemsManager::Instance();
+    Listen(items.OnItemSpawned, [this](SceneObject& object, int itemId) { OnItemSpawned(object, itemId); });
+    Listen(items.OnItemStackSizeChanged, [this](int itemId, int stackSize) { OnUpdateData(itemId, stackSize); });
     co_await Service<LocalDataService>().InsertEntity(*this);
     RebootManager::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
@@ -99,8 +104,10 @@ void SlotMachinesManager::LoadMachines(OrderedMap<int, int> stacks) {
     const TileManager* tiles = TileManager::TryInstance();
     const int cells = tiles ? static_cast<int>(tiles->SpawnTable().size()) : 0;
     try {
-        for (const auto& [id, count] : BoundSavedStacks(stacks, MachineCatalog::Current(), cells))
-            MachineEconomy::Current().SpawnMachines(*this, id, count);
+        MachineEconomy& economy = MachineEconomy::Current();
+        const auto limit = [&economy](int id) { return economy.MaxOnFloor(id); };
+        for (const auto& [id, count] : BoundSavedStacks(stacks, MachineCatalog::Current(), limit, cells))
+            economy.SpawnMachines(*this, id, count);
     } catch (const std::exception& error) {
         VLog::LogError(std::string("Error in LoadMachines: ") + error.what());
     }

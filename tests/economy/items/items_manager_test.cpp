@@ -1,4 +1,5 @@
 #include "economy/items/items_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/strings/localized_entry.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -162,6 +163,8 @@ TEST_F(Catalogue, EveryPriceRisesWithTheCountAndTheDifficultyScalesIt) {
 
 TEST_F(Catalogue, LocksFollowTheFloorAndThePrestigeAndDiscountsAreAlwaysNews) {
     Launch();
+    // The new game's Cherry machine leaves, so that the floor starts empty.
+    SlotMachinesManager::Instance().SpawnedMachines().front()->Dispose();
     ItemsManager& items = ItemsManager::Instance();
     EXPECT_TRUE(items.IsInitialized());
     // The dragon and the whale wait for prestige; the bell waits for a cherry machine on the floor.

@@ -1,6 +1,7 @@
 // An economy that answers as told and writes down what the machines asked of it, in order.
 #pragma once
 
+#include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -51,6 +52,9 @@ public:
         Calls.push_back(fmt::format("release {}", id));
         registry.OnUpdateData(id, registry.GetMachineCountByID(id));
     }
+
+    // The item catalogue's, as on the floor.
+    int MaxOnFloor(int id) const override { return ItemsManager::Instance().GetMaxStackSizeForItem(id); }
 
     bool GameBased = true;
     bool DrawFails = false;

@@ -203,7 +203,7 @@ TEST_F(SlotMachineSpin, AFailedDrawIsLoggedAndTheMachineWaitsForAReset) {
 class SlotMachineReels : public SlotMachineSpin {
 protected:
     SlotMachine& LookedAt(SlotMachineLook*& look) {
-        SceneObject& object = Instantiate("CherryMachine");
+        SceneObject& object = Instantiate("Machine.Cherry");
         SlotMachine& machine = *object.Get<SlotMachine>();
         look = object.Get<SlotMachineLook>();
         machine.Init(kCherry, {1, 1, 0});

@@ -1,3 +1,4 @@
+#include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/render/camera.hpp"
@@ -84,13 +85,17 @@ TEST_F(MachineRegistry, ASaveOfZeroSpawnsNoneOfThatKind) {
 TEST_F(MachineRegistry, ADamagedSaveSpawnsNoMoreThanTheCatalogueAndTheFloorHold) {
     WriteSave(R"({"1":5000,"2":10,"3":10,"5":10,"6":10,"7":3,"99":4,"4":-3})");
     Launch();
-    EXPECT_THAT(Economy.Calls, ElementsAre("spawn 1 10", "spawn 2 10", "spawn 3 10", "spawn 5 10"));
-    EXPECT_EQ(Registry().SpawnedMachines().size(), Floor().SpawnTable().size());
-    EXPECT_THAT(Floor().GetAvailableSpawnTiles(), IsEmpty());
+    // The item catalogue holds 10 Cherry, 8 Bell, 7 Diamond, 6 Clover, 5 Dice and 4 Dragon machines.
+    EXPECT_THAT(Economy.Calls,
+                ElementsAre("spawn 1 10", "spawn 2 8", "spawn 3 7", "spawn 5 6", "spawn 6 5", "spawn 7 3"));
+    EXPECT_EQ(Registry().SpawnedMachines().size(), 39u);
+    EXPECT_EQ(Floor().GetAvailableSpawnTiles().size(), Floor().SpawnTable().size() - 39);
 }
 
 TEST_F(MachineRegistry, BoundingKeepsKnownKindsWithinTheirLimitAndTheCells) {
     const MachineCatalog& catalog = MachineCatalog::Current();
+    // Ten of each kind, but none of the Dice.
+    const auto limit = [](int id) { return id == 6 ? 0 : 10; };
     struct Case {
         OrderedMap<int, int> Saved;
         int Cells;
@@ -99,12 +104,12 @@ TEST_F(MachineRegistry, BoundingKeepsKnownKindsWithinTheirLimitAndTheCells) {
     const Case cases[] = {
         {{{3, 2}, {1, 1}}, 40, {{1, 1}, {3, 2}}},
         {{{1, 11}, {4, 2}, {8, 1}, {0, 1}}, 40, {{1, 10}}},
-        {{{2, -1}, {5, 0}, {7, 1}}, 40, {{7, 1}}},
+        {{{2, -1}, {5, 0}, {6, 4}, {7, 1}}, 40, {{7, 1}}},
         {{{1, 10}, {2, 10}, {3, 10}}, 25, {{1, 10}, {2, 10}, {3, 5}}},
         {{{1, 3}}, 0, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BoundSavedStacks(c.Saved, catalog, c.Cells), c.Bounded);
+        EXPECT_EQ(BoundSavedStacks(c.Saved, catalog, limit, c.Cells), c.Bounded);
 }
 
 TEST_F(MachineRegistry, ARebootKeepsTheNewestShareOfAKindAndRefillsAnEmptyFloor) {
@@ -180,6 +185,26 @@ TEST_F(MachineRegistry, JackpotsAreAnnouncedThenCounted) {
     Registry().TriggerMegaJackpotHit(kDragon);
     EXPECT_THAT(heard, ElementsAre("jackpot 2", "mega 7"));
     EXPECT_THAT(Economy.Calls, ElementsAre("jackpot 2", "mega 7"));
+}
+
+// With the floor's own economy: the item manager spawns, counts and takes back.
+using MachineRegistryWithItems = GameTest;
+
+TEST_F(MachineRegistryWithItems, TheItemManagersCountsAreTheSavedCounts) {
+    Launch();
+    SlotMachinesManager& registry = SlotMachinesManager::Instance();
+    ItemsManager& items = ItemsManager::Instance();
+    ASSERT_EQ(registry.SpawnedMachines().size(), 1u);
+    EXPECT_EQ(items.GetCurrentStackSizeForItem(kCherry), 1);
+    items.SpawnItemByID(kBell, 2);
+    EXPECT_EQ(registry.GetMachineCountByID(kBell), 2);
+    EXPECT_EQ(registry.CapturePayload(), R"({"MachineStacks":{"1":1,"2":2}})");
+
+    const Cell cell = registry.SpawnedMachines()[1]->TilePos();
+    registry.SpawnedMachines()[1]->Dispose();
+    EXPECT_EQ(items.GetCurrentStackSizeForItem(kBell), 1);
+    EXPECT_EQ(registry.CapturePayload(), R"({"MachineStacks":{"1":1,"2":1}})");
+    EXPECT_TRUE(TileManager::Instance().IsMachineSpawnTileAvailable(cell));
 }
 
 } // namespace
