@@ -27,8 +27,8 @@ namespace {
 
 // With the cap switched off a payout of billions must still not become billions of objects.
 constexpr int kHardCoinCeiling = 20'000;
-// The art is drawn larger than a coin should lie on the floor.
-constexpr float kCoinArtScale = 0.6f;
+// The art has room for its shadow; at this size the coin itself matches its collider.
+constexpr float kCoinArtScale = 0.8f;
 constexpr float kPopSeconds = 0.18f;
 
 // A new coin pops up a little past its size and settles.
