@@ -87,6 +87,9 @@ public:
     std::vector<Handle<Coin>> SpawnCoinsByAmount(CoinType type, Money amount, Vec2 position);
     Handle<Coin> SpawnCoinByRef(const CoinAssetData& kind, Vec2 position);
     Handle<Coin> SpawnCoinByID(int kindId, Vec2 position);
+    // Lays coins out in a 5 x 7 dot font, centred on the origin; the dots that meet the cap are credited instead.
+    std::vector<Handle<Coin>> SpawnCoinsAsText(std::string_view text, CoinType type, Vec2 origin,
+                                               const CoinTextLayout& layout = {});
     // Throws the coins out one after another. Those still to come are saved with the rest.
     void SprayCoins(CoinType type, Money amount, Vec2 origin, const CoinSprayData& spray);
 

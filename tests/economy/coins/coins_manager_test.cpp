@@ -314,6 +314,32 @@ TEST_F(Coins, AHoverCollectsOnceTheCursorUpgradeReachesTheCoin) {
     EXPECT_EQ(Balance(CoinType::Gold), before + 1);
 }
 
+TEST_F(Coins, TextIsSpelledInDotsOfTheSmallestCoinCentredOnItsOrigin) {
+    EXPECT_EQ(Manager().SpawnCoinsAsText("Hi!", CoinType::Gold, {}).size(), 17u + 11u + 6u);
+    EXPECT_TRUE(Manager().SpawnCoinsAsText("Hi!", CoinType::Gold, {}, {.Density = 0.f}).empty());
+    for (const Handle<Coin>& coin : Manager().GetActiveCoins())
+        EXPECT_EQ(coin->CoinData().DatabaseID, 0);
+    Manager().OnEnteredReboot();
+
+    // An unknown character keeps its place: the I stays right of the centre.
+    const CoinTextLayout narrow{.CharWidth = 1.f, .CharHeight = 2.8f, .CharSpacing = 0.f};
+    std::set<float> columns;
+    float top = -100.f;
+    for (const Handle<Coin>& coin : Manager().SpawnCoinsAsText("@I", CoinType::Gold, {10.f, 0.f}, narrow)) {
+        columns.insert(std::round((coin->Position().x - 10.f) * 100.f) / 100.f);
+        top = std::max(top, coin->Position().y);
+    }
+    EXPECT_THAT(columns, ElementsAre(0.3f, 0.5f, 0.7f));
+    EXPECT_FLOAT_EQ(top, 1.2f);
+    Manager().OnEnteredReboot();
+
+    // At the cap the rest of the dots are credited.
+    Manager().SetMaxCoinsOnScreen(10);
+    const Money before = Balance(CoinType::Gold);
+    EXPECT_EQ(Manager().SpawnCoinsAsText("H", CoinType::Gold, {}).size(), 10u);
+    EXPECT_EQ(Balance(CoinType::Gold), before + 7);
+}
+
 TEST_F(Coins, ASprayThrowsItsCoinsOutOverTimeAndTheyComeToRest) {
     Manager().SprayCoins(CoinType::Gold, 3, {0.f, 0.f}, {});
     EXPECT_EQ(Manager().CoinCount(), 3);
