@@ -2,6 +2,7 @@
 
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
@@ -23,6 +24,8 @@ void WriteState(JsonWriter& state) {
         state.Member("spins", stats->GetTotalSpins());
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
     }
+    if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
+        state.Member("machines", machines->SpawnedMachines().size());
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

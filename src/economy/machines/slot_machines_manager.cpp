@@ -89,6 +89,16 @@ Money SlotMachinesManager::GetMaxVipTokenCapacity() const {
     return total;
 }
 
+std::string SlotMachinesManager::GetMachineIconByID(int machineId) const {
+    const ItemDefinition* item = ItemsManager::Instance().GetItemDefinitionByID(machineId);
+    return item ? std::string(item->Icon) : std::string();
+}
+
+std::string SlotMachinesManager::GetStoreIconByID(int machineId) const {
+    const ItemDefinition* item = ItemsManager::Instance().GetItemDefinitionByID(machineId);
+    return item ? std::string(item->StoreIcon) : std::string();
+}
+
 void SlotMachinesManager::TriggerJackpotHit(int machineId) {
     OnJackpotHit(machineId);
     MachineEconomy::Current().CountJackpot(machineId);

@@ -37,6 +37,9 @@ public:
     // Over the kinds that stand on the floor.
     Money GetCurrentMachineResourceTotal() const;
     Money GetMaxVipTokenCapacity() const;
+    // The item catalogue's pictures of the kind; empty for an unknown id.
+    std::string GetMachineIconByID(int machineId) const;
+    std::string GetStoreIconByID(int machineId) const;
 
     void SetMachineKeepOnPrestige(int machineId, float fraction) { _machineKeepPercentages[machineId] = fraction; }
     void SetSkipSpinAnimationChance(int machineId, float chance) { _spinAnimationSkipChance[machineId] = chance; }

@@ -162,6 +162,9 @@ TEST_F(MachineRegistry, AnswersForTheKindsInTheOrderTheyCameAndPublishesEachAsAP
     const SlotMachine& second = *Registry().SpawnedMachines()[1];
     EXPECT_EQ(Registry().GetMachineByPos(second.TilePos()), &second);
     EXPECT_EQ(Registry().GetMachineByPos({99, 99, 0}), nullptr);
+    EXPECT_FALSE(Registry().GetMachineIconByID(kBell).empty());
+    EXPECT_NE(Registry().GetMachineIconByID(kBell), Registry().GetMachineIconByID(kCherry));
+    EXPECT_EQ(Registry().GetStoreIconByID(99), "");
 
     const auto target = PressTargets::Current().Find("machine.1");
     ASSERT_TRUE(target);
