@@ -119,8 +119,8 @@ void SlotMachineLook::BuildPieces() {
     for (int r = 0; r < kReelCount; ++r) {
         Reel& reel = _reels[static_cast<std::size_t>(r)];
         reel.Strip.assign(_config.Reel.begin(), _config.Reel.end());
-        // Each reel starts at its own place on the strip, so that the three do not read alike.
-        reel.Position = static_cast<float>((r * 3) % static_cast<int>(reel.Strip.size()));
+        // Each reel starts at its own place on the strip, so that neither the three nor the kinds read alike.
+        reel.Position = static_cast<float>((r * 3 + _config.Id * 5) % static_cast<int>(reel.Strip.size()));
         for (int s = 0; s < kSlotsPerReel; ++s)
             reel.Slots[static_cast<std::size_t>(s)] =
                 &Piece(body, "Symbol", reel.Strip.front(), Art(kReelColumns[r], 156.f), 1);

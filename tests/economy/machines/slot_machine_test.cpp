@@ -254,5 +254,22 @@ TEST_F(SlotMachineReels, EachOutcomeLandsOnItsSymbolsAndIsPaidOnceTheShowIsOver)
     }
 }
 
+TEST_F(SlotMachineReels, TheSpeedBoostPlaysTheWholeShowFaster) {
+    SlotMachineLook* look = nullptr;
+    SlotMachine& machine = LookedAt(look);
+    Economy.Outcome = SlotOutcomeType::Jackpot;
+    const auto secondsToPay = [&] {
+        machine.StartSpin(nullptr, false);
+        const double start = Time::Now();
+        EXPECT_TRUE(RunUntil([&machine] { return !machine.IsSpinning(); }, 10.f));
+        return Time::Now() - start;
+    };
+    const double normal = secondsToPay();
+    machine.SetSpeedBoosterActive(2.f);
+    const double boosted = secondsToPay();
+    // The spin time itself is the same; the reels' stop and the jackpot's show take half as long.
+    EXPECT_NEAR(normal - boosted, (normal - 1.0) / 2.0, 0.1);
+}
+
 } // namespace
 } // namespace velmora

@@ -64,7 +64,10 @@ TEST_F(MachineRegistry, ANewFloorGetsOneCherryOnTheMiddleCellAndSavesItsCountAsA
 
 TEST_F(MachineRegistry, SavedCountsComeBackOnTheirSavedCells) {
     Launch();
+    int updates = 0;
+    const Subscription updated = Registry().OnMachinesUpdated.Subscribe([&updates] { ++updates; });
     Registry().LoadMachines({{kBell, 1}, {kCherry, 2}});
+    EXPECT_EQ(updates, 3);
     EXPECT_THAT(Ids(), ElementsAre(kCherry, kCherry, kCherry, kBell));
     const std::vector<Cell> cells = Cells();
     Quit();
