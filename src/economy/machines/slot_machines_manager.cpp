@@ -230,13 +230,17 @@ void SlotMachinesManager::Update() {
 void SlotMachinesManager::CollectPressTargets(std::vector<PressTarget>& targets) const {
     const Camera& camera = Camera::Main();
     const Rect screen{{0.f, 0.f}, camera.ScreenSize()};
+    // Only the main game passes a press on to a machine.
+    const StateManager* states = StateManager::TryInstance();
+    const bool playing = states && states->IsCurrentState<GameMainState>();
     int index = 0;
     for (const Handle<SlotMachine>& machine : _spawnedMachines) {
         if (!machine)
             continue;
         const Vec2 point = camera.WorldToScreen(machine->Position() + kPressPoint);
-        const bool shown = machine->Object().IsActiveInHierarchy() && screen.Contains(point);
-        targets.push_back({fmt::format("machine.{}", index++), point, KindName(machine->GetMachineBaseID()), shown});
+        const bool pressable = playing && machine->Object().IsActiveInHierarchy() && screen.Contains(point);
+        targets.push_back(
+            {fmt::format("machine.{}", index++), point, KindName(machine->GetMachineBaseID()), pressable});
     }
 }
 

@@ -2,6 +2,7 @@
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/scene/scene.hpp"
 #include "fake_machine_economy.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "support/test_game.hpp"
@@ -177,6 +178,23 @@ TEST_F(MachineRegistry, AnswersForTheKindsInTheOrderTheyCameAndPublishesEachAsAP
     EXPECT_NEAR(target->Point.x, foot.x, 1.f);
     EXPECT_LT(target->Point.y, foot.y);
     EXPECT_FALSE(PressTargets::Current().Find("machine.3"));
+}
+
+TEST_F(MachineRegistry, AMachineWithNoFreeCellIsStillAdoptedWhereItStands) {
+    Launch();
+    for (const Cell& cell : Floor().GetAvailableSpawnTiles())
+        Floor().SetMachineSpawnTileOccupied(SlotMachineType::Dice, cell, true);
+    LogCapture log;
+    SceneObject& bell = Instantiate("Machine.Bell");
+    bell.SetPosition({50.f, 50.f});
+    Registry().OnItemSpawned(bell, kBell);
+    EXPECT_TRUE(log.Contains("ItemsManager: No available machine spawn tiles found."));
+    EXPECT_THAT(Ids(), ElementsAre(kCherry, kBell));
+    EXPECT_EQ(Registry().SpawnedMachines().back()->TilePos(), TileManager::kNoCell);
+    EXPECT_EQ(bell.Position(), (Vec2{50.f, 50.f}));
+    // Whatever is not a machine is someone else's to adopt.
+    Registry().OnItemSpawned(Scene::Current().Root().AddChild("Gambler"), 4);
+    EXPECT_EQ(Registry().SpawnedMachines().size(), 2u);
 }
 
 TEST_F(MachineRegistry, JackpotsAreAnnouncedThenCounted) {
