@@ -5,8 +5,15 @@
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
+#include "hud/root/hud_manager.hpp"
+
+#include <fmt/format.h>
 
 namespace velmora {
+
+std::string CurrencyIconAddress(CoinType type) {
+    return fmt::format("icons/{}_Icon", EnumName(type));
+}
 
 FloorAnswers FloorAnswers::Game() {
     FloorAnswers answers;
@@ -37,8 +44,9 @@ FloorAnswers FloorAnswers::Game() {
     answers.CreditPassiveIncome = [](CoinType type, Money amount) {
         CurrencyManager::Instance().AddCurrency(type, amount, "PassiveIncome", "n/a", true);
     };
-    // JOIN HudManager::ShowPassiveIncome with a PassiveIncomeData of the amount and the currency's icon.
-    answers.ShowPassiveIncome = [](CoinType, Money) {};
+    answers.ShowPassiveIncome = [](CoinType type, Money amount) {
+        HudManager::Instance().ShowPassiveIncome({.Amount = amount, .Icon = CurrencyIconAddress(type)});
+    };
     return answers;
 }
 

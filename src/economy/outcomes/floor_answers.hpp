@@ -8,6 +8,7 @@
 #include "economy/upgrades/upgrade_data.hpp"
 
 #include <functional>
+#include <string>
 
 namespace velmora {
 
@@ -33,5 +34,8 @@ struct FloorAnswers {
     // No tokens and no capacity count as full, so a kind without a store never draws a mega jackpot.
     bool IsVipStoreFull(int machineId) const { return VipTokensMined(machineId) >= VipTokenCapacity(machineId); }
 };
+
+// The sprite that stands for a currency where an amount of it pops up.
+std::string CurrencyIconAddress(CoinType type);
 
 } // namespace velmora

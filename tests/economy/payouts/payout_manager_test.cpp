@@ -2,6 +2,7 @@
 
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/engine.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -286,6 +287,12 @@ TEST_F(PayoutManagerTest, TheGamePaysEveryKindAndEachKindPaysMoreThanTheOneBefor
         EXPECT_GT(Payouts().GetPayoutFor(MachineId(kind), Jackpot), normal) << EnumName(kind);
         previous = normal;
     }
+}
+
+TEST_F(PayoutManagerTest, EveryCurrencyHasAnIconForItsPassiveIncome) {
+    for (const CoinType type : {CoinType::Gold, CoinType::Poop, CoinType::RAM, CoinType::Cosmetic})
+        EXPECT_TRUE(Engine::Current().GetAssets().Exists(AssetKind::Sprite, CurrencyIconAddress(type)))
+            << CurrencyIconAddress(type);
 }
 
 TEST(PayoutTables, ABadFileIsNamedWithItsField) {
