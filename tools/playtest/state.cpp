@@ -1,6 +1,7 @@
 #include "playtest/state.hpp"
 
 #include "core/states/state_manager.hpp"
+#include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
@@ -24,6 +25,8 @@ void WriteState(JsonWriter& state) {
         state.Member("spins", stats->GetTotalSpins());
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
     }
+    if (const CoinsManager* coins = CoinsManager::TryInstance())
+        state.Member("coins", coins->CoinCount());
     if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
         state.Member("machines", machines->SpawnedMachines().size());
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);

@@ -14,7 +14,8 @@ namespace {
 
 // From the machine's foot, in world units.
 constexpr Vec2 kGamblerStandOffset{0.f, -0.75f};
-constexpr Vec2 kCoinSpawnOffset{0.f, 0.45f};
+// Just in front of the machine's feet: behind them stands its base, which coins cannot enter.
+constexpr Vec2 kCoinSpawnOffset{0.f, -0.2f};
 
 CoinType PaidCoin(SlotOutcomeType outcome) {
     switch (outcome) {

@@ -1,6 +1,7 @@
 #include "economy/machines/slot_machine_look.hpp"
 
 #include "core/sound/audio_event.hpp"
+#include "economy/coins/physics/coin_floor.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
@@ -458,6 +459,7 @@ void RegisterSlotMachineTemplates(Assets& assets) {
             object.Add<SortingGroup>();
             SlotMachine& machine = object.Add<SlotMachine>(config);
             object.Add<SlotMachineLook>(machine);
+            AddMachineCoinBarrier(object);
             return object;
         });
     }

@@ -5,6 +5,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/physics/bouncy_coin_job_system.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "engine/input/input.hpp"
@@ -140,7 +141,7 @@ void SlotMachinesManager::OnItemSpawned(SceneObject& object, int itemId) {
     machine->Init(itemId, cell);
     _spawnedMachines.emplace_back(*machine);
     OnMachinesUpdated();
-    // JOIN BouncyCoinJobSystem::MarkGeometryDirty
+    BouncyCoinJobSystem::Instance().MarkGeometryDirty();
 }
 
 void SlotMachinesManager::OnUpdateData(int itemId, int stackSize) {
