@@ -16,6 +16,8 @@ public:
     void OverlapBounds(const Rect& area, LayerMask layers, std::vector<Collider*>& found);
     // What the shapes themselves meet, where OverlapBounds goes by their bounds.
     void OverlapBox(const Rect& box, LayerMask layers, std::vector<Collider*>& found);
+    // How many colliders the grid put forward to the last query, before any test of layer or shape.
+    std::size_t LastCandidateCount() const { return _candidates.size(); }
 
     // The grid follows movement once a frame. Call this to find an object in the same frame in which it jumped.
     void SyncTransforms();
