@@ -214,6 +214,9 @@ TEST(BehaviourTrees, ABlackboardChangeAbortsARunningBranchThatGuardsItself) {
 
     // A variable keeps the type it was declared with.
     EXPECT_THROW(tree->Board().Set("Chips", 2.f), std::logic_error);
+    EXPECT_THROW(tree->Board().Set("Speed", "fast"), std::logic_error);
+    tree->Board().Set("Mood", "cheerful");
+    EXPECT_EQ(tree->Board().Get<std::string>("Mood"), "cheerful");
 }
 
 TEST(BehaviourTrees, EventsAreHandledInOrderAtTheNextTickAndAnEventCanAbort) {

@@ -20,6 +20,8 @@ class Blackboard {
 public:
     // Declares a variable, or gives it another value of the type it was declared with; a new type throws.
     void Set(const std::string& key, BlackboardValue value);
+    // Text, not the bool that a bare pointer would otherwise turn into.
+    void Set(const std::string& key, const char* text) { Set(key, BlackboardValue(std::string(text))); }
     bool Has(std::string_view key) const { return _values.contains(key); }
     // Throws when the key is missing or holds another type.
     template <class T>
