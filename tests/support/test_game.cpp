@@ -29,6 +29,25 @@ std::string TempFolder::Read(std::string_view relativePath) const {
     return ReadFile(_path / relativePath).value_or("");
 }
 
+AssetsOverlay::AssetsOverlay() {
+    const fs::path source = DefaultAssetsFolder();
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path target = Path() / fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+}
+
+void AssetsOverlay::Write(std::string_view relativePath, std::string_view text) const {
+    const fs::path path = Path() / relativePath;
+    fs::create_directories(path.parent_path());
+    // Never through the link, which would change the game's own file.
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 LogCapture::LogCapture()
     : _sink([this](LogLevel level, std::string_view message) {
           Lines.emplace_back(message);

@@ -25,6 +25,18 @@ private:
     std::filesystem::path _path;
 };
 
+// The game's own assets mirrored by links, in which a test may replace or add files.
+class AssetsOverlay {
+public:
+    AssetsOverlay();
+
+    const std::filesystem::path& Path() const { return _folder.Path(); }
+    void Write(std::string_view relativePath, std::string_view text) const;
+
+private:
+    TempFolder _folder;
+};
+
 // Collects the log while it lives, so that errors which a test provokes do not fail it.
 class LogCapture {
 public:

@@ -6,18 +6,6 @@
 
 namespace velmora {
 
-// The game's own assets mirrored by links, in which a test may replace or add files.
-class AssetsOverlay {
-public:
-    AssetsOverlay();
-
-    const std::filesystem::path& Path() const { return _folder.Path(); }
-    void Write(std::string_view relativePath, std::string_view text) const;
-
-private:
-    TempFolder _folder;
-};
-
 // How loud each side was: the root of its summed squared samples.
 struct Loudness {
     double Left = 0.;

@@ -53,36 +53,14 @@ TEST_F(Startup, APlayersBuildWritesNoTimingReport) {
     EXPECT_FALSE(log.Contains("Timing"));
 }
 
-// The real assets, but for one data file.
-class OverlaidAssets {
-public:
-    OverlaidAssets(std::string_view dataFile, std::string_view text) {
-        const fs::path real = DefaultAssetsFolder();
-        for (const auto& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "data")
-                fs::create_directory_symlink(entry.path(), _folder.Path() / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(real / "data"))
-            if (entry.path().filename() != dataFile) {
-                const fs::path link = _folder.Path() / "data" / entry.path().filename();
-                fs::create_directories(link.parent_path());
-                fs::create_symlink(entry.path(), link);
-            }
-        _folder.Write(fmt::format("data/{}", dataFile), text);
-    }
-
-    const fs::path& Path() const { return _folder.Path(); }
-
-private:
-    TempFolder _folder;
-};
-
 TEST_F(Startup, AFailedStartUpLogsItAndKeepsSavingClosedSoThatGoodSavesSurvive) {
     Launch();
     Quit();
     const std::string settings = Data.Read("local/Settings.json");
     ASSERT_FALSE(settings.empty());
 
-    const OverlaidAssets assets("camera.json", "{\"broken\": ");
+    const AssetsOverlay assets;
+    assets.Write("data/camera.json", "{\"broken\": ");
     Options.Core.AssetsFolder = assets.Path();
     LogCapture log;
     Launch();
