@@ -1,0 +1,51 @@
+// The drawn body of a gambler or special character: its pieces, its animator, and which way it faces.
+#pragma once
+
+#include "engine/scene/scene_object.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Animator;
+class SortingGroup;
+class SpriteRenderer;
+struct GamblerBodyLook;
+
+enum class BodyFacing { Front, Back, Right, Left };
+
+// The animator takes floats "Walk_X", "Walk_Y" (the facing) and "Velocity" (above 0 walks), the trigger "Spin", the
+// bools "Tired" and "Sleeping" and the triggers "Poop", "Poked", "WakeUp" and "Cheer". Its states are "Idle",
+// "Walk", "Spin", "Tired", "Sleep", "Poop", "Poked", "WakeUp" and "Cheer". Its events named "sound:NAME" play NAME.
+class GamblerBody : public Component {
+public:
+    GamblerBody(SceneObject& object, std::string reference, const GamblerBodyLook& look);
+
+    Animator* GetAnimator() const;
+    // The torso.
+    SpriteRenderer* BodyRenderer() const;
+    // Sorts the whole body as one among the floor's objects.
+    SortingGroup* Sorting() const;
+    void SetSortingOrder(int order);
+
+    // The skin folder or special name this body was built from.
+    const std::string& Reference() const { return _reference; }
+    BodyFacing Facing() const { return _facing; }
+
+    void LateUpdate() override;
+
+private:
+    void Face(BodyFacing facing);
+
+    std::string _reference;
+    BodyFacing _facing = BodyFacing::Front;
+    bool _faced = false;
+};
+
+// Builds the body named by a skin's BodyTemplateReference (or "whale", "gorvak", "pit_boss", "cheater") as a child of
+// the parent, its feet on the parent's origin. An unknown reference logs a warning and builds the first skin's body.
+// Special bodies carry a hidden child "Aura" that their owner shows; the cheater's also "Snatch".
+GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplateReference);
+
+} // namespace velmora
