@@ -1,6 +1,7 @@
 #include "core/startup/game_scene_processor.hpp"
 
 #include "characters/cursor/cursor_behavior.hpp"
+#include "characters/special/special_character_manager.hpp"
 #include "core/camera/camera_manager.hpp"
 #include "core/display/graphics_manager.hpp"
 #include "core/display/video_manager.hpp"
@@ -51,7 +52,7 @@ Task<> InitializeSideBySide() {
 
     // JOIN PoopShopManager
 
-    // JOIN SpecialCharacterManager
+    tasks.push_back(SpecialCharacterManager::Instance().Initialize());
 
     tasks.push_back(ItemsManager::Instance().Initialize());
 
