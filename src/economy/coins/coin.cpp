@@ -159,7 +159,7 @@ SceneObject& BuildCoin(SceneObject& parent) {
     coin.Add<BouncyCoinFeel>(CoinFloor().Motion);
     coin.Add<Coin>();
     // What the cursor and the collectors find a coin by.
-    coin.Add<CircleCollider>(0.22f, Vec2{}, kCoinLayer);
+    coin.Add<CircleCollider>(0.3f, Vec2{}, kCoinLayer);
     return coin;
 }
 

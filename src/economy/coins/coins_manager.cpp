@@ -28,7 +28,7 @@ namespace {
 // With the cap switched off a payout of billions must still not become billions of objects.
 constexpr int kHardCoinCeiling = 20'000;
 // The art has room for its shadow; at this size the coin itself matches its collider.
-constexpr float kCoinArtScale = 0.8f;
+constexpr float kCoinArtScale = 1.1f;
 constexpr float kPopSeconds = 0.18f;
 
 // A new coin pops up a little past its size and settles.
