@@ -8,10 +8,10 @@
 
 namespace velmora {
 
+class AnimationAudioBridge;
 class Animator;
 class SortingGroup;
 class SpriteRenderer;
-struct GamblerBodyLook;
 
 enum class BodyFacing { Front, Back, Right, Left };
 
@@ -20,11 +20,14 @@ enum class BodyFacing { Front, Back, Right, Left };
 // "Walk", "Spin", "Tired", "Sleep", "Poop", "Poked", "WakeUp" and "Cheer". Its events named "sound:NAME" play NAME.
 class GamblerBody : public Component {
 public:
-    GamblerBody(SceneObject& object, std::string reference, const GamblerBodyLook& look);
+    // Add it last, once the pieces and the animator are in place, facing the viewer.
+    GamblerBody(SceneObject& object, std::string reference);
 
     Animator* GetAnimator() const;
     // The torso.
     SpriteRenderer* BodyRenderer() const;
+    // Its animations' sounds go through it; switch it off to silence them.
+    AnimationAudioBridge* Audio() const;
     // Sorts the whole body as one among the floor's objects.
     SortingGroup* Sorting() const;
     void SetSortingOrder(int order);
@@ -40,7 +43,6 @@ private:
 
     std::string _reference;
     BodyFacing _facing = BodyFacing::Front;
-    bool _faced = false;
 };
 
 // Builds the body named by a skin's BodyTemplateReference (or "whale", "gorvak", "pit_boss", "cheater") as a child of

@@ -173,6 +173,11 @@ void Animator::SetFloat(std::string_view parameter, float value) {
     ParameterNamed(parameter).value = value;
 }
 
+float Animator::GetFloat(std::string_view parameter) const {
+    const auto found = _parameters.find(parameter);
+    return found == _parameters.end() ? 0.f : found->second.value;
+}
+
 void Animator::SetTrigger(std::string_view parameter) {
     Parameter& trigger = ParameterNamed(parameter);
     trigger.value = 1.f;

@@ -27,6 +27,8 @@ public:
 
     void SetFloat(std::string_view parameter, float value);
     void SetBool(std::string_view parameter, bool value) { SetFloat(parameter, value ? 1.f : 0.f); }
+    // 0 for a parameter that was never set and has no default.
+    float GetFloat(std::string_view parameter) const;
     // Holds until a transition uses it.
     void SetTrigger(std::string_view parameter);
 
