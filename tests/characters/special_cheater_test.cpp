@@ -1,0 +1,203 @@
+#include "characters/special/cheater_character.hpp"
+#include "characters/special/special_character_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/coins/coin.hpp"
+#include "economy/coins/coins_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "engine/behaviour/behaviour_tree_runner.hpp"
+#include "engine/detection/detector.hpp"
+#include "engine/engine.hpp"
+#include "engine/pathfinding/path_agent.hpp"
+#include "engine/time.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr int kCheater = 2;
+
+class Cheater : public GameTest {
+protected:
+    void SetUp() override {
+        Launch();
+        StateManager::Instance().ChangeState<GameMainState>();
+        // An open floor of 24 by 12 one-unit cells around the origin, in place of whatever the floor laid out.
+        Engine::Get<PathFinding>().Graphs.clear();
+        Engine::Get<PathFinding>().Graphs.emplace_back(
+            std::make_unique<GridGraph>(Vec2Int{24, 12}, 1.f, Vec2{-11.5f, -5.5f}));
+        // The coins' templates load in the frame loop.
+        Run(0.5f);
+    }
+    void TearDown() override { Engine::Get<PathFinding>().Graphs.clear(); }
+
+    static SpecialCharacterManager& Spawner() { return SpecialCharacterManager::Instance(); }
+    static Money Gold() { return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold); }
+
+    // The game's own cheater, started with the given reward and standing still at the position.
+    CheaterCharacter& Sneak(Vec2 position, std::optional<int> reward = std::nullopt) {
+        SpecialCharacterConfigData config = *Spawner().GetConfig(kCheater);
+        if (reward)
+            config.Traits =
+                DataNode::Parse(fmt::format(R"({{"InteractionRewardTrait": {{"RewardAmount": {}}}}})", *reward),
+                                "traits", DataDialect::Content)
+                    .As<decltype(config.Traits)>();
+        SceneObject& made = Assets::Current().Template("Special.Cheater")(Spawner().CharactersParent());
+        CheaterCharacter& cheater = *made.Get<CheaterCharacter>();
+        cheater.Initialize(config);
+        Hold(cheater, position);
+        return cheater;
+    }
+    // Keeps him where he is: his tree would walk him off.
+    static void Hold(CheaterCharacter& cheater, Vec2 position) {
+        cheater.TreeRunner()->SetEnabled(false);
+        cheater.GetPathAgent()->Stop();
+        cheater.Object().SetPosition(position);
+    }
+
+    static const CoinAssetData& Kind(CoinType type, Money value) {
+        return *CoinsManager::Instance().GetCoinAssetsToSpawnByAmount(type, value).front().Kind;
+    }
+    static Handle<Coin> Drop(CoinType type, Money value, Vec2 position) {
+        return CoinsManager::Instance().SpawnCoinByRef(Kind(type, value), position);
+    }
+    static Money GoldOnFloor() {
+        Money sum = 0;
+        for (const Handle<Coin>& coin : CoinsManager::Instance().GetActiveCoins(CoinType::Gold))
+            if (const auto* single = coin->CoinData().GetTrait<SingleCurrencyTrait>())
+                sum += single->TargetCurrency.Amount;
+        return sum;
+    }
+    static std::size_t Live() { return Spawner().CharactersParent().GetAllInChildren<CheaterCharacter>().size(); }
+};
+
+TEST_F(Cheater, ACoinCollectedInTheFrameHeReachesItIsNotTakenAgain) {
+    CheaterCharacter& cheater = Sneak({0.f, 0.f}, 0);
+    const Handle<Coin> coin = Drop(CoinType::Gold, 1, {5.f, 0.f});
+    Step();
+    const Money before = Gold();
+    SceneObject& object = coin->Object();
+    coin->Collect();
+    // The detector's report of this frame was made before the collect took the coin off the floor.
+    cheater.AutoCoinCollector()->CoinDetector().OnDetected(object);
+    EXPECT_EQ(cheater.AutoCoinCollector()->CollectedCoinAmount(), 0);
+    cheater.OnClicked();
+    Run(1.5f);
+    EXPECT_EQ(Gold(), before + 1) << "paid once, by the collect";
+}
+
+TEST_F(Cheater, HeTakesTheGoldInReachUncreditedAndACatchPaysItBackWithTheReward) {
+    CheaterCharacter& cheater = Sneak({0.f, 0.f}, 300);
+    const Money before = Gold();
+    Drop(CoinType::Gold, 1, {0.3f, 0.f});
+    Drop(CoinType::Gold, 5, {-0.4f, 0.2f});
+    const Handle<Coin> poop = Drop(CoinType::Poop, 1, {0.2f, -0.2f});
+    const Handle<Coin> mixed = CoinsManager::Instance().SpawnCoinByID(15, {-0.2f, -0.3f});
+    const Handle<Coin> far = Drop(CoinType::Gold, 1, {6.f, 0.f});
+    Run(0.5f);
+    const Money stolen = cheater.AutoCoinCollector()->CollectedCoinAmount();
+    EXPECT_EQ(stolen, 6);
+    EXPECT_TRUE(poop) << "only Gold";
+    EXPECT_TRUE(mixed) << "only coins of Gold alone";
+    EXPECT_TRUE(far);
+    EXPECT_EQ(GoldOnFloor(), 1);
+    EXPECT_EQ(Gold(), before) << "nothing reaches the wallet until he is caught";
+
+    cheater.OnClicked();
+    cheater.OnClicked();
+    EXPECT_FALSE(cheater.IsInteractable());
+    const Handle<SceneObject> object(cheater.Object());
+    Drop(CoinType::Gold, 1, {0.1f, 0.1f});
+    Run(0.7f);
+    EXPECT_EQ(GoldOnFloor(), 2) << "a coin that comes while he is caught stays";
+    EXPECT_EQ(Gold(), before);
+    Run(0.2f);
+    EXPECT_EQ(Gold(), before + stolen) << "at face value, and once for two clicks";
+    EXPECT_EQ(GoldOnFloor(), 302) << "the reward lies on the floor to be collected";
+    EXPECT_FALSE(object->IsActiveSelf());
+    EXPECT_EQ(Spawner().GetActiveCount(kCheater), 0);
+    Run(0.4f);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(Cheater, ACatchWithNoRewardAndNoLootChangesNothingButHeStillLeaves) {
+    CheaterCharacter& cheater = Sneak({0.f, 0.f}, 0);
+    const Handle<SceneObject> object(cheater.Object());
+    const Money before = Gold();
+    cheater.OnClicked();
+    Run(1.5f);
+    EXPECT_EQ(Gold(), before);
+    EXPECT_EQ(GoldOnFloor(), 0);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(Cheater, WhenHisTimeRunsOutHeEscapesWithTheLootButACatchStopsTheClock) {
+    LogCapture log;
+    CheaterCharacter& runner = Sneak({0.f, 0.f}, 300);
+    runner.TreeRunner()->SetEnabled(true);
+    runner.GetPathAgent()->Stop();
+    Drop(CoinType::Gold, 5, {0.2f, 0.f});
+    const Money before = Gold();
+    const Handle<SceneObject> escaped(runner.Object());
+    EXPECT_GE(runner.WonderSeconds(), 35.f);
+    EXPECT_LE(runner.WonderSeconds(), 55.f);
+
+    CheaterCharacter& caught = Sneak({8.f, 4.f}, 0);
+    caught.TreeRunner()->SetEnabled(true);
+    caught.OnClicked();
+    const float left = caught.WonderSeconds();
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(caught.WonderSeconds(), left);
+
+    Run(56.f);
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(Gold(), before) << "the stolen Gold is lost";
+    EXPECT_EQ(GoldOnFloor(), 0) << "and he leaves no reward";
+    EXPECT_EQ(Spawner().GetActiveCount(kCheater), 0);
+}
+
+TEST_F(Cheater, HeSeeksOutGoldCoinsAcrossTheFloor) {
+    CheaterCharacter& cheater = Sneak({-8.f, -3.f});
+    cheater.TreeRunner()->SetEnabled(true);
+    Drop(CoinType::Gold, 5, {7.f, 3.f});
+    EXPECT_TRUE(RunUntil([&cheater] { return cheater.AutoCoinCollector()->CollectedCoinAmount() == 5; }, 20.f));
+    EXPECT_EQ(GoldOnFloor(), 0);
+}
+
+TEST_F(Cheater, ARebootTakesHimAwayOnceAndACatchUnderWayThenGivesNothing) {
+    RebootManager& reboot = RebootManager::Instance();
+    CheaterCharacter& cheater = Sneak({0.f, 0.f}, 300);
+    Drop(CoinType::Gold, 5, {0.2f, 0.f});
+    Run(0.3f);
+    const Money before = Gold();
+    EXPECT_EQ(std::ranges::count(reboot.ResettableComponents(), &cheater), 1);
+    cheater.OnClicked();
+    StateManager::Instance().ChangeState<RebootState>();
+    EXPECT_TRUE(cheater.IsDisposed());
+    EXPECT_EQ(std::ranges::count(reboot.ResettableComponents(), &cheater), 0);
+    EXPECT_EQ(Spawner().GetActiveCount(kCheater), 0);
+    Run(1.f);
+    EXPECT_EQ(Gold(), before);
+    EXPECT_EQ(GoldOnFloor(), 0);
+    EXPECT_EQ(Live(), 0u);
+}
+
+TEST_F(Cheater, OnceUnlockedHeComesOnHisClockAndAFullResetLocksHimAgain) {
+    Time::SetScale(10.f);
+    Spawner().UnlockCharacter(kCheater);
+    Run(11.f);
+    EXPECT_EQ(Live(), 0u) << "not before his first interval";
+    EXPECT_TRUE(RunUntil([] { return Live() == 1; }, 240.f)) << "about one try in two or three spawns him";
+    Time::SetScale(1.f);
+    CheaterCharacter& cheater = *Spawner().CharactersParent().GetInChildren<CheaterCharacter>();
+    EXPECT_TRUE(cheater.IsInteractable());
+    EXPECT_TRUE(cheater.AutoCoinCollector()->IsCollecting());
+    DataResetManager::Instance().OnConfirmReset();
+    EXPECT_TRUE(RunUntil([] { return Live() == 0; }, 3.f));
+    EXPECT_TRUE(Spawner().IsCharacterLocked(kCheater));
+}
+
+} // namespace
+} // namespace velmora
