@@ -63,6 +63,9 @@ TEST_F(BodySkinsTest, ABadCatalogueIsRefusedNamingItsField) {
         {R"({"StartingSkins": ["lou"], "Skins": [)" + skin("") +
              R"(], "Bodies": {"lou": {"Art": "gamblers/lou", "Scale": 0}}})",
          "Bodies.lou: Scale"},
+        {R"({"StartingSkins": ["lou"], "Skins": [)" + skin("") +
+             R"(], "Bodies": {"lou": {"Art": "gamblers/lou", "Animations": "gambler_typo"}}})",
+         "Bodies.lou: Animations"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);

@@ -1,8 +1,12 @@
 // Lays out every gambler skin and special character on a strip of carpet beside a machine, at the floor's zoom, in
-// each facing and each moment of their animation, and saves a screenshot of each sheet.
+// each facing and each moment of their animation, and on the real floor of a new game; saves a screenshot of each.
 #include "app/game.hpp"
 #include "characters/body/gambler_body.hpp"
 #include "characters/body/gambler_skin_data.hpp"
+#include "core/popups/popup_manager.hpp"
+#include "core/startup/game_scene_processor.hpp"
+#include "core/states/game_states.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/base/files.hpp"
 #include "engine/render/camera.hpp"
@@ -36,13 +40,22 @@ constexpr Pose kFacings[] = {
     {"front", {0.f, -1.f}}, {"back", {0.f, 1.f}}, {"right", {1.f, 0.f}}, {"left", {-1.f, 0.f}}};
 
 constexpr Pose kStates[] = {
-    {"idle", {0.f, -1.f}, "Idle", 0.5f},       {"blink", {0.f, -1.f}, "Idle", 0.83f},
-    {"walk", {1.f, 0.f}, "Walk", 0.25f, true}, {"walk-back", {0.f, 1.f}, "Walk", 0.75f, true},
-    {"spin", {0.f, 1.f}, "Spin", 0.25f},       {"spin-pulled", {0.f, -1.f}, "Spin", 0.55f},
-    {"tired", {0.f, -1.f}, "Tired", 0.2f},     {"sleep", {0.f, -1.f}, "Sleep", 0.5f},
-    {"poop", {0.f, -1.f}, "Poop", 0.4f},       {"poop-puff", {0.f, -1.f}, "Poop", 0.68f},
-    {"poked", {0.f, -1.f}, "Poked", 0.22f},    {"wake-up", {0.f, -1.f}, "WakeUp", 0.35f},
+    {"idle", {0.f, -1.f}, "Idle", 0.5f},
+    {"blink", {0.f, -1.f}, "Idle", 0.83f},
+    {"walk", {1.f, 0.f}, "Walk", 0.25f, true},
+    {"walk-back", {0.f, 1.f}, "Walk", 0.75f, true},
+    {"spin", {0.f, 1.f}, "Spin", 0.25f},
+    {"spin-pulled", {0.f, -1.f}, "Spin", 0.55f},
+    {"tired", {0.f, -1.f}, "Tired", 0.2f},
+    {"sleep", {0.f, -1.f}, "Sleep", 0.5f},
+    {"poop", {0.f, -1.f}, "Poop", 0.4f},
+    {"poop-puff", {0.f, -1.f}, "Poop", 0.68f},
+    {"poked", {0.f, -1.f}, "Poked", 0.22f},
+    {"wake-up", {0.f, -1.f}, "WakeUp", 0.35f},
     {"cheer", {0.f, -1.f}, "Cheer", 0.3f},
+    // The cheater's own.
+    {"snatch", {0.f, -1.f}, "Snatch", 0.4f},
+    {"caught", {0.f, -1.f}, "Caught", 0.5f},
 };
 
 void Step(Game& game, int frames) {
@@ -115,6 +128,9 @@ void Sheet(const fs::path& file, std::vector<std::string> bodies, const std::vec
         std::size_t index = 0;
         for (const std::string& name : bodies) {
             for (const Pose& pose : poses) {
+                if (!GamblerSkins().FindBody(name) ||
+                    !LoadData<AnimationSet>("animations/" + GamblerSkins().FindBody(name)->Animations).Find(pose.State))
+                    continue;
                 const int column = static_cast<int>(index % static_cast<std::size_t>(columns));
                 const int row = static_cast<int>(index / static_cast<std::size_t>(columns));
                 SceneObject& spot = root.AddChild(name);
@@ -137,6 +153,55 @@ void Sheet(const fs::path& file, std::vector<std::string> bodies, const std::vec
     fs::remove_all(data, ignored);
 }
 
+// The real floor of a new game, at the zoom it opens with: characters about its first machine, the specials with their
+// auras shown.
+void Floor(const fs::path& file) {
+    const fs::path data = fs::temp_directory_path() / ("velmora-bodies-" + NewGuid());
+    {
+        Game game({.Core = {.DataFolder = data}, .ScreenSize = kScreen, .Window = WindowKind::Offscreen});
+        for (int frame = 0; frame < 600 && GameSceneProcessor::CurrentStatus() == GameSceneProcessor::Status::Starting;
+             ++frame)
+            game.Step();
+        StateManager::Instance().ChangeState<GameMainState>();
+        Step(game, 2);
+        while (PopupManager::Instance().GetActivePopup())
+            PopupManager::Instance().CloseActivePopup();
+        Step(game, 120);
+        const auto& machines = SlotMachinesManager::Instance().SpawnedMachines();
+        if (machines.empty() || !machines.front())
+            throw std::runtime_error("the floor has no machine");
+        const Vec2 machine = machines.front()->Position();
+        const struct {
+            std::string_view body;
+            Vec2 offset;
+            Pose pose;
+            bool aura;
+        } cast[] = {
+            {"lou", {0.f, -0.9f}, {"spin", {0.f, 1.f}, "Spin", 0.25f}, false},
+            {"duck", {-2.2f, -0.4f}, {"walk", {1.f, 0.f}, "Walk", 0.25f, true}, false},
+            {"nana", {2.3f, -0.5f}, {"sleep", {0.f, -1.f}, "Sleep", 0.5f}, false},
+            {"wizard", {3.6f, 0.6f}, {"cheer", {0.f, -1.f}, "Cheer", 0.3f}, false},
+            {"whale", {-4.8f, -1.2f}, {"idle", {0.f, -1.f}, "Idle", 0.5f}, true},
+            {"gorvak", {5.6f, -3.2f}, {"poop", {0.f, -1.f}, "Poop", 0.68f}, true},
+            {"pit_boss", {-1.f, -4.2f}, {"walk", {-1.f, 0.f}, "Walk", 0.6f, true}, true},
+            {"cheater", {-6.2f, 2.2f}, {"snatch", {0.f, -1.f}, "Snatch", 0.4f}, true},
+        };
+        for (const auto& member : cast) {
+            SceneObject& spot = Scene::Current().Root().AddChild(std::string(member.body));
+            spot.SetPosition(machine + member.offset);
+            GamblerBody& body = BuildGamblerBody(spot, member.body);
+            if (member.aura)
+                if (SceneObject* aura = body.Object().Find("Aura"))
+                    aura->SetActive(true);
+            Step(game, 1);
+            Hold(body, member.pose);
+        }
+        Shoot(game, file);
+    }
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +217,7 @@ int main(int argc, char** argv) {
         const std::vector<Pose> states(std::begin(kStates), std::end(kStates));
         for (const char* name : {"lou", "duck", "queen", "raccoons", "whale", "cheater"})
             Sheet(folder / fmt::format("states-{}.png", name), {name}, states);
+        Floor(folder / "floor.png");
         Sheet(folder / "specials.png", {"lou", "whale", "gorvak", "pit_boss", "cheater", "tourist"}, {kFacings[0]},
               true);
     } catch (const std::exception& error) {

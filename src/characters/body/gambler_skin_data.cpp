@@ -37,6 +37,8 @@ void GamblerSkinCatalog::Validate(const DataNode& node) const {
         for (const char* piece : {"body", "body_back", "head", "head_back", "features"})
             at.Require(Assets::Current().Exists(AssetKind::Sprite, look.Art + "/" + piece),
                        "Art: '" + look.Art + "' has no " + piece);
+        at.Require(std::filesystem::exists(Assets::Current().PathOf("data/animations/" + look.Animations + ".json")),
+                   "Animations: '" + look.Animations + "' is not an animation set");
         at.Require(look.Aura.empty() || Assets::Current().Exists(AssetKind::Sprite, look.Aura),
                    "Aura: '" + look.Aura + "' is not a sprite");
         at.Require(look.Snatch.empty() || Assets::Current().Exists(AssetKind::Sprite, look.Snatch),
