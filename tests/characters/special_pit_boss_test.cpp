@@ -9,6 +9,7 @@
 #include "engine/behaviour/behaviour_tree_runner.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/press_targets.hpp"
 #include "engine/pathfinding/path_agent.hpp"
 #include "engine/scene/scene.hpp"
 #include "progression/reboot/reboot_manager.hpp"
@@ -207,6 +208,20 @@ TEST_F(PitBoss, OnceUnlockedOneComesAndARebootOrAFullResetTakesHimAway) {
     Run(0.5f);
     EXPECT_EQ(live(), 0u);
     EXPECT_EQ(spawner.GetActiveCount(kPitBoss), 0);
+}
+
+TEST_F(PitBoss, ScriptsFindHimByNamePressableOnlyWhileHeWalks) {
+    PitBossCharacter& boss = Boss({0.f, 0.f});
+    boss.SetState(PitBossState::Walking);
+    const auto target = [] { return PressTargets::Current().Find("pitboss.0"); };
+    ASSERT_TRUE(target());
+    EXPECT_TRUE(target()->Pressable);
+    boss.OnClicked();
+    ASSERT_TRUE(target());
+    EXPECT_FALSE(target()->Pressable);
+    boss.Dispose();
+    Run(0.3f);
+    EXPECT_FALSE(target());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "playtest/state.hpp"
 
+#include "characters/special/special_character_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
@@ -29,6 +30,8 @@ void WriteState(JsonWriter& state) {
         state.Member("coins", coins->CoinCount());
     if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
         state.Member("machines", machines->SpawnedMachines().size());
+    if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
+        state.Member("specials", specials->LiveCharacterCount());
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

@@ -47,6 +47,12 @@ CheaterAutoCoinCollector::CheaterAutoCoinCollector(SceneObject& object, Detector
     Listen(detector.OnDetected, [this](SceneObject& found) { TrySteal(found); });
 }
 
+void CheaterAutoCoinCollector::SetCollecting(bool collecting) {
+    _isCollecting = collecting;
+    if (SceneObject* aura = Object().Find("Aura"))
+        aura->SetActive(collecting);
+}
+
 void CheaterAutoCoinCollector::TrySteal(SceneObject& object) {
     if (!_isCollecting)
         return;

@@ -49,7 +49,8 @@ class CheaterAutoCoinCollector : public Component {
 public:
     CheaterAutoCoinCollector(SceneObject& object, Detector& detector, float snatchSeconds);
 
-    void SetCollecting(bool collecting) { _isCollecting = collecting; }
+    // Shows his reach, the body's "Aura", while he steals.
+    void SetCollecting(bool collecting);
     bool IsCollecting() const { return _isCollecting; }
     Money CollectedCoinAmount() const { return _collectedCoinAmount; }
     Detector& CoinDetector() const { return _coinDetector; }

@@ -1,12 +1,16 @@
 #include "characters/special/special_character_manager.hpp"
 
 #include "core/assets/asset_load_service.hpp"
+#include "core/framework/interactable.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/vlog.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/input/press_targets.hpp"
 #include "engine/math/random.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -52,7 +56,10 @@ struct SpecialCharacterManager::TemplateLoad {
 SpecialCharacterManager::SpecialCharacterManager(SceneObject& object)
     : ManagerSingleton(object),
       _specialCharacterConfigs(LoadData<SpecialCharacterCatalog>("special_characters").Characters),
-      _charactersParent(object.AddChild("SpecialCharacters")) {}
+      _charactersParent(object.AddChild("SpecialCharacters")) {
+    Keep(PressTargets::Current().OnCollect.Subscribe(
+        [this](std::vector<PressTarget>& targets) { CollectPressTargets(targets); }));
+}
 
 Task<> SpecialCharacterManager::Initialize() {
     // Loaded ahead, so that the first spawn does not wait.
@@ -265,6 +272,32 @@ void SpecialCharacterManager::Dispose() {
             assets->ReleaseAsset(config->CharacterTemplate);
     _templateCache.clear();
     _templateLoadTasks.clear();
+}
+
+int SpecialCharacterManager::LiveCharacterCount() const {
+    int live = 0;
+    for (const auto& child : _charactersParent.Children())
+        live += child->IsAlive() && child->IsActiveSelf() && child->Get<ISpecialCharacter>() ? 1 : 0;
+    return live;
+}
+
+void SpecialCharacterManager::CollectPressTargets(std::vector<PressTarget>& targets) const {
+    const Camera& camera = Camera::Main();
+    const Rect screen{{0.f, 0.f}, camera.ScreenSize()};
+    const StateManager* states = StateManager::TryInstance();
+    const bool playing = states && states->IsCurrentState<GameMainState>();
+    std::map<std::string, int> counts;
+    for (const auto& child : _charactersParent.Children()) {
+        const auto* interactable = child->IsAlive() && child->IsActiveSelf() ? child->Get<IInteractable>() : nullptr;
+        if (!interactable)
+            continue;
+        std::string name = child->Name();
+        std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::tolower(letter); });
+        const Collider* collider = child->Get<Collider>();
+        const Vec2 point = camera.WorldToScreen(collider ? collider->Bounds().Center() : child->Position());
+        const bool pressable = playing && interactable->IsInteractable() && screen.Contains(point);
+        targets.push_back({fmt::format("{}.{}", name, counts[name]++), point, child->Name(), pressable});
+    }
 }
 
 void SpecialCharacterManager::RebuildLockedList() {

@@ -12,6 +12,8 @@
 
 namespace velmora {
 
+struct PressTarget;
+
 class SpecialCharacterManager : public ManagerSingleton<SpecialCharacterManager>,
                                 public IAsyncInitializable,
                                 public IRebootListener,
@@ -42,6 +44,8 @@ public:
     SceneObject& CharactersParent() const { return _charactersParent; }
     // Whole seconds of game-based time since start-up, the last reboot or the last reset.
     int TotalSeconds() const { return _totalSeconds; }
+    // The special characters on the floor now.
+    int LiveCharacterCount() const;
 
     // Releases the cached templates.
     void Dispose() override;
@@ -63,6 +67,8 @@ private:
     Task<TemplateBuilder> GetOrLoadTemplateByCharacterID(int characterId);
     Task<> LoadTemplate(int characterId, std::shared_ptr<TemplateLoad> load);
     void DisposeCharacters();
+    // "pitboss.0", "cheater.0": each character by its template's name, for scripts.
+    void CollectPressTargets(std::vector<PressTarget>& targets) const;
 
     std::vector<SpecialCharacterConfigData> _specialCharacterConfigs;
     SceneObject& _charactersParent;
