@@ -1,6 +1,7 @@
 #include "app/templates.hpp"
 
 #include "app/scenes.hpp"
+#include "characters/gamblers/gambler_templates.hpp"
 #include "characters/special/special_character_templates.hpp"
 #include "core/startup/loading_curtain.hpp"
 #include "core/startup/loading_panel_processor.hpp"
@@ -17,6 +18,7 @@ void RegisterTemplates(Assets& assets) {
     RegisterFloorTemplates(assets);
     assets.RegisterTemplate("Coin", BuildCoin);
     RegisterSlotMachineTemplates(assets);
+    RegisterGamblerTemplates(assets);
     RegisterSpecialCharacterTemplates(assets);
 }
 

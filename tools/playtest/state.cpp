@@ -1,5 +1,6 @@
 #include "playtest/state.hpp"
 
+#include "characters/gamblers/gambler_manager.hpp"
 #include "characters/special/special_character_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
@@ -32,6 +33,17 @@ void WriteState(JsonWriter& state) {
         state.Member("machines", machines->SpawnedMachines().size());
     if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
         state.Member("specials", specials->LiveCharacterCount());
+    if (const GamblerManager* gamblers = GamblerManager::TryInstance()) {
+        const auto& spawned = gamblers->SpawnedGamblers();
+        state.Member("gamblers", std::ranges::count_if(spawned, [](const auto& gambler) { return bool(gambler); }));
+        state.Member("asleep", std::ranges::count_if(spawned, [](const auto& gambler) {
+                         return gambler && gambler->CurrentState() == GamblerState::Sleeping;
+                     }));
+    }
+    if (const StatsManager* stats = StatsManager::TryInstance(); stats && stats->IsInitialized()) {
+        state.Member("gambler_poops", stats->StatsData().TotalGamblerPoopCount.Value());
+        state.Member("gambler_pokes", stats->StatsData().TotalGamblerPokeCount.Value());
+    }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

@@ -1,6 +1,7 @@
 #include "core/startup/game_scene_processor.hpp"
 
 #include "characters/cursor/cursor_behavior.hpp"
+#include "characters/gamblers/gambler_manager.hpp"
 #include "characters/special/special_character_manager.hpp"
 #include "core/camera/camera_manager.hpp"
 #include "core/display/graphics_manager.hpp"
@@ -56,7 +57,7 @@ Task<> InitializeSideBySide() {
 
     tasks.push_back(ItemsManager::Instance().Initialize());
 
-    // JOIN GamblerManager
+    tasks.push_back(GamblerManager::Instance().Initialize());
 
     tasks.push_back(CoinsManager::Instance().Initialize());
 

@@ -145,6 +145,10 @@ Animator::Animator(SceneObject& object, const AnimationSet& set) : Component(obj
 
 Animator::~Animator() = default;
 
+float Animator::NormalizedTime() const {
+    return _state && _state->Length > 0.f ? _time / _state->Length : 0.f;
+}
+
 void Animator::Play(std::string_view state, float startFraction) {
     const AnimationState* found = _set.Find(state);
     if (!found) {

@@ -24,6 +24,10 @@ public:
     std::string_view CurrentState() const;
     // A state that neither loops nor has a Next has reached its end.
     bool IsFinished() const { return _finished; }
+    // How far the present state has played: 0 at its start, 1 at its end.
+    float NormalizedTime() const;
+    // While the pose before still melts into the present state's.
+    bool IsInTransition() const { return _blendLeft > 0.f; }
 
     void SetFloat(std::string_view parameter, float value);
     void SetBool(std::string_view parameter, bool value) { SetFloat(parameter, value ? 1.f : 0.f); }

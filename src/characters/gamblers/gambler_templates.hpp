@@ -1,0 +1,11 @@
+// The floor's gambler templates: "Gambler.Default", "Gambler.Whale" and the wake-up trigger
+// "Gambler.SpeedBoostTrigger".
+#pragma once
+
+namespace velmora {
+
+class Assets;
+
+void RegisterGamblerTemplates(Assets& assets);
+
+} // namespace velmora
