@@ -1,0 +1,161 @@
+#include "hud/items/shop_row.hpp"
+
+#include "engine/data/data_node.hpp"
+#include "engine/ui/build.hpp"
+
+namespace velmora {
+
+void ShopGroupLook::Validate(const DataNode& node) const {
+    if (const auto member = node.Find("Color"))
+        member->Require(ui::Theme::Current().HasColor(Color) || ::velmora::Color::Parse(Color).has_value(),
+                        "is neither a colour of the theme nor #rrggbb");
+}
+
+void ShopLook::Validate(const DataNode& node) const {
+    for (const char* name : {"AffordableColor", "NotAffordableColor"}) {
+        const std::string& value = std::string_view(name) == "AffordableColor" ? AffordableColor : NotAffordableColor;
+        if (const auto member = node.Find(name))
+            member->Require(ui::Theme::Current().HasColor(value) || Color::Parse(value).has_value(),
+                            "is neither a colour of the theme nor #rrggbb");
+    }
+    for (const char* name : {"RowHeight", "IconSize", "InfoSize", "PriceWidth", "HeaderHeight"})
+        if (const auto member = node.Find(name))
+            member->Require(member->As<double>() > 0., "must be above 0");
+    constexpr std::array kGroups{"CherryMachine", "BellMachine",   "DiamondMachine", "CloverMachine",
+                                 "DiceMachine",   "DragonMachine", "Gambler",        "Cursor"};
+    if (const auto groups = node.Find("Groups"))
+        for (const auto& [name, look] : Groups)
+            (*groups)[name].Require(std::ranges::find(kGroups, name) != kGroups.end(), "is not an upgrade group");
+}
+
+const ShopLook& ShopLook::Current() {
+    return LoadData<ShopLook>("shop");
+}
+
+Color ShopColor(std::string_view name) {
+    if (const auto parsed = Color::Parse(name))
+        return *parsed;
+    return ui::Theme::Current().GetColor(name);
+}
+
+Color ShopLook::Affordable() const {
+    return ShopColor(AffordableColor);
+}
+
+Color ShopLook::NotAffordable() const {
+    return ShopColor(NotAffordableColor);
+}
+
+const ShopGroupLook& ShopLook::Group(std::string_view groupName) const {
+    const auto found = Groups.find(std::string(groupName));
+    return found == Groups.end() ? FallbackGroup : found->second;
+}
+
+void ShopRow::Build(SceneObject& parent, const std::string& id) {
+    if (Root)
+        Root->Destroy();
+    const ShopLook& look = ShopLook::Current();
+
+    ui::Box& root = ui::AddBox(parent, "Row");
+    root.Stretch();
+    Root = root.Object();
+
+    ui::Button& button = ui::AddButton(root, id, "", "dropdown.option");
+    button.GetBox().Stretch();
+    Button = button;
+
+    ui::Image& backdrop = ui::AddImage(button, {}, {}, "Backdrop");
+    backdrop.SetSkin(ui::Theme::Current().GetSkin("dropdown.option"));
+    backdrop.GetBox().Stretch();
+    backdrop.BlocksPointer = false;
+    backdrop.Object().SetActive(false);
+    Backdrop = backdrop;
+
+    ui::Layout& row = ui::AddRow(button, 22.f, ui::Insets::Symmetric(22.f, 12.f));
+    row.GetBox().Stretch().FitContent(false, false);
+    row.SetCrossAlign(ui::Align::Center);
+
+    ui::Box& iconFrame = ui::AddBox(row, "IconFrame");
+    iconFrame.SetSize({look.IconSize, look.IconSize});
+    ui::Image& icon = ui::AddImage(iconFrame, {}, {look.IconSize, look.IconSize}, "Icon");
+    icon.GetBox().Stretch();
+    icon.PreserveAspect = true;
+    icon.BlocksPointer = false;
+    Icon = icon;
+    ui::Image& lock = ui::AddImage(iconFrame, look.LockIcon, {look.IconSize * 0.5f, look.IconSize * 0.5f}, "Lock");
+    lock.GetBox().Place(ui::kBottomRight, {6.f, 6.f}, {look.IconSize * 0.5f, look.IconSize * 0.5f});
+    lock.GetBox().SetPivot(ui::kBottomRight);
+    lock.BlocksPointer = false;
+    lock.Object().SetActive(false);
+    Lock = lock;
+    ui::Image& badge = ui::AddImage(iconFrame, look.SaleBadge, {76.f, 76.f}, "Sale");
+    badge.GetBox().Place(ui::kTopLeft, {-14.f, -14.f}, {76.f, 76.f});
+    badge.GetBox().SetPivot(ui::kTopLeft);
+    badge.BlocksPointer = false;
+    ui::Label& badgeText = ui::AddText(badge, "", "caption");
+    badgeText.GetBox().Stretch();
+    BadgeText = badgeText;
+    badge.Object().SetActive(false);
+    Badge = badge;
+
+    ui::Layout& texts = ui::AddColumn(row, 4.f);
+    texts.GetBox().SetGrow(1.f).FitContent(false, true);
+    texts.SetCrossAlign(ui::Align::Stretch);
+    ui::Label& name = ui::AddText(texts, "", "heading");
+    name.GetBox().FitContent(false, true);
+    Name = name;
+    ui::Label& detail = ui::AddText(texts, "", "caption");
+    detail.GetBox().FitContent(false, true);
+    Detail = detail;
+
+    ui::Label& price = ui::AddText(row, "", "number");
+    price.GetBox().SetSize({look.PriceWidth, look.RowHeight - 24.f});
+    Price = price;
+
+    ui::Button& info = ui::AddButton(row, id + ".info", "Shop.Info", "button.secondary");
+    info.GetBox().SetSize({look.InfoSize, look.InfoSize});
+    Info = info;
+}
+
+void ShopRow::ShowPrice(const std::string& text, bool affordable) {
+    const ShopLook& look = ShopLook::Current();
+    Price->SetText(text);
+    Price->SetColor(affordable ? look.Affordable() : look.NotAffordable());
+}
+
+void ShopRow::ShowMaxed() {
+    Price->SetKey("Shop.Maxed");
+    Price->SetColor(ShopLook::Current().NotAffordable());
+}
+
+void ShopRow::ShowDiscount(int discountPercentage) {
+    const bool discounted = discountPercentage > 0;
+    Badge->Object().SetActive(discounted);
+    if (discounted)
+        BadgeText->SetEntry({"Shop.Discount", {{"percent", std::to_string(std::min(discountPercentage, 100))}}});
+}
+
+void ShopRow::ShowLocked(bool locked) {
+    Lock->Object().SetActive(locked);
+    Icon->Tint = locked ? Color{0.35f, 0.3f, 0.42f, 1.f} : Color::White();
+    Name->Tint = locked ? ShopColor("lavender") : Color::White();
+}
+
+void ShopRow::ShowBackground(Color color) {
+    Backdrop->Tint = color.WithAlpha(0.5f);
+    Backdrop->Object().SetActive(true);
+}
+
+Tween ShopRow::PlaySuccess() {
+    return tween::PunchScale(*Icon->Object().Parent(), {0.25f, 0.25f}, 0.35f);
+}
+
+Tween ShopRow::PlayRefusal() {
+    Price->Tint = ShopColor("red");
+    return tween::Shake(*Root, {14.f, 0.f}, 0.3f).OnComplete([price = Price] {
+        if (price)
+            price->Tint = Color::White();
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+// The look shared by the rows of the Items and Upgrades windows, read from data/shop.json, and the row itself.
+#pragma once
+
+#include "engine/assets/assets.hpp"
+#include "engine/math/color.hpp"
+#include "engine/tween/tween.hpp"
+
+#include <map>
+
+namespace velmora {
+
+class DataNode;
+
+namespace ui {
+class Button;
+class Image;
+class Label;
+} // namespace ui
+
+struct ShopGroupLook {
+    // A palette name of the theme, or "#rrggbb".
+    std::string Color = "plum.light";
+    SpriteRef Icon;
+    VELMORA_RECORD(Color, Icon)
+
+    void Validate(const DataNode& node) const;
+};
+
+struct ShopLook {
+    float RowHeight = 150.f;
+    float IconSize = 112.f;
+    float InfoSize = 72.f;
+    float PriceWidth = 240.f;
+    float HeaderHeight = 112.f;
+    float Spacing = 12.f;
+    std::string AffordableColor = "cream";
+    std::string NotAffordableColor = "red";
+    SpriteRef LockIcon;
+    SpriteRef SaleBadge;
+    // By the name of the upgrade group: "CherryMachine" ... "Gambler", "Cursor".
+    std::map<std::string, ShopGroupLook> Groups;
+    ShopGroupLook FallbackGroup;
+    VELMORA_RECORD(RowHeight, IconSize, InfoSize, PriceWidth, HeaderHeight, Spacing, AffordableColor,
+                   NotAffordableColor, LockIcon, SaleBadge, Groups, FallbackGroup)
+
+    void Validate(const DataNode& node) const;
+
+    static const ShopLook& Current();
+    ::velmora::Color Affordable() const;
+    ::velmora::Color NotAffordable() const;
+    const ShopGroupLook& Group(std::string_view groupName) const;
+};
+
+// A palette name or "#rrggbb(aa)".
+Color ShopColor(std::string_view name);
+
+// One row of a shop: the whole row is a button, with an icon, a name, a line under it, a price and an info button.
+struct ShopRow {
+    Handle<SceneObject> Root;
+    Handle<ui::Button> Button;
+    Handle<ui::Button> Info;
+    Handle<ui::Image> Backdrop;
+    Handle<ui::Image> Icon;
+    Handle<ui::Image> Lock;
+    Handle<ui::Image> Badge;
+    Handle<ui::Label> BadgeText;
+    Handle<ui::Label> Name;
+    Handle<ui::Label> Detail;
+    Handle<ui::Label> Price;
+
+    // Replaces what was built before under `parent` with a row whose button is `id` and info button `id`.info.
+    void Build(SceneObject& parent, const std::string& id);
+    bool IsBuilt() const { return static_cast<bool>(Button); }
+
+    void ShowPrice(const std::string& text, bool affordable);
+    void ShowMaxed();
+    void ShowDiscount(int discountPercentage);
+    void ShowLocked(bool locked);
+    // Washes the row in a colour, as the upgrade groups are.
+    void ShowBackground(Color color);
+
+    // A bounce of the icon, or a shake of the row with the price flashing.
+    Tween PlaySuccess();
+    Tween PlayRefusal();
+};
+
+} // namespace velmora

@@ -1,0 +1,209 @@
+#include "hud/upgrades/upgrade_button.hpp"
+
+#include "core/haptics/haptics_manager.hpp"
+#include "core/sound/audio_event.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
+#include "engine/ui/build.hpp"
+#include "hud/items/shop_price.hpp"
+#include "hud/root/hud_manager.hpp"
+
+#include <fmt/format.h>
+
+namespace velmora {
+namespace {
+
+void Haptic(HapticPreset preset) {
+    HapticsManager::Instance().PlayPreset(preset);
+}
+
+DescriptionHubPresenter& Descriptions() {
+    return HudManager::Instance().Descriptions();
+}
+
+LocalizedEntryData Copied(const LocalizedEntryData& entry) {
+    return {entry.EntryKey, entry.Args};
+}
+
+} // namespace
+
+std::string_view UpgradeGroupName(UpgradeGroupType groupType) {
+    switch (groupType) {
+    case UpgradeGroupType::CherryMachine:
+        return "CherryMachine";
+    case UpgradeGroupType::BellMachine:
+        return "BellMachine";
+    case UpgradeGroupType::DiamondMachine:
+        return "DiamondMachine";
+    case UpgradeGroupType::CloverMachine:
+        return "CloverMachine";
+    case UpgradeGroupType::DiceMachine:
+        return "DiceMachine";
+    case UpgradeGroupType::DragonMachine:
+        return "DragonMachine";
+    case UpgradeGroupType::Gambler:
+        return "Gambler";
+    case UpgradeGroupType::Cursor:
+        return "Cursor";
+    }
+    return {};
+}
+
+std::vector<DescriptionFieldData> UpgradeDescriptionFields(const BaseUpgradeData& upgrade, int level) {
+    std::vector<DescriptionFieldData> fields;
+    const auto* machineUpgrade = dynamic_cast<const SlotMachineUpgradeData*>(&upgrade);
+    for (const DescriptionFieldData& source : upgrade.DescriptionFields) {
+        DescriptionFieldData& field = fields.emplace_back();
+        field.FieldKey = source.FieldKey;
+        field.Title = Copied(source.Title);
+        field.Description = Copied(source.Description);
+        field.Description.Args["value"] = upgrade.GetValueForStackSizeAsText(level);
+        if (machineUpgrade)
+            field.Description.Args["machine_name"] = machineUpgrade->GetMachineTextIcon();
+    }
+    return fields;
+}
+
+// ---- View ----
+
+UpgradeButtonView::UpgradeButtonView(SceneObject& object) : BaseView(object) {
+    if (!ui::Box::Find(object))
+        object.Add<ui::Box>();
+    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
+}
+
+void UpgradeButtonView::Build(int databaseId) {
+    _builtFor = databaseId;
+    _row.Build(Object(), fmt::format("upgrade.{}", databaseId));
+    Listen(_row.Button->OnClick, [this] { OnBuyClicked(); });
+    Listen(_row.Info->OnClick, [this] { OnInfoClicked(); });
+}
+
+void UpgradeButtonView::UpdateDisplay(const UpgradeButtonData& data) {
+    if (!_row.IsBuilt() || _builtFor != data.DatabaseID)
+        Build(data.DatabaseID);
+    const ShopLook& look = ShopLook::Current();
+    _row.Icon->Art = Sprite(data.Icon);
+    _backgroundColor = ShopColor(look.Group(UpgradeGroupName(data.UpgradeGroupType)).Color);
+    _row.ShowBackground(_backgroundColor);
+    if (data.IsMaxed())
+        _row.ShowMaxed();
+    else
+        _row.ShowPrice(PriceTagText(data.Price, data.DiscountPercentage, data.CoinType), data.IsAffordable);
+    _row.Name->SetKey(data.IsUnknown ? "Shop.Unknown" : data.Name);
+    if (data.IsUnknown)
+        _row.Detail->SetKey("Shop.Unknown.Detail");
+    else
+        _row.Detail->SetEntry(
+            {"Shop.Level", {{"level", std::to_string(data.CurrentStack)}, {"max", std::to_string(data.MaxStack)}}});
+    _stackText = fmt::format("{}/{}", data.CurrentStack, data.MaxStack);
+    _row.ShowDiscount(data.DiscountPercentage);
+    // Unknown reads as a silhouette, without the lock that would promise it can be opened here.
+    _row.ShowLocked(false);
+    if (data.IsUnknown)
+        _row.Icon->Tint = Color{0.f, 0.f, 0.f, 0.85f};
+    const bool hideMaxed = data.IsMaxed() && UpgradesManager::Instance().IsHidingMaxedOnes();
+    SetActiveness(!(data.IsLocked || data.IsFolded || hideMaxed));
+}
+
+void UpgradeButtonView::Refuse() {
+    _feedback.Complete();
+    _feedback = _row.PlayRefusal();
+    PlaySound("shop.refuse");
+}
+
+void UpgradeButtonView::PlayMaxStackFeedback() {
+    Refuse();
+    OnMaxStackClick();
+}
+
+void UpgradeButtonView::PlayInsufficientFundFeedback() {
+    Refuse();
+    OnInsufficientFundsClick();
+}
+
+void UpgradeButtonView::PlaySuccessfulPurchaseFeedback() {
+    _feedback.Complete();
+    _feedback = _row.PlaySuccess();
+    PlaySound("shop.upgrade");
+    OnSuccessfulPurchase();
+}
+
+std::string UpgradeButtonView::PriceText() const {
+    return _row.Price ? _row.Price->Text() : std::string();
+}
+
+Color UpgradeButtonView::PriceColor() const {
+    return _row.Price ? _row.Price->Style().Fill : Color{};
+}
+
+// ---- Presenter ----
+
+UpgradeButtonPresenter::UpgradeButtonPresenter(std::shared_ptr<Model<UpgradeButtonData>> model, UpgradeButtonView& view)
+    : Presenter(std::move(model), view) {
+    Listen(view.OnBuyClicked, [this] { OnClicked(); });
+    Listen(view.OnInfoClicked, [this] { InfoButtonClicked(); });
+    Listen(CurrencyManager::Instance().OnCurrencyUpdated,
+           [this](CoinType coinType, Money balance) { OnNext(coinType, balance); });
+}
+
+void UpgradeButtonPresenter::OnClicked() {
+    const UpgradeButtonData data = Data();
+    if (data.IsMaxed() || data.IsUnknown) {
+        Haptic(HapticPreset::Warning);
+        View().PlayMaxStackFeedback();
+        return;
+    }
+    if (!data.IsAffordable) {
+        Haptic(HapticPreset::Warning);
+        View().PlayInsufficientFundFeedback();
+        return;
+    }
+    CurrencyManager::Instance().AddCurrency(data.CoinType, -data.Price,
+                                            fmt::format("Upgrade_{}", UpgradeGroupName(data.UpgradeGroupType)),
+                                            fmt::format("Upgrade_{}_{}", data.DatabaseID, data.CurrentStack + 1), true);
+    // The window rebuilds inside this call, and this place may now show another upgrade.
+    UpgradesManager::Instance().UpdateLevelByDatabaseId(data.DatabaseID);
+    View().PlaySuccessfulPurchaseFeedback();
+    Descriptions().ClearAllDescriptions();
+    RefreshDescription();
+    Haptic(HapticPreset::Success);
+}
+
+void UpgradeButtonPresenter::InfoButtonClicked() {
+    if (std::exchange(_isInfoShown, !_isInfoShown))
+        OnHoverEnded();
+    else
+        RefreshDescription();
+}
+
+void UpgradeButtonPresenter::ClearInfo() {
+    _isInfoShown = false;
+    OnHoverEnded();
+}
+
+void UpgradeButtonPresenter::OnHoverEnded() {
+    const BaseUpgradeData* upgrade = UpgradesManager::Instance().GetUpgradeDataByID(Data().DatabaseID);
+    if (upgrade)
+        Descriptions().Remove(upgrade->DescriptionFields);
+}
+
+void UpgradeButtonPresenter::RefreshDescription() {
+    DescriptionHubPresenter& hub = Descriptions();
+    hub.ClearAllDescriptions();
+    const BaseUpgradeData* upgrade = UpgradesManager::Instance().GetUpgradeDataByID(Data().DatabaseID);
+    if (!upgrade)
+        return;
+    for (DescriptionFieldData& field : UpgradeDescriptionFields(*upgrade, Data().CurrentStack))
+        hub.InsertDescriptionAt(std::move(field), 0);
+}
+
+void UpgradeButtonPresenter::OnNext(CoinType coinType, Money balance) {
+    UpgradeButtonData& data = Data();
+    if (coinType != data.CoinType || (balance >= data.Price) == data.IsAffordable)
+        return;
+    data.IsAffordable = balance >= data.Price;
+    GetModel().UpdateData();
+}
+
+} // namespace velmora
