@@ -216,6 +216,25 @@ TEST_F(BodyTest, TheMomentsShowTheirFacesAndEffects) {
         EXPECT_FALSE(Shown(body, effect)) << effect;
 }
 
+TEST_F(BodyTest, AShownAuraTurnsAndBreathesAroundItsOwnSize) {
+    GamblerBody& body = Build("pit_boss");
+    SceneObject& aura = *body.Object().Find("Aura");
+    const float size = aura.LocalScale().x;
+    Run(1.f);
+    EXPECT_EQ(aura.LocalRotation(), 0.f) << "a hidden aura is left alone";
+    aura.SetActive(true);
+    Run(1.f);
+    EXPECT_GT(aura.LocalRotation(), 5.f);
+    float smallest = size, largest = size;
+    for (int frame = 0; frame < 240; ++frame) {
+        Step();
+        smallest = std::min(smallest, aura.LocalScale().x);
+        largest = std::max(largest, aura.LocalScale().x);
+    }
+    EXPECT_NEAR(smallest, size * 0.97f, 0.01f);
+    EXPECT_NEAR(largest, size * 1.03f, 0.01f);
+}
+
 TEST_F(BodyTest, EverySoundThatTheBodiesPlayIsKnown) {
     int sounds = 0;
     for (const std::string& file : Assets::Current().List("data/animations")) {

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/base/log.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/time.hpp"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -25,6 +26,9 @@ constexpr Vec2 kSideFootBack{-9.f, 10.f};
 constexpr Vec2 kSideHandFront{25.f, 33.f};
 constexpr Vec2 kSideHandBack{-22.f, 40.f};
 constexpr std::string_view kSoundEvent = "sound:";
+constexpr float kAuraDegreesPerSecond = 10.f;
+constexpr float kAuraPulse = 0.03f;
+constexpr float kAuraPulseRate = 2.2f;
 
 Vec2 Art(Vec2 pixels) {
     return pixels / kPixelsPerUnit;
@@ -81,7 +85,9 @@ void SetOrder(const SceneObject& root, std::string_view name, int order) {
 } // namespace
 
 GamblerBody::GamblerBody(SceneObject& object, std::string reference)
-    : Component(object), _reference(std::move(reference)) {
+    : Component(object), _reference(std::move(reference)), _aura(object.Find("Aura")) {
+    if (_aura)
+        _auraScale = _aura->LocalScale().x;
     AnimationAudioBridge* audio = object.Get<AnimationAudioBridge>();
     if (!audio)
         audio = &object.Add<AnimationAudioBridge>();
@@ -115,6 +121,12 @@ void GamblerBody::SetSortingOrder(int order) {
 }
 
 void GamblerBody::LateUpdate() {
+    // A shown aura turns slowly and breathes, so that it reads as alive rather than painted on the carpet.
+    if (_aura && _aura->IsActiveSelf()) {
+        _auraTime += Time::Delta();
+        _aura->SetLocalRotation(std::fmod(_auraTime * kAuraDegreesPerSecond, 360.f));
+        _aura->SetLocalScale(_auraScale * (1.f + kAuraPulse * std::sin(_auraTime * kAuraPulseRate)));
+    }
     const Animator* animator = GetAnimator();
     if (!animator)
         return;

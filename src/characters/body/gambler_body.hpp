@@ -43,6 +43,9 @@ private:
 
     std::string _reference;
     BodyFacing _facing = BodyFacing::Front;
+    Handle<SceneObject> _aura;
+    float _auraScale = 1.f;
+    float _auraTime = 0.f;
 };
 
 // Builds the body named by a skin's BodyTemplateReference (or "whale", "gorvak", "pit_boss", "cheater") as a child of
