@@ -15,6 +15,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
+#include "menus/pause/pause_popup.hpp"
 
 namespace velmora {
 
@@ -37,6 +38,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.Add<PopupManager>();
     popups.AddChild("MainMenuPopup").Add<MainMenuPopup>();
     popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
+    popups.AddChild("PausePopup").Add<PausePopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

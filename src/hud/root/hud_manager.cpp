@@ -1,5 +1,8 @@
 #include "hud/root/hud_manager.hpp"
 
+#include "core/popups/popup_manager.hpp"
+#include "menus/pause/pause_popup.hpp"
+
 namespace velmora {
 
 struct HudManager::Widgets {
@@ -36,7 +39,9 @@ void HudManager::ChangeHudState(HudState newState) {
 void HudManager::OpenSidePanel() {
     SideHub().OpenPanel();
 }
-void HudManager::OpenPauseMenu() {}
+void HudManager::OpenPauseMenu() {
+    PopupManager::Instance().PushPopup<PausePopup>(true);
+}
 void HudManager::ShowPassiveIncome(const PassiveIncomeData&) {}
 DescriptionHubPresenter& HudManager::Descriptions() {
     return Built().descriptions;

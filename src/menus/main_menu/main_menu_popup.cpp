@@ -5,33 +5,51 @@
 #include "core/reset/data_reset_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "engine/ui/build.hpp"
+#include "menus/title/title_screen.hpp"
 
 namespace velmora {
 
 void MainMenuPopup::OnInit() {
+    PopupBaseBehaviour::OnInit();
     // No input add-on: a reset closes the menu, and must not switch game input on as it does.
     AddAddOn<PopupHudStateChangeAddOn>();
-    ui::Image& panel = ui::AddPanel(Canvas(), "panel", "Menu");
-    panel.GetBox().Place(ui::kCenter, {}, {760.f, 760.f});
-    ui::Layout& column = ui::AddColumn(panel, 28.f, ui::Insets::Symmetric(80.f, 70.f));
-    column.GetBox().Stretch().FitContent(false, false);
-    column.SetCrossAlign(ui::Align::Stretch);
-    column.SetMainAlign(ui::Align::Center);
-    ui::Label& title = ui::AddLabel(column, "Title.Name", "title");
-    TextStyle style = title.Style();
-    style.Align = TextAlign::Center;
-    title.SetStyle(style);
-    ui::Button& play = ui::AddButton(column, "menu.play", "Menu.Play", "button.gold");
+    _title = &ui::AddBox(Canvas(), "TitleScreen").Object().Add<TitleScreen>();
+
+    // One row on the red carpet, the doors' button in the middle, so that the casino's entrance stays in sight.
+    ui::Layout& row = ui::AddRow(_title->ButtonArea(), 24.f);
+    row.GetBox().Place(ui::kCenter, {}, {0.f, 0.f}).FitContent(true, true);
+    row.SetCrossAlign(ui::Align::Center);
+    ui::Button& reset = ui::AddButton(row, "menu.reset", "Menu.Reset", "button.secondary");
+    reset.GetBox().SetSize({390.f, 112.f});
+    Listen(reset.OnClick, [this] { OnResetProgressButtonClicked(); });
+    ui::Button& play = ui::AddButton(row, "menu.play", "Menu.Play", "button.gold");
+    play.GetBox().SetSize({560.f, 140.f});
     Listen(play.OnClick, [this] { OnPlayButtonClicked(); });
-    ui::Button& reset = ui::AddButton(column, "menu.reset", "Menu.Reset", "button.secondary");
-    Listen(reset.OnClick, [] { DataResetManager::Instance().ShowWarning(); });
-    ui::Button& quit = ui::AddButton(column, "menu.quit", "Menu.Quit", "button.secondary");
-    Listen(quit.OnClick, [] { ExitManager::Instance().ShowExitWarning(); });
+    ui::Button& quit = ui::AddButton(row, "menu.quit", "Menu.Quit", "button.secondary");
+    quit.GetBox().SetSize({390.f, 112.f});
+    Listen(quit.OnClick, [this] { OnQuitClicked(); });
+    // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
+    // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
+    // JOIN JukeBoxPopup: a jukebox button pushing JukeBoxPopup.
+    // JOIN HelpUsPopup: a community button opening the shared chat invite link.
+}
+
+void MainMenuPopup::OnOpen() {
+    PopupBaseBehaviour::OnOpen();
+    _title->PlayEntrance();
 }
 
 void MainMenuPopup::OnPlayButtonClicked() {
     PopupManager::Instance().CloseActivePopup();
     StateManager::Instance().ChangeState<GameMainState>();
+}
+
+void MainMenuPopup::OnQuitClicked() {
+    ExitManager::Instance().ShowExitWarning();
+}
+
+void MainMenuPopup::OnResetProgressButtonClicked() {
+    DataResetManager::Instance().ShowWarning();
 }
 
 } // namespace velmora

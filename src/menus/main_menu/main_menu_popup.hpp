@@ -1,9 +1,11 @@
-// The title menu: open the casino, start over, or close for the night.
+// The title screen: open the casino, start over, or close for the night.
 #pragma once
 
 #include "core/popups/popup_base_behaviour.hpp"
 
 namespace velmora {
+
+class TitleScreen;
 
 class MainMenuPopup : public PopupBaseBehaviour {
 public:
@@ -11,9 +13,14 @@ public:
 
 protected:
     void OnInit() override;
+    void OnOpen() override;
 
 private:
     void OnPlayButtonClicked();
+    void OnQuitClicked();
+    void OnResetProgressButtonClicked();
+
+    TitleScreen* _title = nullptr;
 };
 
 } // namespace velmora

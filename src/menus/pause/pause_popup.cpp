@@ -1,0 +1,160 @@
+#include "menus/pause/pause_popup.hpp"
+
+#include "core/dialogs/exit_manager.hpp"
+#include "core/input/input_manager.hpp"
+#include "core/popups/popup_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
+#include "core/save/local_data_service.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
+#include "engine/base/names.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/build.hpp"
+#include "engine/ui/theme.hpp"
+#include "menus/difficulty/game_mode_selection_popup.hpp"
+
+namespace velmora {
+namespace {
+
+constexpr Vec2 kFrameSize{820.f, 900.f};
+constexpr Vec2 kButtonSize{600.f, 104.f};
+
+} // namespace
+
+void PausePopup::OnInit() {
+    PopupBaseBehaviour::OnInit();
+    AddAddOn<PopupHudStateChangeAddOn>();
+    AddAddOn<PopupInputPauseAddOn>();
+    AddAddOn<PopupPanZoomLockAddOn>();
+    AddAddOn<PopupPauseSfxAudioGroup>();
+
+    const ui::Theme& theme = ui::Theme::Current();
+    // The floor stays in sight, dimmed and still.
+    ui::ColorFill& dim = ui::AddFill(Canvas(), theme.GetColor("midnight").WithAlpha(0.72f));
+    dim.GetBox().Stretch();
+    dim.BlocksPointer = true;
+
+    ui::Image& frame = ui::AddPanel(Canvas(), "panel", "Pause");
+    frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
+    ui::Image& otis = ui::AddImage(frame, "tutorial/otis_sly", {210.f, 210.f}, "Otis");
+    otis.GetBox().Place(ui::kTopLeft, {-110.f, -40.f}, {210.f, 210.f});
+    otis.PreserveAspect = true;
+    otis.BlocksPointer = false;
+
+    ui::Layout& column = ui::AddColumn(frame, 18.f, ui::Insets::Symmetric(70.f, 48.f));
+    column.GetBox().Stretch();
+    column.SetCrossAlign(ui::Align::Center);
+    column.SetMainAlign(ui::Align::Center);
+    ui::Label& title = ui::AddLabel(column, "Pause.Title", "title");
+    TextStyle titleStyle = title.Style();
+    titleStyle.Align = TextAlign::Center;
+    title.SetStyle(titleStyle);
+    ui::Label& caption = ui::AddLabel(column, "Pause.Caption", "caption");
+    TextStyle captionStyle = caption.Style();
+    captionStyle.Align = TextAlign::Center;
+    caption.SetStyle(captionStyle);
+    caption.GetBox().SetSize({kButtonSize.x + 60.f, 0.f});
+
+    const auto add = [&column](std::string id, std::string key, std::string_view skin) -> ui::Button& {
+        ui::Button& button = ui::AddButton(column, std::move(id), std::move(key), skin);
+        button.GetBox().SetSize(kButtonSize);
+        return button;
+    };
+    Listen(add("pause.resume", "Pause.Resume", "button.gold").OnClick, [this] { OnPlayButtonClicked(); });
+    Listen(add("pause.save", "Pause.Save", "button.secondary").OnClick, [this] { ManualSave(); });
+    // JOIN SettingsPopup: a settings button, and a language button that opens the settings on their game tab.
+    ui::Button& mode = add("pause.mode", "Pause.Mode", "button.secondary");
+    Listen(mode.OnClick, [this] { OnGameDifficultyButtonClick(); });
+    _gameModeButton = &mode;
+    Listen(add("pause.reset", "Pause.Reset", "button.secondary").OnClick, [this] { OnResetProgressButtonClicked(); });
+    Listen(add("pause.quit", "Pause.Quit", "button.danger").OnClick, [this] { OnQuitClicked(); });
+    // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
+    // JOIN HelpUsPopup: a community button opening the shared chat invite link.
+
+    ui::Label& note = ui::AddLabel(frame, "Pause.Saved", "heading");
+    TextStyle noteStyle = note.Style();
+    noteStyle.Fill = theme.GetColor("green");
+    noteStyle.Align = TextAlign::Center;
+    note.SetStyle(noteStyle);
+    note.GetBox().Place(ui::kBottom, {0.f, 40.f}, {kFrameSize.x, 70.f}).SetAlpha(0.f);
+    _savedNote = &note;
+    _frame = &frame.GetBox();
+
+    Listen(InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed,
+           [this](const InputContext&) { TryToShowSettings(); });
+}
+
+void PausePopup::OnOpen() {
+    PopupBaseBehaviour::OnOpen();
+    if (!_isHoldingClock) {
+        _clockScale = Time::Scale();
+        _isHoldingClock = true;
+        Time::SetScale(0.f);
+    }
+    const GameDifficultyManager& difficulties = GameDifficultyManager::Instance();
+    const std::string mode =
+        LocalizedEntryData{fmt::format("Difficulty.{}", EnumName(difficulties.CurrentDifficulty()))}.Text();
+    _gameModeButton->GetLabel().SetEntry(LocalizedEntryData{"Pause.Mode"}.With("mode", mode));
+    _noteMotion.Kill();
+    _savedNote->GetBox().SetAlpha(0.f);
+    _motion.Kill();
+    _frame->Object().SetLocalScale(0.85f);
+    _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
+}
+
+void PausePopup::OnClose() {
+    PopupBaseBehaviour::OnClose();
+    // A popup pushed from here keeps the pause below it, and the floor waits until the player is back on it.
+    const auto& stack = PopupManager::Instance().OpenedPopupBaseBehaviourStack();
+    const bool isBelow = std::ranges::any_of(stack, [this](const auto& popup) { return popup.Get() == this; });
+    if (_isHoldingClock && !isBelow) {
+        _isHoldingClock = false;
+        Time::SetScale(_clockScale);
+    }
+}
+
+void PausePopup::TryToShowSettings() {
+    const PopupManager* popups = PopupManager::TryInstance();
+    const StateManager* states = StateManager::TryInstance();
+    if (!popups || popups->GetActivePopup() || !states || !states->IsCurrentStateGameBased())
+        return;
+    PopupManager::Instance().PushPopup<PausePopup>(true);
+}
+
+void PausePopup::OnPlayButtonClicked() {
+    PopupManager::Instance().CloseActivePopup();
+}
+
+void PausePopup::ManualSave() {
+    Start(SaveAndTell());
+    LocalDataService::ForceSyncAllToCloud();
+}
+
+Task<> PausePopup::SaveAndTell() {
+    const bool saved = co_await Service<LocalDataService>().SaveAll();
+    if (!saved)
+        co_return;
+    ui::Box& note = _savedNote->GetBox();
+    _noteMotion.Kill();
+    note.SetAlpha(1.f);
+    note.Object().SetLocalScale(0.6f);
+    _noteMotion = Sequence(*this)
+                      .Append(tween::Scale(note.Object(), 1.f, 0.25f).SetEase(Ease::OutBack))
+                      .AppendInterval(1.4f)
+                      .Append(tween::Progress(*this, 0.4f, [&note](float t) { note.SetAlpha(1.f - t); }))
+                      .SetUnscaled();
+}
+
+void PausePopup::OnGameDifficultyButtonClick() {
+    PopupManager::Instance().PushPopup<GameModeSelectionPopup>(true);
+}
+
+void PausePopup::OnResetProgressButtonClicked() {
+    DataResetManager::Instance().ShowWarning();
+}
+
+void PausePopup::OnQuitClicked() {
+    ExitManager::Instance().ShowExitWarning();
+}
+
+} // namespace velmora
