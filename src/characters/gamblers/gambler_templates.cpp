@@ -3,6 +3,7 @@
 #include "characters/gamblers/floor_walk_graph.hpp"
 #include "characters/gamblers/gambler_coin_collector.hpp"
 #include "characters/gamblers/gambler_speed_boost_triggerer.hpp"
+#include "characters/gamblers/gorvak_character.hpp"
 #include "characters/gamblers/whale_gambler.hpp"
 #include "core/utility/graph_node_utility.hpp"
 #include "economy/floor_layers.hpp"
@@ -32,6 +33,13 @@ SceneObject& BuildGambler(SceneObject& parent, std::string_view name, std::strin
     return root;
 }
 
+SceneObject& BuildGorvak(SceneObject& parent) {
+    SceneObject& gorvak = BuildGambler<GorvakCharacter>(parent, "Gorvak", "gorvak");
+    const GamblerConfig& config = GamblerConfigNamed("gorvak");
+    gorvak.Add<GorvakAuraController>(config.AuraRadius, config.DeactivateAuraDelay);
+    return gorvak;
+}
+
 SceneObject& BuildSpeedBoostTrigger(SceneObject& parent) {
     SceneObject& trigger = parent.AddChild("GamblerSpeedBoostTrigger");
     trigger.Add<GamblerSpeedBoostTriggerer>(LoadData<SpeedBoostTriggerConfig>("gamblers/socialize"));
@@ -47,6 +55,7 @@ void RegisterGamblerTemplates(Assets& assets) {
     assets.RegisterTemplate("Gambler.Whale", [](SceneObject& parent) -> SceneObject& {
         return BuildGambler<WhaleGambler>(parent, "WhaleGambler", "whale");
     });
+    assets.RegisterTemplate("Special.Gorvak", BuildGorvak);
     assets.RegisterTemplate("Gambler.SpeedBoostTrigger", BuildSpeedBoostTrigger);
 }
 

@@ -1,5 +1,5 @@
-// The floor's gambler templates: "Gambler.Default", "Gambler.Whale" and the wake-up trigger
-// "Gambler.SpeedBoostTrigger".
+// The floor's gambler templates: "Gambler.Default", "Gambler.Whale", Gorvak's "Special.Gorvak" and the wake-up
+// trigger "Gambler.SpeedBoostTrigger".
 #pragma once
 
 namespace velmora {
