@@ -16,6 +16,7 @@
 #include "engine/data/data_node.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/math/random.hpp"
+#include "engine/particles/particles.hpp"
 #include "engine/pathfinding/path_agent.hpp"
 #include "engine/tasks/wait.hpp"
 #include "engine/time.hpp"
@@ -42,8 +43,8 @@ const CoinCollectData* GoldOf(const Coin& coin) {
 
 } // namespace
 
-CheaterAutoCoinCollector::CheaterAutoCoinCollector(SceneObject& object, Detector& detector, float snatchSeconds)
-    : Component(object), _coinDetector(detector), _snatchSeconds(snatchSeconds) {
+CheaterAutoCoinCollector::CheaterAutoCoinCollector(SceneObject& object, Detector& detector)
+    : Component(object), _coinDetector(detector) {
     Listen(detector.OnDetected, [this](SceneObject& found) { TrySteal(found); });
 }
 
@@ -67,19 +68,7 @@ void CheaterAutoCoinCollector::TrySteal(SceneObject& object) {
     const Vec2 where = coin->Position();
     _collectedCoinAmount = SaturatingAdd(_collectedCoinAmount, gold->Amount);
     coin->Despawn();
-    if (SceneObject* snatch = Object().Find("Snatch"))
-        snatch->SetActive(true);
-    _snatchLeft = _snatchSeconds;
     OnStole(where, gold->Amount);
-}
-
-void CheaterAutoCoinCollector::Update() {
-    if (_snatchLeft <= 0.f)
-        return;
-    _snatchLeft -= Time::Delta();
-    if (_snatchLeft <= 0.f)
-        if (SceneObject* snatch = Object().Find("Snatch"))
-            snatch->SetActive(false);
 }
 
 CheaterCharacter::CheaterCharacter(SceneObject& object, const CheaterSettings& settings)
@@ -241,14 +230,20 @@ SceneObject& BuildCheater(SceneObject& parent) {
     detector.SetLayers(kCoinLayer);
     detector.RequireComponent<Coin>();
     detector.SetInterval(settings.StealCheckInterval);
-    auto& collector = root.Add<CheaterAutoCoinCollector>(detector, settings.SnatchSeconds);
-    collector.Listen(collector.OnStole, [](Vec2, Money) { PlaySound("special.cheater_steal"); });
+    auto& collector = root.Add<CheaterAutoCoinCollector>(detector);
     // Runs once he is started.
     root.Add<BehaviourTreeRunner>(BehaviourTree::LoadAsset(settings.Tree)).SetEnabled(false);
     CheaterCharacter& cheater = root.Add<CheaterCharacter>(settings);
     cheater.Listen(cheater.OnSpawned, [] { PlaySound("special.cheater"); });
-    cheater.Listen(cheater.OnCaught, [] { PlaySound("special.cheater_caught"); });
-    cheater.Listen(cheater.OnEscaped, [] { PlaySound("special.leave"); });
+    // The body's snatch plays the theft's sound, and its caught look the catch's.
+    collector.Listen(collector.OnStole, [&cheater, &settings](Vec2 where, Money) {
+        cheater.SetTrigger("Snatch");
+        EmitParticles(settings.StealEffect, where, {0.5f, Color::FromRgb(0x4a3a5c)});
+    });
+    cheater.Listen(cheater.OnEscaped, [&cheater, &settings] {
+        PlaySound("special.leave");
+        EmitParticles(settings.EscapeEffect, cheater.Position() + Vec2{0.f, 0.6f}, {1.f, Color::FromRgb(0x4a3a5c)});
+    });
     return root;
 }
 
@@ -290,7 +285,7 @@ public:
     void OnStart(BehaviourTree& tree) override {
         if (CheaterCharacter* cheater = Cheater(tree)) {
             cheater->SetFloat("Velocity", 0.f);
-            cheater->SetTrigger("Poked");
+            cheater->SetTrigger("OnClick");
         }
     }
 };

@@ -26,8 +26,9 @@ struct CheaterSettings {
     float MovementThreshold = 0.03f;
     float StealRadius = 0.9f;
     float StealCheckInterval = 0.1f;
-    // How long the snatching hand shows after a theft.
-    float SnatchSeconds = 0.35f;
+    // Particle presets where a coin vanishes into his pocket, and where he vanishes himself.
+    std::string StealEffect = "puff";
+    std::string EscapeEffect = "puff";
     float SpreadOffsetMultiplier = 1.2f;
     float RewardSpawnDelay = 0.8f;
     float MinWanderSeconds = 35.f;
@@ -37,9 +38,9 @@ struct CheaterSettings {
     Vec2 ClickOffset{0.f, 0.9f};
     Vec2 PositionOffset;
     std::string Tree = "special_cheater";
-    VELMORA_RECORD(WalkSpeed, MovementThreshold, StealRadius, StealCheckInterval, SnatchSeconds, SpreadOffsetMultiplier,
-                   RewardSpawnDelay, MinWanderSeconds, MaxWanderSeconds, DisposeDelay, ClickRadius, ClickOffset,
-                   PositionOffset, Tree)
+    VELMORA_RECORD(WalkSpeed, MovementThreshold, StealRadius, StealCheckInterval, StealEffect, EscapeEffect,
+                   SpreadOffsetMultiplier, RewardSpawnDelay, MinWanderSeconds, MaxWanderSeconds, DisposeDelay,
+                   ClickRadius, ClickOffset, PositionOffset, Tree)
 
     void Validate(const DataNode& node) const;
 };
@@ -47,15 +48,13 @@ struct CheaterSettings {
 // Takes each Gold coin that comes into the detector's reach off the floor, uncredited, and keeps its value.
 class CheaterAutoCoinCollector : public Component {
 public:
-    CheaterAutoCoinCollector(SceneObject& object, Detector& detector, float snatchSeconds);
+    CheaterAutoCoinCollector(SceneObject& object, Detector& detector);
 
     // Shows his reach, the body's "Aura", while he steals.
     void SetCollecting(bool collecting);
     bool IsCollecting() const { return _isCollecting; }
     Money CollectedCoinAmount() const { return _collectedCoinAmount; }
     Detector& CoinDetector() const { return _coinDetector; }
-
-    void Update() override;
 
     // Where a coin was taken, and its value.
     Event<Vec2, Money> OnStole;
@@ -64,8 +63,6 @@ private:
     void TrySteal(SceneObject& object);
 
     Detector& _coinDetector;
-    float _snatchSeconds;
-    float _snatchLeft = 0.f;
     Money _collectedCoinAmount = 0;
     bool _isCollecting = false;
 };
