@@ -3,6 +3,7 @@
 #include "app/build_info.hpp"
 #include "app/scenes.hpp"
 #include "app/templates.hpp"
+#include "characters/cursor/ui_pack_cursor_bridge.hpp"
 #include "core/sound/audio_event.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/ui/ui.hpp"
@@ -28,6 +29,7 @@ Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
     // The theme names its sounds by the game's own effects.
     Ui::Current().SoundPlayer = [](std::string_view name) { PlaySound(name); };
     RegisterTemplates(_engine.GetAssets());
+    UiPackCursorBridge::Register();
     if (options.Boot)
         Boot();
 }

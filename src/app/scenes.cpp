@@ -1,5 +1,7 @@
 #include "app/scenes.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
+#include "characters/cursor/cursor_state_swapper.hpp"
 #include "core/dialogs/exit_manager.hpp"
 #include "core/dialogs/warning_window_manager.hpp"
 #include "core/display/display_effects.hpp"
@@ -10,6 +12,7 @@
 #include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
 #include "engine/scene/scene.hpp"
+#include "floor/ground/casino_ground_data.hpp"
 #include "floor/ground/casino_room.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
@@ -29,6 +32,8 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
     scene.AddChild("TileManager").Add<TileManager>();
     BuildCasinoRoom(scene);
+    scene.AddChild("Cursor").Add<CursorBehavior>();
+    BuildFloorCursorZone(scene, LoadData<GroundLayout>("floor/layout").FloorRect());
     scene.AddChild("Haptics").Add<HapticsManager>();
     scene.AddChild("WarningWindow").Add<WarningWindowManager>();
     scene.AddChild("Exit").Add<ExitManager>();

@@ -10,6 +10,10 @@
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
 
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
 namespace velmora::playtest {
 
 // A script may ask at any moment, so nothing here may create a manager or assume that start-up has finished.
@@ -26,11 +30,21 @@ void WriteState(JsonWriter& state) {
     if (const StatsManager* stats = StatsManager::TryInstance(); stats && stats->IsInitialized()) {
         state.Member("spins", stats->GetTotalSpins());
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
+        state.Member("remodels", stats->StatsData().TotalRemodelCount.Value());
     }
     if (const CoinsManager* coins = CoinsManager::TryInstance())
         state.Member("coins", coins->CoinCount());
-    if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
+    if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance()) {
         state.Member("machines", machines->SpawnedMachines().size());
+        // "1@-4,0;2@4,0": each machine's kind and cell, sorted, so that a move or a swap shows.
+        std::vector<std::string> cells;
+        for (const Handle<SlotMachine>& machine : machines->SpawnedMachines())
+            if (machine)
+                cells.push_back(
+                    fmt::format("{}@{},{}", machine->GetMachineBaseID(), machine->TilePos().x, machine->TilePos().y));
+        std::ranges::sort(cells);
+        state.Member("machine_cells", fmt::format("{}", fmt::join(cells, ";")));
+    }
     if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
         state.Member("specials", specials->LiveCharacterCount());
     if (const GamblerManager* gamblers = GamblerManager::TryInstance()) {

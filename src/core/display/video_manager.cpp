@@ -1,5 +1,6 @@
 #include "core/display/video_manager.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
 #include "core/display/display_defaults.hpp"
 #include "core/save/local_data_service.hpp"
 #include "engine/assets/assets.hpp"
@@ -46,7 +47,9 @@ void VideoManager::ApplySettings(VideoSettingsData* settings) {
         _currentVideoSettingsData = *settings;
     ChangeMode(settings->WindowMode, width, height, 0, 0);
     *settings = *_currentVideoSettingsData;
-    // JOIN CursorBehavior::RefreshCursorState: the system pointer is hidden once the game draws its own.
+    // A new mode may bring the system pointer back.
+    if (CursorBehavior* cursor = CursorBehavior::TryInstance())
+        cursor->RefreshCursorState();
 }
 
 void VideoManager::SetFPSLimit(int targetFrameRate) {

@@ -1,11 +1,19 @@
 #include "economy/machines/slot_machine.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
+#include "characters/cursor/raycast_controller.hpp"
+#include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/haptics/haptics_manager.hpp"
+#include "core/sound/audio_event.hpp"
 #include "core/utility/vlog.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/math/random.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_drawable.hpp"
 #include "floor/ground/tile_manager.hpp"
 
@@ -30,7 +38,13 @@ CoinType PaidCoin(SlotOutcomeType outcome) {
 
 } // namespace
 
-SlotMachine::SlotMachine(SceneObject& object, const SlotMachineConfig& config) : Component(object), _config(config) {}
+SlotMachine::SlotMachine(SceneObject& object, const SlotMachineConfig& config)
+    : Component(object), _config(config), _move(LoadData<MachineMoveSettings>("cursor_remodel")) {
+    SpriteRenderer& ghost = AddSprite(object, "DropMarker", Sprite(LoadCursorSettings().Looks.DropMarker), {}, -50);
+    ghost.Layer = SortingLayer::FloorDecals;
+    ghost.Object().SetActive(false);
+    _ghostRenderer = ghost;
+}
 
 Vec2 SlotMachine::GamblerStandPoint() const {
     return Position() + kGamblerStandOffset;
@@ -71,6 +85,9 @@ void SlotMachine::Dispose() {
     if (_disposed)
         return;
     _disposed = true;
+    StopHold();
+    if (_isCarried)
+        ReleaseCarry();
     _spin.Cancel();
     CancelTasks();
     _upgrades.Reset();
@@ -210,12 +227,162 @@ void SlotMachine::OnHoverEnter() {
         StartSpin(nullptr, true);
 }
 
-void SlotMachine::OnClickReleased() {
-    if (_currentMode != SlotMachineMode::Default)
+bool SlotMachine::CanReModel() const {
+    if (_currentMode != SlotMachineMode::Default || _disposed)
+        return false;
+    const UpgradesManager* upgrades = UpgradesManager::TryInstance();
+    const int level = upgrades ? upgrades->GetCursorUpgradeLevel(CursorUpgradeType::Remodelling) : 0;
+    return level >= 1 && level <= 6 && MachineOrder(_machineBaseID) <= level;
+}
+
+void SlotMachine::OnClickStarted() {
+    if (!CanReModel())
         return;
+    _isHolding = true;
+    _holdTime = 0.f;
+    SetFill(0.f);
+}
+
+void SlotMachine::OnClickReleased() {
+    StopHold();
+    if (_currentMode == SlotMachineMode::Remodelling) {
+        SetMachineMode(SlotMachineMode::Default);
+        return;
+    }
     if (!_isSpinning)
         OnClicked();
     StartSpin(nullptr, true);
+}
+
+void SlotMachine::Update() {
+    if (_isHolding) {
+        _holdTime += Time::Delta();
+        SetFill((_holdTime - _move.RequiredDelay) / _move.RequiredHoldTime);
+        // Once the ring fills, a drag would pan the floor away under the machine that is about to follow it.
+        if (_holdTime >= _move.RequiredDelay && !_gesturesBlocked)
+            BlockGestures(true);
+        if (_holdTime >= _move.RequiredDelay + _move.RequiredHoldTime) {
+            StopHold();
+            SetMachineMode(SlotMachineMode::Remodelling);
+        }
+    }
+    if (_isCarried) {
+        VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance();
+        const CursorBehavior* cursor = CursorBehavior::TryInstance();
+        if (camera && cursor && !camera->IsAtMaxZoom())
+            camera->EdgePanTowards(cursor->ScreenPosition());
+    }
+}
+
+void SlotMachine::BlockGestures(bool block) {
+    _gesturesBlocked = block;
+    if (VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance())
+        camera->SetBlockGestureInput(block);
+}
+
+void SlotMachine::StopHold() {
+    if (_gesturesBlocked && !_isCarried)
+        BlockGestures(false);
+    _isHolding = false;
+    _holdTime = 0.f;
+    SetFill(0.f);
+}
+
+void SlotMachine::SetFill(float amount) {
+    const float fill = std::clamp(amount, 0.f, 1.f);
+    if (fill == _holdFill)
+        return;
+    _holdFill = fill;
+    if (CursorBehavior* cursor = CursorBehavior::TryInstance())
+        cursor->SetPickUpFill(fill);
+}
+
+void SlotMachine::SetMachineMode(SlotMachineMode mode) {
+    if (mode == _currentMode)
+        return;
+    if (_currentMode == SlotMachineMode::Remodelling)
+        ExitRemodellingMode();
+    _currentMode = mode;
+    OnMachineStateChanged(mode);
+    if (mode == SlotMachineMode::Remodelling)
+        EnterRemodellingMode();
+}
+
+void SlotMachine::EnterRemodellingMode() {
+    CursorBehavior& cursor = CursorBehavior::Instance();
+    if (RaycastController* pointer = cursor.GetRaycastController())
+        _pointerMoves = pointer->OnMovedInWorld.Subscribe([this](Vec2 worldPoint) { OnCursorMoved(worldPoint); });
+    SetFill(0.f);
+    TileManager::Instance().SetMachineSpawnTileOccupied(static_cast<SlotMachineType>(_machineBaseID), _tilePos, false);
+    _temporaryTilePosition = _tilePos;
+    _isCarried = true;
+    cursor.SetCarrying(true);
+    BlockGestures(true);
+    // Lifted above whatever stands on the floor.
+    if (SortingGroup* group = Object().Get<SortingGroup>())
+        group->Layer = SortingLayer::Effects;
+    if (SpriteRenderer* ghost = _ghostRenderer.Get()) {
+        ghost->Object().SetActive(true);
+        ghost->Object().SetPosition(TileManager::Instance().GetWorldPos(_tilePos));
+    }
+    PlaySound("machine.pick_up");
+    OnEnterRemodellingMode();
+}
+
+void SlotMachine::OnCursorMoved(Vec2 worldPoint) {
+    TileManager& tiles = TileManager::Instance();
+    Cell cell;
+    if (tiles.TryGetAdjacentSpawnTile(worldPoint, cell))
+        _temporaryTilePosition = cell;
+    Object().SetPosition(worldPoint + Vec2{0.f, _move.FingerSnapYOffset});
+    if (SpriteRenderer* ghost = _ghostRenderer.Get())
+        ghost->Object().SetPosition(tiles.GetWorldPos(_temporaryTilePosition));
+}
+
+void SlotMachine::ReleaseCarry() {
+    _pointerMoves.Reset();
+    _isCarried = false;
+    if (CursorBehavior* cursor = CursorBehavior::TryInstance())
+        cursor->SetCarrying(false);
+    BlockGestures(false);
+    if (SortingGroup* group = Object().Get<SortingGroup>())
+        group->Layer = SortingLayer::Objects;
+    if (SpriteRenderer* ghost = _ghostRenderer.Get())
+        ghost->Object().SetActive(false);
+}
+
+void SlotMachine::ExitRemodellingMode() {
+    ReleaseCarry();
+    ResolveRemodellingTilePosition();
+    TileManager::Instance().RefreshMachineSpawnTileStatus();
+    PlaySound("machine.place");
+    OnExitRemodellingMode();
+    if (StatsManager* stats = StatsManager::TryInstance())
+        stats->IncrementTotalRemodelCount(1);
+}
+
+void SlotMachine::ResolveRemodellingTilePosition() {
+    TileManager& tiles = TileManager::Instance();
+    const Cell target = _temporaryTilePosition;
+    if (tiles.IsMachineSpawnTileAvailable(target)) {
+        SetTilePosition(target);
+        return;
+    }
+    SlotMachine* other = SlotMachinesManager::Instance().GetMachineByPos(target);
+    if (other && other != this) {
+        const Cell previous = _tilePos;
+        SetTilePosition(target);
+        other->SetTilePosition(previous);
+        return;
+    }
+    Object().SetPosition(tiles.GetWorldPos(_tilePos));
+}
+
+void SlotMachine::SetTilePosition(Cell cell) {
+    _tilePos = cell;
+    TileManager& tiles = TileManager::Instance();
+    tiles.SetMachineSpawnTileOccupied(static_cast<SlotMachineType>(_machineBaseID), cell, true);
+    Object().SetPosition(tiles.GetWorldPos(cell));
 }
 
 void SlotMachine::UpdateSortingOrder(int order) {

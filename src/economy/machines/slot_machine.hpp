@@ -5,12 +5,27 @@
 #include "core/framework/interactable.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/data/record.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 
 struct SlotMachineConfig;
 class SortingGroup;
+class SpriteRenderer;
+
+// The part of a machine that the cursor reaches, from its foot: the cabinet's face.
+inline constexpr Rect kMachinePressArea{{-1.1f, 0.1f}, {1.1f, 2.9f}};
+
+// data/cursor_remodel.json: how a machine is picked up and carried.
+struct MachineMoveSettings {
+    // Seconds of press before the ring starts to fill, and that the fill takes.
+    float RequiredDelay = 0.2f;
+    float RequiredHoldTime = 1.f;
+    // World units from the pointer down to the carried machine's foot.
+    float FingerSnapYOffset = -1.3f;
+    VELMORA_RECORD(RequiredDelay, RequiredHoldTime, FingerSnapYOffset)
+};
 
 class SlotMachine : public Component, public IInteractable, public IVelmDisposable, public IDynamicSorting {
 public:
@@ -52,7 +67,20 @@ public:
     void SetFrenzyBoosterActive(bool active);
     void SetDoubleBetBoosterActive(bool active);
 
+    // Kinds up to the Remodelling level's order move, and only while the machine stands in its default mode.
+    bool CanReModel() const;
+    // 0 to 1 while a press is held on the machine.
+    float HoldFill() const { return _holdFill; }
+    Cell TemporaryTilePosition() const { return _temporaryTilePosition; }
+    // The drop marker, shown while the machine is carried.
+    const SpriteRenderer* DropMarker() const { return _ghostRenderer.Get(); }
+
+    void Update() override;
+
     void OnHoverEnter() override;
+    // Starts the hold that picks the machine up.
+    void OnClickStarted() override;
+    // Drops a carried machine; otherwise it is the click that spins.
     void OnClickReleased() override;
     bool IsInteractable() const override { return _currentMode == SlotMachineMode::Default; }
     bool CursorShouldChange() const override { return true; }
@@ -64,6 +92,8 @@ public:
     // Carries Nothing when the spin ended while the floor was not running.
     Event<SlotOutcomeType> OnSpinEnded;
     Event<SlotMachineMode> OnMachineStateChanged;
+    Event<> OnEnterRemodellingMode;
+    Event<> OnExitRemodellingMode;
 
     // What the look listens to.
     Event<> OnSpawned;
@@ -87,6 +117,18 @@ private:
     void PayOutcome();
     void RefreshHoverPermission();
     void ClearLocalBoosters();
+    void SetMachineMode(SlotMachineMode mode);
+    void EnterRemodellingMode();
+    void ExitRemodellingMode();
+    void OnCursorMoved(Vec2 worldPoint);
+    void ResolveRemodellingTilePosition();
+    void SetTilePosition(Cell cell);
+    void StopHold();
+    // Drag and pinch move no camera while the ring fills or the machine is carried.
+    void BlockGestures(bool block);
+    void SetFill(float amount);
+    // What carrying holds of the cursor and the camera, handed back on a drop or when the machine goes.
+    void ReleaseCarry();
 
     const SlotMachineConfig& _config;
     int _machineBaseID = 0;
@@ -96,6 +138,15 @@ private:
     OutcomeChanceIncreasers _localChanceIncreasers;
     Job _spin;
     Subscription _upgrades;
+    Subscription _pointerMoves;
+    Handle<SpriteRenderer> _ghostRenderer;
+    const MachineMoveSettings& _move;
+    Cell _temporaryTilePosition;
+    float _holdTime = 0.f;
+    float _holdFill = 0.f;
+    bool _isHolding = false;
+    bool _isCarried = false;
+    bool _gesturesBlocked = false;
     bool _isSpinning = false;
     bool _hoverToPlayEnabled = false;
     bool _disposed = false;

@@ -2,6 +2,7 @@
 
 #include "core/sound/audio_event.hpp"
 #include "economy/coins/physics/coin_floor.hpp"
+#include "economy/floor_layers.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
@@ -460,6 +461,9 @@ void RegisterSlotMachineTemplates(Assets& assets) {
             SlotMachine& machine = object.Add<SlotMachine>(config);
             object.Add<SlotMachineLook>(machine);
             AddMachineCoinBarrier(object);
+            // What the cursor's circles find: the cabinet's face.
+            object.AddChild("PressArea")
+                .Add<BoxCollider>(kMachinePressArea.Size(), kMachinePressArea.Center(), kMachineLayer);
             return object;
         });
     }

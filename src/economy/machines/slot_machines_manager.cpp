@@ -8,10 +8,8 @@
 #include "economy/coins/physics/bouncy_coin_job_system.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_economy.hpp"
-#include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/ui/ui.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -20,8 +18,7 @@
 namespace velmora {
 namespace {
 
-// The part of a machine that a press or a script aims at, from its foot: the cabinet's face.
-constexpr Rect kPressArea{{-1.1f, 0.1f}, {1.1f, 2.9f}};
+// Where a script aims at a machine, from its foot: the middle of the cabinet's face.
 constexpr Vec2 kPressPoint{0.f, 1.4f};
 
 std::string KindName(int machineId) {
@@ -196,36 +193,6 @@ void SlotMachinesManager::ResetEntity() {
     _spinAnimationSkipChance.clear();
     _spawnedMachines.clear();
     LoadMachines(_defaultData.MachineStacks);
-}
-
-SlotMachine* SlotMachinesManager::MachineUnder(Vec2 worldPoint) const {
-    // The nearest face wins where two overlap.
-    SlotMachine* best = nullptr;
-    float bestDistance = 0.f;
-    for (const Handle<SlotMachine>& machine : _spawnedMachines) {
-        if (!machine || !machine->Object().IsActiveInHierarchy())
-            continue;
-        const Vec2 local = worldPoint - machine->Position();
-        if (!kPressArea.Contains(local))
-            continue;
-        const float distance = Distance(local, kPressPoint);
-        if (!best || distance < bestDistance) {
-            best = machine.Get();
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-void SlotMachinesManager::Update() {
-    // JOIN CursorBehavior: the world pointer sends clicks and hovers to every IInteractable; then this goes.
-    const Pointer& pointer = Input::Current().GetPointer();
-    if (!pointer.WentUp || pointer.Cancelled || Ui::Current().IsPointerOverUi())
-        return;
-    if (!StateManager::Instance().IsCurrentState<GameMainState>())
-        return;
-    if (SlotMachine* machine = MachineUnder(Camera::Main().ScreenToWorld(pointer.Position)))
-        machine->OnClickReleased();
 }
 
 void SlotMachinesManager::CollectPressTargets(std::vector<PressTarget>& targets) const {

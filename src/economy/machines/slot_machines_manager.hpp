@@ -65,16 +65,12 @@ public:
     void ResetEntity() override;
     int GetResetPriority() const override { return -50; }
 
-    // Until the cursor lands, a released press over a machine in the main game is its click.
-    void Update() override;
-
     Event<> OnMachinesUpdated;
     Event<int> OnJackpotHit;
     Event<int> OnMegaJackpotHit;
 
 private:
     void CollectPressTargets(std::vector<PressTarget>& targets) const;
-    SlotMachine* MachineUnder(Vec2 worldPoint) const;
 
     SceneObject& _machineParent;
     const SlotMachinesManagerData& _defaultData;
