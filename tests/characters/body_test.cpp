@@ -120,6 +120,18 @@ TEST_F(BodyTest, TheFacingShowsTheBackGoingUpAndMirrorsTheRightSideGoingLeft) {
         EXPECT_EQ(Shown(body, "Features"), !test.back);
         EXPECT_EQ(facing.LocalScale().x, test.mirror);
     }
+
+    // Asleep at a machine above it, the sleeping face still shows; awake again, it looks back at the machine.
+    animator.SetFloat("Walk_X", 0.f);
+    animator.SetFloat("Walk_Y", 1.f);
+    animator.SetBool("Sleeping", true);
+    Step(2);
+    ASSERT_EQ(animator.CurrentState(), "Sleep");
+    EXPECT_EQ(body.Facing(), BodyFacing::Front);
+    EXPECT_TRUE(Shown(body, "Face"));
+    animator.SetBool("Sleeping", false);
+    Step(2);
+    EXPECT_EQ(body.Facing(), BodyFacing::Back);
 }
 
 TEST_F(BodyTest, TurningWhileWalkingLeavesEveryPieceAtItsRestWhenItStops) {

@@ -134,7 +134,10 @@ void GamblerBody::LateUpdate() {
     const float y = animator->GetFloat("Walk_Y");
     // The facing is damped by its owner, so it passes through the diagonal on a turn: the larger axis wins.
     BodyFacing facing = BodyFacing::Front;
-    if (std::abs(x) > std::abs(y))
+    // Asleep it slumps towards the viewer, so that the player sees whom to wake.
+    if (animator->CurrentState() == "Sleep")
+        facing = BodyFacing::Front;
+    else if (std::abs(x) > std::abs(y))
         facing = x > 0.f ? BodyFacing::Right : BodyFacing::Left;
     else if (y > 0.f)
         facing = BodyFacing::Back;

@@ -18,6 +18,7 @@ enum class BodyFacing { Front, Back, Right, Left };
 // The animator takes floats "Walk_X", "Walk_Y" (the facing) and "Velocity" (above 0 walks), the trigger "Spin", the
 // bools "Tired" and "Sleeping" and the triggers "Poop", "Poked", "WakeUp" and "Cheer". Its states are "Idle",
 // "Walk", "Spin", "Tired", "Sleep", "Poop", "Poked", "WakeUp" and "Cheer". Its events named "sound:NAME" play NAME.
+// Facing up shows the back, left mirrors the right side; asleep, the body faces the viewer whatever its facing.
 class GamblerBody : public Component {
 public:
     // Add it last, once the pieces and the animator are in place, facing the viewer.
