@@ -24,14 +24,9 @@ protected:
     void SetUp() override {
         Launch();
         StateManager::Instance().ChangeState<GameMainState>();
-        // An open floor of 24 by 12 one-unit cells around the origin, in place of whatever the floor laid out.
-        Engine::Get<PathFinding>().Graphs.clear();
-        Engine::Get<PathFinding>().Graphs.emplace_back(
-            std::make_unique<GridGraph>(Vec2Int{24, 12}, 1.f, Vec2{-11.5f, -5.5f}));
         // The coins' templates load in the frame loop.
         Run(0.5f);
     }
-    void TearDown() override { Engine::Get<PathFinding>().Graphs.clear(); }
 
     static SpecialCharacterManager& Spawner() { return SpecialCharacterManager::Instance(); }
     static Money Gold() { return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold); }

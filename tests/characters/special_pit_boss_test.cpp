@@ -26,11 +26,7 @@ protected:
     PitBoss() {
         LaunchEmpty();
         StateManager::Instance().ChangeState<GameMainState>();
-        // An open floor of 24 by 12 one-unit cells around the origin.
-        Engine::Get<PathFinding>().Graphs.emplace_back(
-            std::make_unique<GridGraph>(Vec2Int{24, 12}, 1.f, Vec2{-11.5f, -5.5f}));
     }
-    ~PitBoss() override { Engine::Get<PathFinding>().Graphs.clear(); }
 
     static SlotMachine& Machine(Vec2 position) {
         SceneObject& object = Scene::Current().Root().AddChild("Machine");

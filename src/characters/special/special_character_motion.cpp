@@ -1,5 +1,6 @@
 #include "characters/special/special_character_motion.hpp"
 
+#include "characters/gamblers/floor_walk_graph.hpp"
 #include "core/utility/graph_node_utility.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/math/random.hpp"
@@ -71,6 +72,8 @@ void SpecialCharacterMotion::EaseFacing(float deltaSeconds) {
 }
 
 bool PlaceOnRandomFloorNode(SceneObject& object) {
+    // The floor's graph is laid out by whoever first walks on it.
+    FloorWalkGraph::Instance();
     const GraphNode* node = GraphNodeUtility::GetRandomWalkableNode();
     if (!node)
         return false;
