@@ -264,6 +264,8 @@ void ItemWindowView::ResetScroll() {
     _scroll->ScrollTo(0.f);
 }
 
+ItemWindowPresenter::ItemWindowPresenter(SceneObject& frame) : ItemWindowPresenter(frame.Add<ItemWindowView>()) {}
+
 ItemWindowPresenter::ItemWindowPresenter(ItemWindowView& view)
     : ItemWindowPresenter(std::make_shared<Model<ItemWindowData>>(), view) {}
 

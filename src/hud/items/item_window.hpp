@@ -153,6 +153,8 @@ private:
 class ItemWindowPresenter : public Presenter<ItemWindowData, ItemWindowView>, public SideHubWindow {
 public:
     explicit ItemWindowPresenter(ItemWindowView& view);
+    // With a view of its own that fills the frame.
+    explicit ItemWindowPresenter(SceneObject& frame);
     ItemWindowPresenter(std::shared_ptr<Model<ItemWindowData>> model, ItemWindowView& view);
 
     // Started and not awaited: it waits for the item manager when that has not finished starting.

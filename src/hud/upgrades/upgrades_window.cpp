@@ -134,6 +134,9 @@ void UpgradesWindowView::ResetScroll() {
 
 // ---- Window presenter ----
 
+UpgradesWindowPresenter::UpgradesWindowPresenter(SceneObject& frame)
+    : UpgradesWindowPresenter(frame.Add<UpgradesWindowView>()) {}
+
 UpgradesWindowPresenter::UpgradesWindowPresenter(UpgradesWindowView& view)
     : UpgradesWindowPresenter(std::make_shared<Model<UpgradesWindowData>>(), view) {}
 

@@ -87,6 +87,8 @@ private:
 class UpgradesWindowPresenter : public Presenter<UpgradesWindowData, UpgradesWindowView>, public SideHubWindow {
 public:
     explicit UpgradesWindowPresenter(UpgradesWindowView& view);
+    // With a view of its own that fills the frame.
+    explicit UpgradesWindowPresenter(SceneObject& frame);
     UpgradesWindowPresenter(std::shared_ptr<Model<UpgradesWindowData>> model, UpgradesWindowView& view);
 
     // Started and not awaited: it waits for the upgrades manager when that has not finished starting.
