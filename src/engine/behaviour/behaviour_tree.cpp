@@ -505,6 +505,11 @@ bool BehaviourTree::IsRunning() const {
     return _root->running;
 }
 
+// Out of line: inlined into callers with a literal, g++ 12 warns falsely about the string's copy.
+void BehaviourTree::Send(std::string event) {
+    _queued.push_back(std::move(event));
+}
+
 bool BehaviourTree::Heard(std::string_view event) const {
     return std::find(_heard.begin(), _heard.end(), event) != _heard.end();
 }

@@ -79,7 +79,7 @@ public:
     bool IsHalted() const { return _halted; }
 
     // Queued for the start of the next tick, even when sent in the middle of one.
-    void Send(std::string event) { _queued.push_back(std::move(event)); }
+    void Send(std::string event);
     // Whether this tick handled the event.
     bool Heard(std::string_view event) const;
 
