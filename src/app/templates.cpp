@@ -9,6 +9,7 @@
 #include "economy/machines/slot_machine.hpp"
 #include "engine/assets/assets.hpp"
 #include "floor/ground/casino_room.hpp"
+#include "hud/tutorial/tutorial_templates.hpp"
 
 namespace velmora {
 
@@ -20,6 +21,7 @@ void RegisterTemplates(Assets& assets) {
     RegisterSlotMachineTemplates(assets);
     RegisterGamblerTemplates(assets);
     RegisterSpecialCharacterTemplates(assets);
+    RegisterTutorialTemplates(assets);
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
 #include "engine/math/random.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -112,6 +113,8 @@ using Ledger = GameTest;
 TEST_F(Ledger, EveryChipPricedForASpinEndsInTheWalletOrOnTheFloorAcrossARestart) {
     Random::Shared() = RandomGenerator(kSeed);
     Launch();
+    // A returning player: no lesson stops the floor to wait for a press that this run never makes.
+    TutorialManager::Instance().RestoreStateFromJson(R"({"WelcomeTutorialCompleted":true})");
     LedgerEconomy books;
     SlotMachinesManager::Instance().LoadMachines({{kCherry, 5}, {kBell, 4}});
     std::vector<SlotMachine*> machines;

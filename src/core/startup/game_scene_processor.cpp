@@ -28,6 +28,7 @@
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -41,7 +42,7 @@ Task<> InitializeSideBySide() {
 
     tasks.push_back(StatsManager::Instance().Initialize());
 
-    // JOIN TutorialManager
+    tasks.push_back(TutorialManager::Instance().Initialize());
 
     tasks.push_back(UpgradesManager::Instance().Initialize());
 

@@ -15,9 +15,13 @@ public:
     WindowType CurrentOpenWindow() const { return _currentOpenWindow; }
     void SetOpenWindow(WindowType windowType, bool /*invokeEffects*/) { _currentOpenWindow = windowType; }
 
+    // The poop-shop window, which the Mucko machine tutorial holds at the top; null until the hub builds it.
+    SideHubWindow* PoopWindowPresenter() const { return _poopWindowPresenter; }
+
     Event<WindowType> OnWindowChanged;
 
 private:
+    SideHubWindow* _poopWindowPresenter = nullptr;
     WindowType _currentOpenWindow = WindowType::Items;
     bool _isOpen = false;
 };

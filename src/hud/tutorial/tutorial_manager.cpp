@@ -1,20 +1,214 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 
+#include "core/assets/asset_load_service.hpp"
 #include "core/save/local_data_service.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "core/utility/vlog.hpp"
+#include "economy/stats/stats_manager.hpp"
+#include "engine/data/data_node.hpp"
+#include "hud/root/hud_manager.hpp"
+
+#include <fmt/format.h>
 
 namespace velmora {
+namespace {
+
+int Sum(const OrderedMap<SlotMachineType, int>& counts) {
+    std::int64_t total = 0;
+    for (const auto& [type, count] : counts)
+        total += count;
+    return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void TutorialManagerSettings::Validate(const DataNode& node) const {
+    node.Require(WelcomeTutorialDelaySeconds >= 0.f, "'WelcomeTutorialDelaySeconds' is negative");
+    std::set<std::string, std::less<>> names;
+    for (const TutorialPanelEntry& entry : Panels) {
+        node.Require(!entry.TypeName.empty(), "'Panels' has an entry without a 'TypeName'");
+        node.Require(!entry.TemplateReference.empty(),
+                     "'Panels' entry " + entry.TypeName + " has no 'TemplateReference'");
+        node.Require(names.insert(entry.TypeName).second, "'Panels' repeats " + entry.TypeName);
+    }
+}
+
+TutorialManager::TutorialManager(SceneObject& object) : ManagerSingleton(object) {
+    const auto& settings = LoadData<TutorialManagerSettings>("tutorial");
+    _welcomeTutorialDelaySeconds = settings.WelcomeTutorialDelaySeconds;
+    _tutorialPanelRefs = settings.Panels;
+}
 
 Task<> TutorialManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
+    Listen(StatsManager::Instance().StatsUpdated, [this] { OnStatsUpdated(); });
 }
 
-void TutorialManager::Open(std::string_view, bool) {}
-void TutorialManager::Close(std::string_view) {}
-bool TutorialManager::IsWelcomeTutorialCompleted() const {
-    return true;
+SceneObject& TutorialManager::Container() {
+    if (!_tutorialPanelContainer)
+        _tutorialPanelContainer = Object().AddChild("TutorialPanels");
+    return *_tutorialPanelContainer;
 }
+
+void TutorialManager::Open(std::string_view typeName, bool forceShow) {
+    const HudManager* hud = HudManager::TryInstance();
+    if (!forceShow && (!hud || hud->CurrentState() != HudState::Normal))
+        return;
+    const auto entry = std::ranges::find(_tutorialPanelRefs, typeName, &TutorialPanelEntry::TypeName);
+    if (entry == _tutorialPanelRefs.end()) {
+        VLog::LogError(fmt::format("TutorialManager: No panel entry exists for type {}.", typeName));
+        return;
+    }
+    if (ActivePanelName() == typeName)
+        return;
+    for (const Handle<TutorialPanelBase>& queued : _queuedPanels)
+        if (const LoadedPanel* loaded = FindLoaded(queued.Get()); loaded && loaded->typeName == typeName)
+            return;
+    if (!_loadingPanelTypeNames.emplace(typeName).second)
+        return;
+    Start(LoadAndShow(std::string(typeName), entry->TemplateReference));
+}
+
+Task<> TutorialManager::LoadAndShow(std::string typeName, std::string reference) {
+    AssetLoadService& assets = Service<AssetLoadService>();
+    TemplateBuilder builder;
+    try {
+        builder = co_await assets.LoadObjByReferenceAsync(reference);
+    } catch (const std::exception& error) {
+        // Forget the failed load too, so that the next request tries again instead of being ignored for good.
+        _loadingPanelTypeNames.erase(typeName);
+        assets.ReleaseAsset(reference);
+        VLog::LogError(fmt::format("TutorialManager: Loading the template of {} failed: {}", typeName, error.what()));
+        co_return;
+    }
+    _loadingPanelTypeNames.erase(typeName);
+    if (!builder) {
+        VLog::LogError(fmt::format("TutorialManager: Loading the template of {} gave nothing.", typeName));
+        assets.ReleaseAsset(reference);
+        co_return;
+    }
+    SceneObject& instance = builder(Container());
+    TutorialPanelBase* panel = instance.Get<TutorialPanelBase>();
+    if (!panel) {
+        VLog::LogError(fmt::format("TutorialManager: The template of {} has no tutorial panel component.", typeName));
+        instance.Destroy();
+        assets.ReleaseAsset(reference);
+        co_return;
+    }
+    panel->Initialize();
+    Subscription closed = panel->Closed.Subscribe([this] { OnTutorialPanelClosed(); });
+    _tutorialPanels.push_back({std::move(typeName), std::move(reference), *panel, std::move(closed)});
+    if (_activePanel)
+        EnqueuePanel(*panel);
+    else
+        OpenPanelNow(*panel);
+}
+
+void TutorialManager::EnqueuePanel(TutorialPanelBase& panel) {
+    if (_activePanel.Get() == &panel)
+        return;
+    if (std::ranges::any_of(_queuedPanels, [&panel](const auto& queued) { return queued.Get() == &panel; }))
+        return;
+    _queuedPanels.emplace_back(panel);
+}
+
+void TutorialManager::OpenPanelNow(TutorialPanelBase& panel) {
+    _activePanel = panel;
+    _tutorialPanelOpenTime = Time::RealNow();
+    StateManager::Instance().ChangeState<TutorialState>();
+    panel.OpenTutorialPanel();
+    OnTutorialPanelOpened();
+}
+
+void TutorialManager::OnTutorialPanelClosed() {
+    if (!_activePanel || _activePanel->IsShown())
+        return;
+    _activePanel = {};
+    _tutorialPanelOpenTime = 0.;
+    while (!_queuedPanels.empty()) {
+        const Handle<TutorialPanelBase> next = _queuedPanels.front();
+        _queuedPanels.pop_front();
+        if (next)
+            return OpenPanelNow(*next);
+    }
+    StateManager::Instance().ChangeState<GameMainState>();
+}
+
+void TutorialManager::Close(std::string_view typeName) {
+    const auto found = std::ranges::find(_tutorialPanels, typeName, &LoadedPanel::typeName);
+    if (found == _tutorialPanels.end()) {
+        VLog::LogWarning(fmt::format("TutorialManager: No panel of type {} found.", typeName));
+        return;
+    }
+    LoadedPanel loaded = std::move(*found);
+    _tutorialPanels.erase(found);
+    if (_activePanel && _activePanel != loaded.panel) {
+        // Queued behind the shown one: it leaves the queue too, or it would be shown later with nothing to close it.
+        std::erase_if(_queuedPanels, [&loaded](const auto& queued) { return queued == loaded.panel; });
+        ReleaseAndDestroyPanel(loaded);
+        return;
+    }
+    if (loaded.panel)
+        loaded.panel->CloseTutorialPanel();
+    loaded.closed.Reset();
+    ReleaseAndDestroyPanel(loaded);
+}
+
+void TutorialManager::ReleaseAndDestroyPanel(LoadedPanel& loaded) {
+    loaded.closed.Reset();
+    if (!loaded.reference.empty())
+        if (AssetLoadService* assets = ServiceLocator::Instance().GetService<AssetLoadService>())
+            assets->ReleaseAsset(loaded.reference);
+    if (loaded.panel)
+        loaded.panel->Object().Destroy();
+}
+
+const TutorialManager::LoadedPanel* TutorialManager::FindLoaded(const TutorialPanelBase* panel) const {
+    if (!panel)
+        return nullptr;
+    const auto found = std::ranges::find_if(_tutorialPanels, [panel](const auto& p) { return p.panel.Get() == panel; });
+    return found == _tutorialPanels.end() ? nullptr : &*found;
+}
+
 std::string_view TutorialManager::ActivePanelName() const {
-    return {};
+    const LoadedPanel* loaded = FindLoaded(_activePanel.Get());
+    return loaded ? std::string_view(loaded->typeName) : std::string_view();
+}
+
+TutorialPanelBase* TutorialManager::ActivePanel() const {
+    return _activePanel.Get();
+}
+
+std::vector<std::string> TutorialManager::QueuedPanelNames() const {
+    std::vector<std::string> names;
+    for (const Handle<TutorialPanelBase>& queued : _queuedPanels)
+        if (const LoadedPanel* loaded = FindLoaded(queued.Get()))
+            names.push_back(loaded->typeName);
+    return names;
+}
+
+bool TutorialManager::IsWelcomeTutorialCompleted() const {
+    if (const StatsManager* stats = StatsManager::TryInstance()) {
+        const StatsData& data = stats->StatsData();
+        if (Sum(data.TotalSpinsPerMachineType.Value()) > 3 && Sum(data.TotalJackpotPerMachine.Value()) > 0)
+            return true;
+    }
+    return _data.WelcomeTutorialCompleted;
+}
+
+void TutorialManager::OnStatsUpdated() {
+    if (_data.WelcomeTutorialCompleted || !IsWelcomeTutorialCompleted())
+        return;
+    Start(SetWelcomeTutorialCompleted());
+}
+
+Task<> TutorialManager::SetWelcomeTutorialCompleted() {
+    Complete(_data.WelcomeTutorialCompleted);
+    co_await AsyncWaitHelper::WaitForSeconds(_welcomeTutorialDelaySeconds);
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    OpenTutorialPanel<WelcomeTutorialPanel>(false);
 }
 
 void TutorialManager::Complete(bool& flag) {
@@ -27,7 +221,7 @@ std::string TutorialManager::CapturePayload() {
 }
 
 void TutorialManager::RestoreStateFromJson(std::string_view jsonPayload) {
-    _data = VelmJsonUtility::DeserializeFromJson<TutorialManagerData>(jsonPayload);
+    _data = VelmJsonUtility::DeserializeFromJson<TutorialManagerData>(jsonPayload, TutorialManagerData{});
 }
 
 } // namespace velmora

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class DataNode;
+
 struct TutorialManagerData {
     bool WelcomeTutorialCompleted = false;
     bool UpgradeTabIntroduced = false;
@@ -31,13 +33,28 @@ struct TutorialManagerData {
                    RebootPreviewIntroduced, MuckoBoardIntroduced, PanningIntroduced, ZoomingIntroduced)
 };
 
+// One editor entry: the panel class's name and the template that builds it.
+struct TutorialPanelEntry {
+    std::string TypeName;
+    std::string TemplateReference;
+    VELMORA_RECORD(TypeName, TemplateReference)
+};
+
+struct TutorialManagerSettings {
+    // Between the end of the welcome phase and the welcome panel.
+    float WelcomeTutorialDelaySeconds = 0.4f;
+    std::vector<TutorialPanelEntry> Panels;
+    VELMORA_RECORD(WelcomeTutorialDelaySeconds, Panels)
+    void Validate(const DataNode& node) const;
+};
+
 class TutorialManager : public ManagerSingleton<TutorialManager>, public IAsyncInitializable, public IDataEntity {
 public:
-    using ManagerSingleton::ManagerSingleton;
+    explicit TutorialManager(SceneObject& object);
 
     Task<> Initialize() override;
 
-    // The caller tests the panel's flag first. Unless forced, the request is dropped while the HUD is hidden.
+    // The caller tests the panel's flag first. Unless forced, the request is dropped while the HUD is not Normal.
     template <class Panel>
     void OpenTutorialPanel(bool forceShow = false) {
         Open(TutorialPanelName<Panel>(), forceShow);
@@ -46,15 +63,23 @@ public:
     void CloseTutorialPanel() {
         Close(TutorialPanelName<Panel>());
     }
-    // The same by class name, which is also the address of the panel's template.
+    // The same by class name.
     void Open(std::string_view typeName, bool forceShow);
     void Close(std::string_view typeName);
 
     // True through the welcome phase of a new game, in which the HUD stays hidden.
     bool IsThereActiveTutorial() const { return !IsWelcomeTutorialCompleted(); }
+    // The statistics qualify (more than 3 spins and a jackpot), or the saved flag says so.
     bool IsWelcomeTutorialCompleted() const;
     // Empty while no panel is shown.
     std::string_view ActivePanelName() const;
+    TutorialPanelBase* ActivePanel() const;
+    // Loaded and waiting behind the shown one, in order.
+    std::vector<std::string> QueuedPanelNames() const;
+    bool IsLoading(std::string_view typeName) const { return _loadingPanelTypeNames.contains(typeName); }
+
+    // For a scene built in code; the game reads data/tutorial.json.
+    void SetPanelEntries(std::vector<TutorialPanelEntry> entries) { _tutorialPanelRefs = std::move(entries); }
 
     const TutorialManagerData& Data() const { return _data; }
     void SetUpgradeTabTutorialCompleted() { Complete(_data.UpgradeTabIntroduced); }
@@ -82,19 +107,32 @@ public:
 private:
     struct LoadedPanel {
         std::string typeName;
+        std::string reference;
         Handle<TutorialPanelBase> panel;
+        Subscription closed;
     };
 
     void Complete(bool& flag);
     void OnStatsUpdated();
     Task<> SetWelcomeTutorialCompleted();
-    Task<> Load(std::string typeName);
-    void ShowFrontPanel();
+    Task<> LoadAndShow(std::string typeName, std::string reference);
+    SceneObject& Container();
+    void EnqueuePanel(TutorialPanelBase& panel);
+    void OpenPanelNow(TutorialPanelBase& panel);
+    void OnTutorialPanelClosed();
+    void ReleaseAndDestroyPanel(LoadedPanel& loaded);
+    const LoadedPanel* FindLoaded(const TutorialPanelBase* panel) const;
 
     TutorialManagerData _data;
-    // The front one is on screen and the others wait their turn.
-    std::deque<LoadedPanel> _panels;
+    float _welcomeTutorialDelaySeconds = 0.4f;
+    std::vector<TutorialPanelEntry> _tutorialPanelRefs;
+    Handle<SceneObject> _tutorialPanelContainer;
+    std::deque<Handle<TutorialPanelBase>> _queuedPanels;
     std::set<std::string, std::less<>> _loadingPanelTypeNames;
+    Handle<TutorialPanelBase> _activePanel;
+    // Every loaded panel, shown or queued.
+    std::vector<LoadedPanel> _tutorialPanels;
+    double _tutorialPanelOpenTime = 0.;
 };
 
 } // namespace velmora
