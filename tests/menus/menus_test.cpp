@@ -31,6 +31,9 @@ public:
 class MenusTest : public GameTest {
 protected:
     MenusTest() {
+        // A returning player's casino: in a new one the HUD stays hidden until the first lesson.
+        Data.Write("local/Tutorial.json",
+                   R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
         Launch();
         EXPECT_TRUE(RunUntil([] { return Top<MainMenuPopup>(); }, 10.f)) << "the title never opened";
     }
