@@ -1,6 +1,7 @@
 // Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
 #include "app/game.hpp"
 #include "bench/coin_figures.hpp"
+#include "bench/floor_figures.hpp"
 #include "bench/world_figures.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/random.hpp"
@@ -121,5 +122,11 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     fs::remove_all(data, ignored);
+    try {
+        PrintFloorFigures(std::cout);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
     return 0;
 }
