@@ -1,3 +1,5 @@
+#include "characters/special/cheater_character.hpp"
+#include "characters/special/pit_boss_character.hpp"
 #include "characters/special/special_character_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -7,6 +9,8 @@
 
 namespace velmora {
 namespace {
+
+using testing::HasSubstr;
 
 constexpr int kRandom = 71;
 constexpr int kLimited = 72;
@@ -213,6 +217,50 @@ TEST_F(SpecialCharacters, CountsNeverFallBelowZeroAndIgnoreUnknownIds) {
     Spawner().DecrementCharacterCount(6);
     EXPECT_EQ(Spawner().GetActiveCount(5), 0);
     EXPECT_EQ(Spawner().GetActiveCount(6), 0);
+}
+
+TEST_F(SpecialCharacters, TheGameLocksEveryCharacterAndABadFileNamesItsField) {
+    for (const SpecialCharacterConfigData& config : LoadData<SpecialCharacterCatalog>("special_characters").Characters)
+        EXPECT_TRUE(config.HasTrait<UnlockableCharacterTrait>()) << config.CharacterName << " would come in a new game";
+
+    const auto problem = [](auto parse) {
+        try {
+            parse();
+        } catch (const DataError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    const auto catalog = [&problem](std::string_view traits) {
+        return problem([traits] {
+            DataNode::Parse(fmt::format(R"({{"Characters": [{{"CharacterId": 1, "CharacterName": "A",
+                                            "CharacterTemplate": "Special.Cheater", "Traits": {}}}]}})",
+                                        traits),
+                            "special", DataDialect::Content)
+                .As<SpecialCharacterCatalog>();
+        });
+    };
+    EXPECT_THAT(catalog(R"({"SpawnRandomlyTrait": {"SpawnChance": 2}})"), HasSubstr("SpawnChance"));
+    EXPECT_THAT(catalog(R"({"SpawnRandomlyTrait": {"CheckIntervalInSeconds": -1}})"),
+                HasSubstr("CheckIntervalInSeconds"));
+    EXPECT_THAT(catalog(R"({"SpawnWhenBored": {}})"), HasSubstr("SpawnWhenBored"));
+    EXPECT_EQ(catalog(R"({"SpawnWithUpperLimitTrait": {"UpperLimit": 2}, "UnlockableCharacterTrait": {}})"), "");
+    EXPECT_THAT(problem([] {
+                    DataNode::Parse(R"({"Characters": [{"CharacterId": 1, "CharacterName": "A",
+                                        "CharacterTemplate": "Special.Nobody", "Traits": {}}]})",
+                                    "special", DataDialect::Content)
+                        .As<SpecialCharacterCatalog>();
+                }),
+                HasSubstr("Special.Nobody"));
+    EXPECT_THAT(problem([] {
+                    DataNode::Parse(R"({"MinWanderSeconds": 30, "MaxWanderSeconds": 20})", "cheater",
+                                    DataDialect::Content)
+                        .As<CheaterSettings>();
+                }),
+                HasSubstr("MaxWanderSeconds"));
+    EXPECT_THAT(
+        problem([] { DataNode::Parse(R"({"AuraRadius": 0})", "boss", DataDialect::Content).As<PitBossSettings>(); }),
+        HasSubstr("AuraRadius"));
 }
 
 } // namespace

@@ -25,13 +25,18 @@
 namespace velmora {
 
 void CheaterSettings::Validate(const DataNode& node) const {
-    node["WalkSpeed"].Require(WalkSpeed > 0.f, "must be above 0");
-    node["StealRadius"].Require(StealRadius > 0.f, "must be above 0");
-    node["StealCheckInterval"].Require(StealCheckInterval > 0.f, "must be above 0");
-    node["RewardSpawnDelay"].Require(RewardSpawnDelay >= 0.f, "must be 0 or above");
-    node["MinWanderSeconds"].Require(MinWanderSeconds > 0.f, "must be above 0");
-    node["MaxWanderSeconds"].Require(MaxWanderSeconds >= MinWanderSeconds, "must not be below MinWanderSeconds");
-    node["ClickRadius"].Require(ClickRadius > 0.f, "must be above 0");
+    // Members left out keep their defaults.
+    const auto check = [&node](std::string_view member, bool valid, std::string_view problem) {
+        if (const auto found = node.Find(member))
+            found->Require(valid, problem);
+    };
+    check("WalkSpeed", WalkSpeed > 0.f, "must be above 0");
+    check("StealRadius", StealRadius > 0.f, "must be above 0");
+    check("StealCheckInterval", StealCheckInterval > 0.f, "must be above 0");
+    check("RewardSpawnDelay", RewardSpawnDelay >= 0.f, "must be 0 or above");
+    check("MinWanderSeconds", MinWanderSeconds > 0.f, "must be above 0");
+    check("MaxWanderSeconds", MaxWanderSeconds >= MinWanderSeconds, "must not be below MinWanderSeconds");
+    check("ClickRadius", ClickRadius > 0.f, "must be above 0");
 }
 
 namespace {

@@ -19,12 +19,17 @@
 namespace velmora {
 
 void PitBossSettings::Validate(const DataNode& node) const {
-    node["WalkSpeed"].Require(WalkSpeed > 0.f, "must be above 0");
-    node["AuraRadius"].Require(AuraRadius > 0.f, "must be above 0");
-    node["AuraCheckInterval"].Require(AuraCheckInterval > 0.f, "must be above 0");
-    node["JackpotChanceIncrease"].Require(JackpotChanceIncrease >= 0.f, "must be 0 or above");
-    node["ClickRadius"].Require(ClickRadius > 0.f, "must be above 0");
-    node["DisposeDelay"].Require(DisposeDelay >= 0.f, "must be 0 or above");
+    // Members left out keep their defaults.
+    const auto check = [&node](std::string_view member, bool valid, std::string_view problem) {
+        if (const auto found = node.Find(member))
+            found->Require(valid, problem);
+    };
+    check("WalkSpeed", WalkSpeed > 0.f, "must be above 0");
+    check("AuraRadius", AuraRadius > 0.f, "must be above 0");
+    check("AuraCheckInterval", AuraCheckInterval > 0.f, "must be above 0");
+    check("JackpotChanceIncrease", JackpotChanceIncrease >= 0.f, "must be 0 or above");
+    check("ClickRadius", ClickRadius > 0.f, "must be above 0");
+    check("DisposeDelay", DisposeDelay >= 0.f, "must be 0 or above");
 }
 
 namespace {
