@@ -6,6 +6,7 @@
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/state_manager.hpp"
+#include "core/utility/vlog.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "engine/base/names.hpp"
 #include "engine/time.hpp"
@@ -16,8 +17,9 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kFrameSize{820.f, 900.f};
+constexpr Vec2 kFrameSize{820.f, 960.f};
 constexpr Vec2 kButtonSize{600.f, 104.f};
+constexpr float kNoteSeconds = 2.2f;
 
 } // namespace
 
@@ -41,7 +43,7 @@ void PausePopup::OnInit() {
     otis.PreserveAspect = true;
     otis.BlocksPointer = false;
 
-    ui::Layout& column = ui::AddColumn(frame, 18.f, ui::Insets::Symmetric(70.f, 48.f));
+    ui::Layout& column = ui::AddColumn(frame, 18.f, {.Left = 70.f, .Top = 44.f, .Right = 70.f, .Bottom = 110.f});
     column.GetBox().Stretch();
     column.SetCrossAlign(ui::Align::Center);
     column.SetMainAlign(ui::Align::Center);
@@ -75,8 +77,11 @@ void PausePopup::OnInit() {
     TextStyle noteStyle = note.Style();
     noteStyle.Fill = theme.GetColor("green");
     noteStyle.Align = TextAlign::Center;
+    noteStyle.Size = 42.f;
+    noteStyle.MinSize = 28.f;
+    noteStyle.Wrap = false;
     note.SetStyle(noteStyle);
-    note.GetBox().Place(ui::kBottom, {0.f, 40.f}, {kFrameSize.x, 70.f}).SetAlpha(0.f);
+    note.GetBox().Place(ui::kBottom, {0.f, -40.f}, {kFrameSize.x - 80.f, 64.f}).FitContent(false, false).SetAlpha(0.f);
     _savedNote = &note;
     _frame = &frame.GetBox();
 
@@ -133,16 +138,23 @@ void PausePopup::ManualSave() {
 Task<> PausePopup::SaveAndTell() {
     const bool saved = co_await Service<LocalDataService>().SaveAll();
     if (!saved)
-        co_return;
+        VLog::LogWarning("[PausePopup] The manual save did not reach the disk");
+    _savedNote->SetKey(saved ? "Pause.Saved" : "Pause.SaveFailed");
+    const ui::Theme& theme = ui::Theme::Current();
+    _savedNote->SetColor(theme.GetColor(saved ? "green" : "red"));
     ui::Box& note = _savedNote->GetBox();
     _noteMotion.Kill();
-    note.SetAlpha(1.f);
-    note.Object().SetLocalScale(0.6f);
-    _noteMotion = Sequence(*this)
-                      .Append(tween::Scale(note.Object(), 1.f, 0.25f).SetEase(Ease::OutBack))
-                      .AppendInterval(1.4f)
-                      .Append(tween::Progress(*this, 0.4f, [&note](float t) { note.SetAlpha(1.f - t); }))
-                      .SetUnscaled();
+    // Pops in, stays a moment, fades: one tween on real time, as the floor's clock stands still here.
+    _noteMotion =
+        tween::Progress(*this, kNoteSeconds,
+                        [&note](float t) {
+                            const float seconds = t * kNoteSeconds;
+                            note.Object().SetLocalScale(
+                                seconds < 0.25f ? 0.6f + 0.4f * ApplyEase(Ease::OutBack, seconds / 0.25f) : 1.f);
+                            note.SetAlpha(seconds < kNoteSeconds - 0.4f ? 1.f : (kNoteSeconds - seconds) / 0.4f);
+                        })
+            .SetEase(Ease::Linear)
+            .SetUnscaled();
 }
 
 void PausePopup::OnGameDifficultyButtonClick() {
