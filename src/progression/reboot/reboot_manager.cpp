@@ -27,6 +27,9 @@ void RebootManager::OpenRebootPanel(bool) {
     hud.SetLockMechanism(true);
     _isPanelActive = true;
     OnPanelActivationChanged(true);
+    // JOIN RebootPreviewTutorialPanel: once the panel shows the skill tree as a preview, and while the tutorial's
+    // RebootPreviewIntroduced is false,
+    // TutorialManager::Instance().OpenTutorialPanel<RebootPreviewTutorialPanel>(true).
 }
 
 void RebootManager::CloseRebootPanel() {
