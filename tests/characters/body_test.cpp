@@ -70,7 +70,8 @@ TEST_F(BodyTest, EverySkinAndSpecialBuildsWholeWithTheAnimatorOfTheContract) {
 
         const bool special = std::ranges::find(kSpecials, reference) != std::end(kSpecials);
         EXPECT_EQ(body.Object().Find("Aura") != nullptr, special);
-        EXPECT_FALSE(Shown(body, "Aura")) << "hidden until the owner shows it";
+        // Hidden until the owner shows it, but for the whale, who wears his riches.
+        EXPECT_EQ(Shown(body, "Aura"), reference == "whale");
         EXPECT_EQ(body.Object().Find("Snatch") != nullptr, reference == "cheater");
     }
     Step(3);

@@ -215,7 +215,15 @@ int main(int argc, char** argv) {
         for (const Pose& facing : kFacings)
             Sheet(folder / fmt::format("facing-{}.png", facing.Label), {}, {facing});
         const std::vector<Pose> states(std::begin(kStates), std::end(kStates));
-        for (const char* name : {"lou", "duck", "queen", "raccoons", "whale", "cheater"})
+        std::vector<std::string> names;
+        {
+            const fs::path data = fs::temp_directory_path() / ("velmora-bodies-" + NewGuid());
+            Game game({.Core = {.DataFolder = data}, .Window = WindowKind::None, .Boot = false});
+            names = AllBodies();
+            std::error_code ignored;
+            fs::remove_all(data, ignored);
+        }
+        for (const std::string& name : names)
             Sheet(folder / fmt::format("states-{}.png", name), {name}, states);
         Floor(folder / "floor.png");
         Sheet(folder / "specials.png", {"lou", "whale", "gorvak", "pit_boss", "cheater", "tourist"}, {kFacings[0]},

@@ -195,7 +195,7 @@ GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplate
 
     if (!look->Aura.empty()) {
         SpriteRenderer& aura =
-            AddPiece(root, "Aura", look->Aura, {0.f, 4.f}, 0, Sprite(look->Aura).Size() / 2.f, false);
+            AddPiece(root, "Aura", look->Aura, {0.f, 4.f}, 0, Sprite(look->Aura).Size() / 2.f, look->AuraShown);
         // On the carpet, under every character and machine that stands in it.
         aura.Layer = SortingLayer::FloorDecals;
         aura.Object().SetLocalScale(look->AuraScale);

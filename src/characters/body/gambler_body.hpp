@@ -51,7 +51,8 @@ private:
 
 // Builds the body named by a skin's BodyTemplateReference (or "whale", "gorvak", "pit_boss", "cheater") as a child of
 // the parent, its feet on the parent's origin. An unknown reference logs a warning and builds the first skin's body.
-// Special bodies carry a hidden child "Aura" that their owner shows; the cheater's also "Snatch".
+// Special bodies carry a child "Aura" that their owner shows and hides, hidden at first but for the whale's, which is
+// part of its look; the cheater's also "Snatch".
 GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplateReference);
 
 } // namespace velmora

@@ -59,12 +59,13 @@ struct GamblerBodyLook {
     float Scale = 1.f;
     // The animation set under data/animations.
     std::string Animations = "gambler";
-    // Drawn under the feet, hidden until the owner shows it; empty for none.
+    // Drawn under the feet, hidden until the owner shows it unless it is part of the look; empty for none.
     std::string Aura;
     float AuraScale = 1.f;
+    bool AuraShown = false;
     // Held up by the cheater.
     std::string Snatch;
-    VELMORA_RECORD(Art, Hands, Feet, Scale, Animations, Aura, AuraScale, Snatch)
+    VELMORA_RECORD(Art, Hands, Feet, Scale, Animations, Aura, AuraScale, AuraShown, Snatch)
 };
 
 // data/gamblers/skins.json.
