@@ -18,7 +18,8 @@ void ShopLook::Validate(const DataNode& node) const {
             member->Require(ui::Theme::Current().HasColor(value) || Color::Parse(value).has_value(),
                             "is neither a colour of the theme nor #rrggbb");
     }
-    for (const char* name : {"RowHeight", "IconSize", "InfoSize", "PriceWidth", "HeaderHeight"})
+    for (const char* name :
+         {"RowHeight", "IconSize", "InfoSize", "PriceWidth", "HeaderHeight", "NameSize", "PriceSize"})
         if (const auto member = node.Find(name))
             member->Require(member->As<double>() > 0., "must be above 0");
     constexpr std::array kGroups{"CherryMachine", "BellMachine",   "DiamondMachine", "CloverMachine",
@@ -68,10 +69,11 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     backdrop.SetSkin(ui::Theme::Current().GetSkin("dropdown.option"));
     backdrop.GetBox().Stretch();
     backdrop.BlocksPointer = false;
+    backdrop.PreserveAspect = false;
     backdrop.Object().SetActive(false);
     Backdrop = backdrop;
 
-    ui::Layout& row = ui::AddRow(button, 22.f, ui::Insets::Symmetric(22.f, 12.f));
+    ui::Layout& row = ui::AddRow(button, 16.f, ui::Insets::Symmetric(20.f, 10.f));
     row.GetBox().Stretch().FitContent(false, false);
     row.SetCrossAlign(ui::Align::Center);
 
@@ -101,14 +103,30 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     ui::Layout& texts = ui::AddColumn(row, 4.f);
     texts.GetBox().SetGrow(1.f).FitContent(false, true);
     texts.SetCrossAlign(ui::Align::Stretch);
+    // One line each: a long name shrinks rather than wrapping into the price.
     ui::Label& name = ui::AddText(texts, "", "heading");
-    name.GetBox().FitContent(false, true);
+    TextStyle nameStyle = name.Style();
+    nameStyle.Size = look.NameSize;
+    nameStyle.MinSize = look.NameSize * 0.75f;
+    nameStyle.Wrap = false;
+    name.SetStyle(nameStyle);
+    name.GetBox().SetSize({0.f, look.NameSize * 1.3f});
     Name = name;
     ui::Label& detail = ui::AddText(texts, "", "caption");
-    detail.GetBox().FitContent(false, true);
+    TextStyle detailStyle = detail.Style();
+    detailStyle.Wrap = false;
+    detailStyle.MinSize = detailStyle.Size * 0.7f;
+    detail.SetStyle(detailStyle);
+    detail.GetBox().SetSize({0.f, detailStyle.Size * 1.3f});
     Detail = detail;
 
     ui::Label& price = ui::AddText(row, "", "number");
+    TextStyle priceStyle = price.Style();
+    priceStyle.Size = look.PriceSize;
+    priceStyle.MinSize = look.PriceSize * 0.5f;
+    priceStyle.Align = TextAlign::Right;
+    priceStyle.VerticalAlign = TextVerticalAlign::Middle;
+    price.SetStyle(priceStyle);
     price.GetBox().SetSize({look.PriceWidth, look.RowHeight - 24.f});
     Price = price;
 

@@ -32,6 +32,8 @@ struct ShopLook {
     float InfoSize = 72.f;
     float PriceWidth = 240.f;
     float HeaderHeight = 112.f;
+    float NameSize = 40.f;
+    float PriceSize = 46.f;
     float Spacing = 12.f;
     std::string AffordableColor = "cream";
     std::string NotAffordableColor = "red";
@@ -40,8 +42,8 @@ struct ShopLook {
     // By the name of the upgrade group: "CherryMachine" ... "Gambler", "Cursor".
     std::map<std::string, ShopGroupLook> Groups;
     ShopGroupLook FallbackGroup;
-    VELMORA_RECORD(RowHeight, IconSize, InfoSize, PriceWidth, HeaderHeight, Spacing, AffordableColor,
-                   NotAffordableColor, LockIcon, SaleBadge, Groups, FallbackGroup)
+    VELMORA_RECORD(RowHeight, IconSize, InfoSize, PriceWidth, HeaderHeight, NameSize, PriceSize, Spacing,
+                   AffordableColor, NotAffordableColor, LockIcon, SaleBadge, Groups, FallbackGroup)
 
     void Validate(const DataNode& node) const;
 

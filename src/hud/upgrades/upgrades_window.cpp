@@ -38,6 +38,7 @@ void FoldoutButtonView::Build(UpgradeGroupType groupType) {
     backdrop.SetSkin(ui::Theme::Current().GetSkin("dropdown.option"));
     backdrop.GetBox().Stretch();
     backdrop.BlocksPointer = false;
+    backdrop.PreserveAspect = false;
     _backdrop = backdrop;
 
     ui::Layout& row = ui::AddRow(button, 22.f, ui::Insets::Symmetric(24.f, 10.f));
