@@ -7,6 +7,7 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
 
@@ -34,6 +35,13 @@ void WriteState(JsonWriter& state) {
     }
     if (const CoinsManager* coins = CoinsManager::TryInstance())
         state.Member("coins", coins->CoinCount());
+    // Every level bought of every upgrade, so that a purchase shows.
+    if (const UpgradesManager* upgrades = UpgradesManager::TryInstance(); upgrades && upgrades->IsInitialized()) {
+        int levels = 0;
+        for (const BaseUpgradeData* upgrade : upgrades->GetAvailableUpgrades())
+            levels += upgrades->GetLevelByDatabaseId(upgrade->DatabaseID);
+        state.Member("upgrades", levels);
+    }
     if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance()) {
         state.Member("machines", machines->SpawnedMachines().size());
         // "1@-4,0;2@4,0": each machine's kind and cell, sorted, so that a move or a swap shows.

@@ -4,6 +4,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/math/color.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/box.hpp"
 
 #include <map>
 
@@ -52,6 +53,9 @@ struct ShopLook {
     ::velmora::Color NotAffordable() const;
     const ShopGroupLook& Group(std::string_view groupName) const;
 };
+
+// Room on the right for the scroll bar, so that it never covers a row's info button.
+inline constexpr ui::Insets kListPadding{8.f, 8.f, 30.f, 8.f};
 
 // A palette name or "#rrggbb(aa)".
 Color ShopColor(std::string_view name);

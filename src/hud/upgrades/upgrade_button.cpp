@@ -80,8 +80,14 @@ void UpgradeButtonView::Build(int databaseId) {
 }
 
 void UpgradeButtonView::UpdateDisplay(const UpgradeButtonData& data) {
-    if (!_row.IsBuilt() || _builtFor != data.DatabaseID)
+    if (!_row.IsBuilt() || _builtFor != data.DatabaseID) {
         Build(data.DatabaseID);
+        _wasLocked.reset();
+    }
+    // Heard when an upgrade the player has seen locked opens up, not when a place is first filled.
+    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
+        PlaySound("shop.unlock");
+    _wasLocked = data.IsLocked;
     const ShopLook& look = ShopLook::Current();
     _row.Icon->Art = Sprite(data.Icon);
     _backgroundColor = ShopColor(look.Group(UpgradeGroupName(data.UpgradeGroupType)).Color);

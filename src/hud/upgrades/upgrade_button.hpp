@@ -64,6 +64,7 @@ private:
 
     int _builtFor = -1;
     ShopRow _row;
+    std::optional<bool> _wasLocked;
     std::string _stackText;
     Color _backgroundColor;
     Tween _feedback;

@@ -106,7 +106,7 @@ void UpgradesWindowView::OnInit() {
     ui::ScrollView& scroll = ui::AddScrollView(Object());
     scroll.GetBox().Stretch();
     _scroll = scroll;
-    ui::Layout& column = ui::AddColumn(scroll, ShopLook::Current().Spacing, ui::Insets::Symmetric(8.f, 8.f));
+    ui::Layout& column = ui::AddColumn(scroll, ShopLook::Current().Spacing, kListPadding);
     column.SetCrossAlign(ui::Align::Stretch);
 }
 
