@@ -65,6 +65,11 @@ void WriteState(JsonWriter& state) {
     if (const StatsManager* stats = StatsManager::TryInstance(); stats && stats->IsInitialized()) {
         state.Member("gambler_poops", stats->StatsData().TotalGamblerPoopCount.Value());
         state.Member("gambler_pokes", stats->StatsData().TotalGamblerPokeCount.Value());
+        // A whale's spins are not counted as gamblers' spins, so they count here with the player's.
+        int gamblerSpins = 0;
+        for (const auto& [kind, count] : stats->StatsData().TotalGamblerSpinsPerMachine.Value())
+            gamblerSpins += count;
+        state.Member("player_spins", stats->GetTotalSpins() - gamblerSpins);
     }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);

@@ -197,9 +197,11 @@ void GamblerCharacter::SpinCurrentMachine() {
     if (!machine)
         return;
     ++_currentSpinCount;
+    const bool alreadySpinning = machine->IsSpinning();
     machine->StartSpin(nullptr, false);
     OnSpinAction();
-    if (StatsManager* stats = StatsManager::TryInstance())
+    // A machine that was still spinning refuses the spin, and a refused spin is no spin in the statistics.
+    if (StatsManager* stats = StatsManager::TryInstance(); stats && !alreadySpinning && machine->IsSpinning())
         stats->IncrementTotalGamblerSpinsForMachineType(static_cast<SlotMachineType>(machine->GetMachineBaseID()), 1);
 }
 

@@ -10,11 +10,9 @@
 #include "economy/items/items_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
-#include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/ui/ui.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
@@ -24,7 +22,6 @@ namespace {
 
 // Around the body, from the feet: where a press or a script aims.
 constexpr Vec2 kPressPoint{0.f, 0.7f};
-constexpr float kPressRadius = 0.6f;
 
 std::string_view StateName(GamblerState state) {
     switch (state) {
@@ -325,26 +322,13 @@ void GamblerManager::ResetEntity() {
     _gamblersData = GamblersData{{}, {}, _defaultGamblersData.UnlockedGamblerSkins};
 }
 
-void GamblerManager::Update() {
-    // JOIN CursorBehavior: the world pointer clicks every IInteractable in its circle; then this goes.
-    const Pointer& pointer = Input::Current().GetPointer();
-    if (!pointer.WentUp || pointer.Cancelled || Ui::Current().IsPointerOverUi())
-        return;
-    const StateManager* states = StateManager::TryInstance();
-    if (!states || !states->IsCurrentState<GameMainState>())
-        return;
-    const Vec2 world = Camera::Main().ScreenToWorld(pointer.Position);
-    for (const Handle<GamblerCharacter>& gambler : std::vector(_spawnedGamblers))
-        if (gambler && gambler->IsInteractable() && Distance(gambler->Position() + kPressPoint, world) <= kPressRadius)
-            gambler->OnClicked();
-}
-
 void GamblerManager::CollectPressTargets(std::vector<PressTarget>& targets) const {
     const Camera& camera = Camera::Main();
     const Rect screen{{0.f, 0.f}, camera.ScreenSize()};
     const StateManager* states = StateManager::TryInstance();
     const bool playing = states && states->IsCurrentState<GameMainState>();
     int index = 0;
+    bool sleeperNamed = false;
     for (const Handle<GamblerCharacter>& gambler : _spawnedGamblers) {
         if (!gambler)
             continue;
@@ -353,6 +337,11 @@ void GamblerManager::CollectPressTargets(std::vector<PressTarget>& targets) cons
             playing && gambler->Object().IsActiveInHierarchy() && gambler->IsInteractable() && screen.Contains(point);
         targets.push_back(
             {fmt::format("gambler.{}", index++), point, std::string(StateName(gambler->CurrentState())), pressable});
+        // A script cannot know who fell asleep: this names the first sleeper that a press can reach.
+        if (pressable && !sleeperNamed) {
+            targets.push_back({"gambler.asleep", point, "Sleeping", true});
+            sleeperNamed = true;
+        }
     }
 }
 

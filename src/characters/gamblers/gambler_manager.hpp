@@ -105,9 +105,6 @@ public:
     void OnRebootReset() override;
     void ResetEntity() override;
 
-    // Until the cursor lands, a released press over a sleeping gambler in the main game is its click.
-    void Update() override;
-
 private:
     std::optional<std::string> ChooseSkinFor(int itemId) const;
     void ForgetUsedSkin(int itemId, const std::optional<std::string>& skinId);
