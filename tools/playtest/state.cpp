@@ -10,6 +10,8 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "hud/side_hub/side_hub.hpp"
 
 #include <fmt/ranges.h>
 
@@ -70,6 +72,11 @@ void WriteState(JsonWriter& state) {
         for (const auto& [kind, count] : stats->StatsData().TotalGamblerSpinsPerMachine.Value())
             gamblerSpins += count;
         state.Member("player_spins", stats->GetTotalSpins() - gamblerSpins);
+    }
+    if (HudManager* hud = HudManager::TryInstance(); hud && hud->IsInitialized()) {
+        state.Member("hud", std::string(EnumName(hud->CurrentState())));
+        const SideHubPresenter& hub = hud->SideHub();
+        state.Member("hub", hub.IsOpen() ? std::string(EnumName(hub.CurrentOpenWindow())) : std::string("closed"));
     }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);

@@ -28,6 +28,7 @@
 #include "engine/scene/scene.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 
 namespace velmora {
@@ -127,7 +128,7 @@ Task<> GameSceneProcessor::RunWaves() {
 
     // JOIN MuckoMachineManager
 
-    // JOIN HudManager
+    HudManager::Instance().Initialize();
 
     PopupManager::Instance().Initialize();
 

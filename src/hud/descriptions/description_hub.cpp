@@ -1,8 +1,69 @@
 #include "hud/descriptions/description_hub.hpp"
 
+#include "engine/ui/build.hpp"
+#include "hud/root/hud_box.hpp"
+
 namespace velmora {
 
-DescriptionHubPresenter::DescriptionHubPresenter(DescriptionHubView& view) : Presenter(DescriptionHubData{}, view) {}
+namespace {
+
+constexpr float kCardSpacing = 12.f;
+
+TextStyle TitleStyle() {
+    TextStyle style = ui::Theme::Current().Text("tooltip");
+    style.Face = FontFace::Bold;
+    style.Fill = ui::Theme::Current().GetColor("gold");
+    style.Size = 34.f;
+    return style;
+}
+
+void SetLine(ui::Label& label, const LocalizedEntryData& entry) {
+    if (entry.EntryKey.empty())
+        label.SetText({});
+    else
+        label.SetEntry(entry);
+    label.Object().SetActive(!entry.EntryKey.empty());
+}
+
+} // namespace
+
+void DescriptionFieldView::OnInit() {
+    ui::Image& card = Object().Add<ui::Image>();
+    card.SetSkin(ui::Theme::Current().GetSkin("tooltip"));
+    const ui::Skin& skin = ui::Theme::Current().GetSkin("tooltip");
+    Object().Add<ui::Layout>(ui::Layout::Kind::Column, 6.f, ui::Insets::Symmetric(skin.Padding.x, skin.Padding.y));
+    HudBox(Object()).SetSize({}).FitContent(false, true);
+    ui::Label& title = ui::AddText(*this, {}, "tooltip");
+    title.SetStyle(TitleStyle());
+    title.GetBox().FitContent(false, true);
+    _titleText = title;
+    ui::Label& description = ui::AddText(*this, {}, "tooltip");
+    description.GetBox().FitContent(false, true);
+    _descriptionText = description;
+}
+
+void DescriptionFieldView::UpdateDisplay(const DescriptionFieldData& data) {
+    SetLine(*_titleText, data.Title);
+    SetLine(*_descriptionText, data.Description);
+}
+
+void DescriptionHubView::OnInit() {
+    Object().DestroyChildren();
+    if (!Object().Get<ui::Layout>())
+        Object().Add<ui::Layout>(ui::Layout::Kind::Column, kCardSpacing);
+}
+
+void DescriptionHubView::UpdateDisplay(const DescriptionHubData& data) {
+    while (_descriptionFieldViews.size() < data.Descriptions.size()) {
+        SceneObject& row = Object().AddChild("DescriptionField");
+        row.SetActive(false);
+        _descriptionFieldViews.emplace_back(row.Add<DescriptionFieldView>());
+    }
+}
+
+DescriptionHubPresenter::DescriptionHubPresenter(DescriptionHubView& view) : Presenter(DescriptionHubData{}, view) {
+    Listen(GetModel().OnDataChanged, [this](const DescriptionHubData& data) { OnDataChanged(data); });
+}
 
 void DescriptionHubPresenter::InsertDescriptionAt(DescriptionFieldData descriptionFieldData, std::size_t index) {
     auto& entries = Data().Descriptions;
@@ -10,7 +71,8 @@ void DescriptionHubPresenter::InsertDescriptionAt(DescriptionFieldData descripti
     if (existing != entries.end())
         *existing = std::move(descriptionFieldData);
     else
-        entries.insert(entries.begin() + std::min(index, entries.size()), std::move(descriptionFieldData));
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(std::min(index, entries.size())),
+                       std::move(descriptionFieldData));
     GetModel().UpdateData();
 }
 
@@ -20,7 +82,8 @@ void DescriptionHubPresenter::RemoveDescriptionByKey(std::string_view key) {
 }
 
 void DescriptionHubPresenter::ClearAllDescriptions() {
-    GetModel().UpdateData({});
+    Data().Descriptions.clear();
+    GetModel().UpdateData();
 }
 
 void DescriptionHubPresenter::Push(const std::vector<DescriptionFieldData>& fields) {
@@ -31,6 +94,24 @@ void DescriptionHubPresenter::Push(const std::vector<DescriptionFieldData>& fiel
 void DescriptionHubPresenter::Remove(const std::vector<DescriptionFieldData>& fields) {
     for (const DescriptionFieldData& field : fields)
         RemoveDescriptionByKey(field.FieldKey);
+}
+
+void DescriptionHubPresenter::OnDataChanged(const DescriptionHubData& data) {
+    const auto& views = View().DescriptionFieldViews();
+    for (std::size_t i = 0; i < data.Descriptions.size(); ++i) {
+        DescriptionFieldView* view = views.at(i).Get();
+        if (!view)
+            continue;
+        if (i < _descriptionFieldPresenters.size())
+            _descriptionFieldPresenters[i]->GetModel().UpdateData(data.Descriptions[i]);
+        else
+            _descriptionFieldPresenters.push_back(
+                std::make_unique<DescriptionFieldPresenter>(data.Descriptions[i], *view));
+        view->Show();
+    }
+    for (std::size_t i = data.Descriptions.size(); i < _descriptionFieldPresenters.size(); ++i)
+        if (DescriptionFieldView* view = views.at(i).Get())
+            view->Hide();
 }
 
 } // namespace velmora

@@ -6,30 +6,77 @@
 
 namespace velmora {
 
+namespace ui {
+class Label;
+}
+
+// One card: a title over a body, both string-table entries. An empty key leaves its line empty.
+class DescriptionFieldView : public BaseView<DescriptionFieldData> {
+public:
+    using BaseView::BaseView;
+
+    void UpdateDisplay(const DescriptionFieldData& data) override;
+
+    const ui::Label& TitleText() const { return *_titleText; }
+    const ui::Label& DescriptionText() const { return *_descriptionText; }
+
+protected:
+    void OnInit() override;
+
+private:
+    Handle<ui::Label> _titleText;
+    Handle<ui::Label> _descriptionText;
+};
+
+class DescriptionFieldPresenter : public Presenter<DescriptionFieldData, DescriptionFieldView> {
+public:
+    using Presenter::Presenter;
+};
+
 struct DescriptionHubData {
+    // Index 0 is the top card.
     std::vector<DescriptionFieldData> Descriptions;
 };
 
-// Add it to a UI node: the cards are as wide as that node and hang from its top.
+// Add it to a UI node: the cards are as wide as that node and hang from its top. Cards are pooled: there are as
+// many as the most entries ever shown, and the ones not needed are hidden.
 class DescriptionHubView : public BaseView<DescriptionHubData> {
 public:
     using BaseView::BaseView;
 
-    void UpdateDisplay(const DescriptionHubData&) override {}
+    // Grows the pool to the number of entries; the presenter binds them.
+    void UpdateDisplay(const DescriptionHubData& data) override;
+
+    const std::vector<Handle<DescriptionFieldView>>& DescriptionFieldViews() const { return _descriptionFieldViews; }
+
+protected:
+    // Clears whatever cards a scene left under the container.
+    void OnInit() override;
+
+private:
+    std::vector<Handle<DescriptionFieldView>> _descriptionFieldViews;
 };
 
 class DescriptionHubPresenter : public Presenter<DescriptionHubData, DescriptionHubView> {
 public:
     explicit DescriptionHubPresenter(DescriptionHubView& view);
 
-    // An entry with the same key is replaced where it stands.
+    // An entry with the same key is replaced where it stands, whatever the index.
     void InsertDescriptionAt(DescriptionFieldData descriptionFieldData, std::size_t index = 0);
+    // Every entry with that key.
     void RemoveDescriptionByKey(std::string_view key);
     void ClearAllDescriptions();
 
     // Each goes on top in turn, so the last one ends highest.
     void Push(const std::vector<DescriptionFieldData>& fields);
     void Remove(const std::vector<DescriptionFieldData>& fields);
+
+    std::size_t RowPresenterCount() const { return _descriptionFieldPresenters.size(); }
+
+private:
+    void OnDataChanged(const DescriptionHubData& data);
+
+    std::vector<std::unique_ptr<DescriptionFieldPresenter>> _descriptionFieldPresenters;
 };
 
 } // namespace velmora

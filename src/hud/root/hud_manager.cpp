@@ -1,32 +1,208 @@
 #include "hud/root/hud_manager.hpp"
 
 #include "core/popups/popup_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
+#include "engine/ui/build.hpp"
+#include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "hud/counters/currency_counter.hpp"
+#include "hud/descriptions/description_hub.hpp"
+#include "hud/root/hud_box.hpp"
+#include "hud/root/hud_config.hpp"
+#include "hud/root/hud_listeners.hpp"
+#include "hud/root/screen_click_listener.hpp"
+#include "hud/side_hub/side_hub.hpp"
 #include "menus/pause/pause_popup.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 
-struct HudManager::Widgets {
-    explicit Widgets(SceneObject& root)
-        : descriptions(root.AddChild().Add<DescriptionHubView>()),
-          screenClicks(root.AddChild().Add<ScreenClickListener>()) {}
+namespace {
 
-    DescriptionHubPresenter descriptions;
+// Above the floor, below every popup.
+constexpr int kHudCanvasOrder = 10;
+
+const char* PlateArt(HudStyle style) {
+    return style == HudStyle::MidasTouch ? "hud/plate_midas" : "hud/plate";
+}
+
+} // namespace
+
+// What exists from first use: the canvas, the click catcher and the description stack.
+struct HudManager::Base {
+    explicit Base(SceneObject& owner)
+        : canvas(owner.AddChild("HudCanvas").Add<ui::Canvas>(kHudCanvasOrder)),
+          root(ui::AddBox(canvas, "Hud").Stretch()), bar(ui::AddBox(root, "Bar").Stretch()),
+          screenClicks(root.Object().AddChild("ScreenClickListener").Add<ScreenClickListener>()),
+          sideHubView(root.Object().AddChild("SideHub").Add<SideHubView>()),
+          descriptionView(root.Object().AddChild("DescriptionHub").Add<DescriptionHubView>()),
+          descriptions(descriptionView) {
+        const HudConfig& config = HudConfig::Current();
+        screenClicks.GetBox().Stretch();
+        HudBox(descriptionView.Object())
+            .SetAnchor(ui::kTopRight)
+            .SetPivot(ui::kTopRight)
+            .SetPosition({-(config.SideHubWidth + config.Margin * 2.f), config.Margin * 2.f + config.CounterSize.y})
+            .SetSize({config.DescriptionWidth, 0.f})
+            .FitContent(false, true);
+        descriptionView.Object().Get<ui::Layout>()->SetCrossAlign(ui::Align::Stretch);
+    }
+
+    ui::Canvas& canvas;
+    ui::Box& root;
+    // The counters and buttons, beneath the click catcher.
+    ui::Box& bar;
     ScreenClickListener& screenClicks;
-    SideHubPresenter sideHub;
+    SideHubView& sideHubView;
+    DescriptionHubView& descriptionView;
+    DescriptionHubPresenter descriptions;
 };
+
+struct HudManager::Widgets {
+    explicit Widgets(Base& base);
+
+    // The views stand in the order a player reads them; the presenters are built in the order of start-up, so that
+    // those built earlier hear a manager's event first.
+    ui::Layout& counters;
+    CurrencyView& goldView;
+    CurrencyView& poopView;
+    CurrencyView& ramView;
+    RamCapacityFieldView& ramCapacityView;
+    ui::Box& passiveIncomeContainer;
+    ui::Button& sidePanelButton;
+    ui::Button& pauseMenuButton;
+    std::optional<CurrencyPresenter> gold;
+    std::optional<CurrencyPresenter> ram;
+    std::optional<RamCapacityFieldPresenter> ramCapacity;
+    std::optional<CurrencyPresenter> poop;
+    std::optional<SideHubPresenter> sideHub;
+    Tween fade;
+};
+
+namespace {
+
+ui::Layout& AddCounterRow(ui::Box& bar) {
+    const HudConfig& config = HudConfig::Current();
+    ui::Layout& row = ui::AddRow(bar, config.CounterSpacing);
+    row.SetCrossAlign(ui::Align::Center);
+    row.GetBox().SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition({config.Margin, config.Margin});
+    return row;
+}
+
+template <class View>
+View& AddCounter(ui::Layout& row, std::string name) {
+    return row.Object().AddChild(std::move(name)).Add<View>();
+}
+
+ui::Button& AddRoundButton(ui::Box& bar, std::string id, std::string_view icon, std::string labelKey) {
+    const HudConfig& config = HudConfig::Current();
+    const bool labelled = !labelKey.empty();
+    ui::Button& button = ui::AddButton(bar, id, std::move(labelKey), "button.primary");
+    button.GetBox().SetSize(config.ButtonSize).FitContent(false, false);
+    const float iconSize = config.ButtonSize.y * (labelled ? 0.6f : 0.7f);
+    ui::Image& art = ui::AddImage(button, icon, {iconSize, iconSize}, "Icon");
+    art.BlocksPointer = false;
+    art.GetBox().Place(ui::kTop, {0.f, labelled ? 10.f : config.ButtonSize.y * 0.15f}, {iconSize, iconSize});
+    art.GetBox().SetPivot(ui::kTop);
+    // The label sits under the icon, not across it.
+    ui::Label& label = button.GetLabel();
+    TextStyle style = label.Style();
+    style.Size = 30.f;
+    style.Align = TextAlign::Center;
+    style.VerticalAlign = TextVerticalAlign::Bottom;
+    label.SetStyle(style);
+    label.GetBox().Stretch({4.f, 0.f, 4.f, 14.f});
+    return button;
+}
+
+} // namespace
+
+HudManager::Widgets::Widgets(Base& base)
+    : counters(AddCounterRow(base.bar)), goldView(AddCounter<CurrencyView>(counters, "GoldCounter")),
+      poopView(AddCounter<CurrencyView>(counters, "PoopCounter")),
+      ramView(AddCounter<CurrencyView>(counters, "RamCounter")),
+      ramCapacityView(AddCounter<RamCapacityFieldView>(counters, "RamCapacityField")),
+      passiveIncomeContainer(ui::AddBox(base.bar, "PassiveIncome")),
+      sidePanelButton(AddRoundButton(base.bar, "hub.open", "hud/shop", "Hud.Shop")),
+      pauseMenuButton(AddRoundButton(base.bar, "hud.pause", "hud/pause", {})) {
+    const HudConfig& config = HudConfig::Current();
+    passiveIncomeContainer.SetAnchor(ui::kTopLeft)
+        .SetPivot(ui::kTopLeft)
+        .SetPosition({config.Margin + config.CounterIconSize, config.Margin + config.CounterSize.y + 8.f})
+        .SetSize({config.CounterSize.x, 0.f});
+    sidePanelButton.GetBox().SetAnchor(ui::kRight).SetPivot(ui::kRight).SetPosition({-config.Margin, 0.f});
+    pauseMenuButton.GetBox()
+        .SetAnchor(ui::kTopRight)
+        .SetPivot(ui::kTopRight)
+        .SetPosition({-config.Margin, config.Margin});
+}
 
 HudManager::HudManager(SceneObject& object) : ManagerSingleton(object) {}
 HudManager::~HudManager() = default;
 
-void HudManager::Initialize() {
-    Built();
-    ChangeHudState(HudState::Disable);
+bool HudManager::IsInitialized() const {
+    return _widgets != nullptr;
+}
+
+HudManager::Base& HudManager::BuiltBase() {
+    if (!_base)
+        _base = std::make_unique<Base>(Object());
+    return *_base;
 }
 
 HudManager::Widgets& HudManager::Built() {
-    if (!_widgets)
-        _widgets = std::make_unique<Widgets>(Object());
-    return *_widgets;
+    if (_widgets)
+        return *_widgets;
+    Base& base = BuiltBase();
+    _widgets = std::make_unique<Widgets>(base);
+    Widgets& widgets = *_widgets;
+
+    // JOIN ActiveSkillsHubPresenter: the active-skill bar over its view, with an empty ActiveSkillsHubData.
+
+    Listen(widgets.pauseMenuButton.OnClick, [this] { OpenPauseMenu(); });
+    Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
+    // JOIN JukeBoxPopup and LeaderboardPopup: their two HUD buttons come with their popups.
+
+    // JOIN InfoTabController: its Initialize.
+
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    widgets.gold.emplace(CurrencyCounterData{CoinType::Gold, wallet.GetCurrencyAmount(CoinType::Gold), true},
+                         widgets.goldView);
+    widgets.goldView.SetLook(PlateArt(_currentStyle), "icons/Gold_Icon");
+    widgets.ram.emplace(CurrencyCounterData{CoinType::RAM, wallet.GetCurrencyAmount(CoinType::RAM), true},
+                        widgets.ramView);
+    widgets.ramView.SetLook(PlateArt(_currentStyle), "icons/RAM_Icon");
+    const SlotMachinesManager& machines = SlotMachinesManager::Instance();
+    const Money maxTokens = machines.GetMaxVipTokenCapacity();
+    widgets.ramCapacity.emplace(
+        RamCapacityFieldData{machines.GetCurrentMachineResourceTotal(), maxTokens, maxTokens > 0},
+        widgets.ramCapacityView);
+    widgets.poop.emplace(CurrencyCounterData{CoinType::Poop, wallet.GetCurrencyAmount(CoinType::Poop), true},
+                         widgets.poopView);
+    widgets.poopView.SetLook(PlateArt(_currentStyle), "icons/Poop_Icon");
+
+    widgets.sideHub.emplace(base.sideHubView, base.screenClicks, base.descriptions);
+
+    MachineHudStyleHandler& styles = base.root.Object().Add<MachineHudStyleHandler>();
+    styles.On(HudStyle::Default, [this] { ApplyStyle(HudStyle::Default); });
+    styles.On(HudStyle::MidasTouch, [this] { ApplyStyle(HudStyle::MidasTouch); });
+    HudStateListener& states = base.root.Object().Add<HudStateListener>();
+    Listen(states.OnHudEnabled, [this] { ShowHud(true); });
+    Listen(states.OnHudDisabled, [this] { ShowHud(false); });
+    return widgets;
+}
+
+void HudManager::Initialize() {
+    Built();
+    RebootManager::Instance().RegisterResettableComponent(*this);
+    DataResetManager::Instance().Register(*this);
+    ChangeHudState(HudState::Disable);
+    if (const RuntimeTilemapManager* floors = RuntimeTilemapManager::TryInstance())
+        ChangeHudStyle(floors->EditorData().ActiveSelectedStyle);
+    else
+        ChangeHudStyle(HudStyle::Default);
+    ScreenClicks().Deactivate();
 }
 
 void HudManager::ChangeHudState(HudState newState) {
@@ -36,23 +212,108 @@ void HudManager::ChangeHudState(HudState newState) {
     OnHudStateChanged(newState);
 }
 
+void HudManager::ShowHud(bool active) {
+    if (!_widgets)
+        return;
+    ui::Box& root = BuiltBase().root;
+    const float seconds = HudConfig::Current().FadeSeconds;
+    _widgets->fade.Kill();
+    if (active) {
+        root.Object().SetActive(true);
+        _widgets->fade = tween::To<float>(
+            root, [&root] { return root.Alpha(); }, [&root](float alpha) { root.SetAlpha(alpha); }, 1.f, seconds);
+    } else {
+        _widgets->fade =
+            tween::To<float>(
+                root, [&root] { return root.Alpha(); }, [&root](float alpha) { root.SetAlpha(alpha); }, 0.f, seconds)
+                .OnComplete([&root] { root.Object().SetActive(false); });
+    }
+}
+
+void HudManager::ApplyStyle(HudStyle style) {
+    _currentStyle = style;
+    Widgets& widgets = Built();
+    widgets.goldView.SetLook(PlateArt(style), "icons/Gold_Icon");
+    widgets.ramView.SetLook(PlateArt(style), "icons/RAM_Icon");
+    widgets.poopView.SetLook(PlateArt(style), "icons/Poop_Icon");
+    widgets.ramCapacityView.SetPlate(PlateArt(style));
+    BuiltBase().sideHubView.SetFrameArt(style == HudStyle::MidasTouch ? "hud/window_midas" : "ui/panel");
+}
+
 void HudManager::OpenSidePanel() {
     SideHub().OpenPanel();
 }
+
 void HudManager::OpenPauseMenu() {
     PopupManager::Instance().PushPopup<PausePopup>(true);
 }
-void HudManager::ShowPassiveIncome(const PassiveIncomeData&) {}
+
+void HudManager::ShowPassiveIncome(const PassiveIncomeData& data) {
+    Widgets& widgets = Built();
+    SceneObject& popUp = widgets.passiveIncomeContainer.Object().AddChild("PassiveIncome");
+    PassiveIncomeView& view = popUp.Add<PassiveIncomeView>();
+    HudBox(view.Object()).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft);
+    popUp.Add<PassiveIncomePopUp>(data, view);
+    const HudConfig& config = HudConfig::Current();
+    view.StartSequence(config.PassiveIncomeRise, config.PassiveIncomeSeconds);
+}
+
+std::size_t HudManager::PassiveIncomePopUpCount() const {
+    if (!_widgets)
+        return 0;
+    std::size_t count = 0;
+    for (const auto& child : _widgets->passiveIncomeContainer.Object().Children())
+        count += child->Get<PassiveIncomeView>() && child->IsAlive();
+    return count;
+}
+
 DescriptionHubPresenter& HudManager::Descriptions() {
-    return Built().descriptions;
+    return BuiltBase().descriptions;
 }
 SideHubPresenter& HudManager::SideHub() {
-    return Built().sideHub;
+    return *Built().sideHub;
 }
 ScreenClickListener& HudManager::ScreenClicks() {
-    return Built().screenClicks;
+    return BuiltBase().screenClicks;
 }
-void HudManager::OnRebootReset() {}
-void HudManager::ResetEntity() {}
+CurrencyPresenter& HudManager::GoldCurrencyPresenter() {
+    return *Built().gold;
+}
+CurrencyPresenter& HudManager::PoopCurrencyPresenter() {
+    return *Built().poop;
+}
+CurrencyPresenter& HudManager::RamCurrencyPresenter() {
+    return *Built().ram;
+}
+RamCapacityFieldPresenter& HudManager::RamCapacityPresenter() {
+    return *Built().ramCapacity;
+}
+
+ui::Button* HudManager::HudButton(std::string_view id) const {
+    if (!_widgets)
+        return nullptr;
+    for (ui::Button* button : {&_widgets->sidePanelButton, &_widgets->pauseMenuButton})
+        if (button->Id() == id)
+            return button;
+    return nullptr;
+}
+
+void HudManager::OnRebootReset() {
+    SideHubPresenter& sideHub = SideHub();
+    sideHub.SetOpenWindow(WindowType::Items, true);
+    sideHub.Reset();
+    // JOIN ItemWindowPresenter: PingForEndGameMachine.
+    // JOIN ActiveSkillsHubPresenter: OnRebootReset.
+}
+
+void HudManager::ResetEntity() {
+    SideHubPresenter& sideHub = SideHub();
+    sideHub.SetOpenWindow(WindowType::Items, true);
+    sideHub.Reset();
+    Descriptions().ClearAllDescriptions();
+    // JOIN InfoTabController: its presenter's Reset.
+    // JOIN ActiveSkillsHubPresenter: OnRebootReset, then OnDataReset.
+    // JOIN ItemWindowPresenter: PingForEndGameMachine.
+}
 
 } // namespace velmora

@@ -1,4 +1,5 @@
-// The root of the in-game HUD: builds its presenters, and owns the HUD state and the lock on it.
+// The root of the in-game HUD: builds its presenters, owns the HUD state with the lock on it and the HUD style, and
+// puts the windows back to their first view at a reboot or a full reset.
 #pragma once
 
 #include "core/framework/hud_state.hpp"
@@ -6,11 +7,18 @@
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "hud/counters/passive_income.hpp"
-#include "hud/descriptions/description_hub.hpp"
-#include "hud/root/screen_click_listener.hpp"
-#include "hud/side_hub/side_hub.hpp"
 
 namespace velmora {
+
+namespace ui {
+class Button;
+}
+
+class CurrencyPresenter;
+class DescriptionHubPresenter;
+class RamCapacityFieldPresenter;
+class ScreenClickListener;
+class SideHubPresenter;
 
 class HudManager : public ManagerSingleton<HudManager>,
                    public IInitializable,
@@ -21,23 +29,34 @@ public:
     ~HudManager() override;
 
     void Initialize() override;
-    bool IsInitialized() const { return _widgets != nullptr; }
+    bool IsInitialized() const;
 
     HudState CurrentState() const { return _currentState; }
-    // Ignored while the HUD is locked.
+    // Ignored while the HUD is locked, and for the state it is in.
     void ChangeHudState(HudState newState);
     void SetLockMechanism(bool isLocked) { _isLockedOnState = isLocked; }
+    bool IsLocked() const { return _isLockedOnState; }
     // Always notifies: the choice itself is kept with the workshop's data.
     void ChangeHudStyle(HudStyle hudStyle) { OnHudStyleChanged(hudStyle); }
+    HudStyle CurrentStyle() const { return _currentStyle; }
 
     void OpenSidePanel();
     void OpenPauseMenu();
+    // One pop-up for each call, even several in a frame.
     void ShowPassiveIncome(const PassiveIncomeData& data);
+    std::size_t PassiveIncomePopUpCount() const;
 
-    // These build the HUD when start-up has not yet done so.
+    // The description stack exists from first use, so that states may clear it before start-up built the rest.
     DescriptionHubPresenter& Descriptions();
+    // These build the HUD when start-up has not yet done so.
     SideHubPresenter& SideHub();
     ScreenClickListener& ScreenClicks();
+    CurrencyPresenter& GoldCurrencyPresenter();
+    CurrencyPresenter& PoopCurrencyPresenter();
+    CurrencyPresenter& RamCurrencyPresenter();
+    RamCapacityFieldPresenter& RamCapacityPresenter();
+    // Null while that screen does not exist yet.
+    ui::Button* HudButton(std::string_view id) const;
 
     void OnRebootReset() override;
     void ResetEntity() override;
@@ -46,13 +65,19 @@ public:
     Event<HudStyle> OnHudStyleChanged;
 
 private:
+    struct Base;
     struct Widgets;
 
+    Base& BuiltBase();
     Widgets& Built();
+    void ShowHud(bool active);
+    void ApplyStyle(HudStyle style);
 
+    std::unique_ptr<Base> _base;
     std::unique_ptr<Widgets> _widgets;
     bool _isLockedOnState = false;
     HudState _currentState = HudState::None;
+    HudStyle _currentStyle = HudStyle::Default;
 };
 
 } // namespace velmora

@@ -1,16 +1,22 @@
-// Catches the presses that land outside an open panel of the HUD.
+// Catches the presses that land outside an open panel of the HUD, so that they close it and go no further.
 #pragma once
 
-#include "engine/scene/scene_object.hpp"
+#include "engine/ui/controls.hpp"
 
 namespace velmora {
 
-class ScreenClickListener : public Component {
+class ScreenClickListener : public ui::Control {
 public:
-    using Component::Component;
+    // No id: scripts press the floor, not this.
+    explicit ScreenClickListener(SceneObject& object) : ui::Control(object, {}) {
+        Focusable = false;
+        PressFeedback = false;
+    }
 
     void Activate() { Object().SetActive(true); }
     void Deactivate() { Object().SetActive(false); }
+
+    void PointerDown(Vec2 /*local*/) override { OnScreenClick(); }
 
     Event<> OnScreenClick;
 };

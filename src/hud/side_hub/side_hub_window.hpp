@@ -3,7 +3,11 @@
 
 #include "engine/base/event.hpp"
 
+#include <memory>
+
 namespace velmora {
+
+class SceneObject;
 
 enum class WindowType { Items = 0, Upgrades = 1, Prestige = 2, Poop = 3 };
 
@@ -19,7 +23,12 @@ public:
     // Holds the list at a position (1 is the top) while a tutorial points into it.
     virtual void SetLocknessForScroll(bool /*isLocked*/, float /*position*/) {}
 
+    // After any change that may turn HasOffer; the hub then tests the dot again.
     Event<> OnWindowRefreshed;
 };
+
+// Builds the window of that type over its frame, which fills the hub below the tabs; null while that window does not
+// exist yet, and then its tab stays hidden. Defined with the side hub.
+std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& frame);
 
 } // namespace velmora

@@ -18,6 +18,7 @@ void RebootManager::ResetListeners() {
     for (const Handle<IRebootListener>& listener : RebootWalkOrder(_resettableComponents))
         if (listener)
             listener->OnRebootReset();
+    OnRebootTriggered();
 }
 
 void RebootManager::OpenRebootPanel(bool) {

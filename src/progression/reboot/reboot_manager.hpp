@@ -24,6 +24,8 @@ public:
     bool IsPanelActive() const { return _isPanelActive; }
 
     Event<bool> OnPanelActivationChanged;
+    // At the end of a reboot, once every listener has been reset.
+    Event<> OnRebootTriggered;
 
 private:
     std::vector<Handle<IRebootListener>> _resettableComponents;
