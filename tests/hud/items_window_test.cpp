@@ -75,9 +75,11 @@ ItemDefinition Item(int id, int sortIndex, std::vector<Money> prices, int maxSta
     item.MaxStackSize = maxStack;
     for (int level = 0; level < static_cast<int>(prices.size()); ++level)
         item.OverriddenPrices.push_back({level, prices[static_cast<std::size_t>(level)]});
-    item.DescriptionsWhenUnlocked = {{fmt::format("About{}", id), {"Title", {}}, {"Text", {}}},
-                                     {fmt::format("More{}", id), {"Title", {}}, {"Text", {}}}};
-    item.DescriptionsWhenLocked = {{fmt::format("Locked{}", id), {"Title", {}}, {"Text", {}}}};
+    item.DescriptionsWhenUnlocked = {
+        {fmt::format("About{}", id), {"Hud.Window.Items", {}}, {"Hud.LastMachine.Detail", {}}},
+        {fmt::format("More{}", id), {"Hud.Window.Items", {}}, {"Hud.LastMachine.Detail", {}}}};
+    item.DescriptionsWhenLocked = {
+        {fmt::format("Locked{}", id), {"Hud.Window.Items", {}}, {"Hud.LastMachine.Detail", {}}}};
     return item;
 }
 

@@ -21,10 +21,10 @@ struct HudConfig {
     float FadeSeconds = 0.2f;
     float PassiveIncomeRise = 120.f;
     float PassiveIncomeSeconds = 1.4f;
-    float SideHubWidth = 820.f;
+    float SideHubWidth = 900.f;
     // The hub's anchored X from the canvas's right edge, open and closed.
     float SideHubIdlePositionX = -24.f;
-    float SideHubHiddenPositionX = 880.f;
+    float SideHubHiddenPositionX = 960.f;
     float SideHubTweenDuration = 0.35f;
     Ease SideHubTweenCurve = Ease::OutCubic;
     Vec2 TabSize{150.f, 124.f};

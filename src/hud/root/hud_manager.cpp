@@ -8,6 +8,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/descriptions/description_hub.hpp"
+#include "hud/items/item_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/hud_listeners.hpp"
@@ -302,7 +303,7 @@ void HudManager::OnRebootReset() {
     SideHubPresenter& sideHub = SideHub();
     sideHub.SetOpenWindow(WindowType::Items, true);
     sideHub.Reset();
-    // JOIN ItemWindowPresenter: PingForEndGameMachine.
+    PingForEndGameMachine();
     // JOIN ActiveSkillsHubPresenter: OnRebootReset.
 }
 
@@ -313,7 +314,12 @@ void HudManager::ResetEntity() {
     Descriptions().ClearAllDescriptions();
     // JOIN InfoTabController: its presenter's Reset.
     // JOIN ActiveSkillsHubPresenter: OnRebootReset, then OnDataReset.
-    // JOIN ItemWindowPresenter: PingForEndGameMachine.
+    PingForEndGameMachine();
+}
+
+void HudManager::PingForEndGameMachine() {
+    if (auto* items = dynamic_cast<ItemWindowPresenter*>(SideHub().Window(WindowType::Items)))
+        items->PingForEndGameMachine();
 }
 
 } // namespace velmora

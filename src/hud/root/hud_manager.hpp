@@ -7,6 +7,8 @@
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "hud/counters/passive_income.hpp"
+#include "hud/descriptions/description_hub.hpp"
+#include "hud/side_hub/side_hub.hpp"
 
 namespace velmora {
 
@@ -15,10 +17,8 @@ class Button;
 }
 
 class CurrencyPresenter;
-class DescriptionHubPresenter;
 class RamCapacityFieldPresenter;
 class ScreenClickListener;
-class SideHubPresenter;
 
 class HudManager : public ManagerSingleton<HudManager>,
                    public IInitializable,
@@ -71,6 +71,7 @@ private:
     Base& BuiltBase();
     Widgets& Built();
     void ShowHud(bool active);
+    void PingForEndGameMachine();
     void ApplyStyle(HudStyle style);
 
     std::unique_ptr<Base> _base;

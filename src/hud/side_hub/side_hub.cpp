@@ -4,10 +4,12 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/descriptions/description_hub.hpp"
+#include "hud/items/item_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "hud/upgrades/upgrades_window.hpp"
 
 namespace velmora {
 
@@ -42,14 +44,12 @@ std::size_t IndexOf(WindowType type) {
 
 } // namespace
 
-std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& /*frame*/) {
+std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& frame) {
     switch (type) {
     case WindowType::Items:
-        // JOIN ItemWindowPresenter: return std::make_unique<ItemWindowPresenter>(frame);
-        return nullptr;
+        return std::make_unique<ItemWindowPresenter>(frame.Add<ItemWindowView>());
     case WindowType::Upgrades:
-        // JOIN UpgradesWindowPresenter: return std::make_unique<UpgradesWindowPresenter>(frame);
-        return nullptr;
+        return std::make_unique<UpgradesWindowPresenter>(frame.Add<UpgradesWindowView>());
     case WindowType::Prestige:
         // JOIN PrestigeWindowPresenter: its tab stays hidden until the window exists.
         return nullptr;
@@ -153,7 +153,7 @@ void SideHubView::OnInit() {
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
     _frame = frame;
 
-    ui::Layout& column = ui::AddColumn(*this, 18.f, ui::Insets::Symmetric(36.f, 34.f));
+    ui::Layout& column = ui::AddColumn(*this, 14.f, ui::Insets::Symmetric(28.f, 30.f));
     column.GetBox().Stretch().FitContent(false, false);
     column.SetCrossAlign(ui::Align::Stretch);
 
