@@ -47,9 +47,9 @@ std::size_t IndexOf(WindowType type) {
 std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& frame) {
     switch (type) {
     case WindowType::Items:
-        return std::make_unique<ItemWindowPresenter>(frame.Add<ItemWindowView>());
+        return std::make_unique<ItemWindowPresenter>(frame);
     case WindowType::Upgrades:
-        return std::make_unique<UpgradesWindowPresenter>(frame.Add<UpgradesWindowView>());
+        return std::make_unique<UpgradesWindowPresenter>(frame);
     case WindowType::Prestige:
         // JOIN PrestigeWindowPresenter: its tab stays hidden until the window exists.
         return nullptr;
