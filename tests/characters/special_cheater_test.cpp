@@ -1,5 +1,8 @@
 #include "characters/special/cheater_character.hpp"
+#include "characters/special/pit_boss_character.hpp"
 #include "characters/special/special_character_manager.hpp"
+#include "core/input/input_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -9,7 +12,9 @@
 #include "engine/behaviour/behaviour_tree_runner.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input.hpp"
 #include "engine/pathfinding/path_agent.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
@@ -192,6 +197,36 @@ TEST_F(Cheater, OnceUnlockedHeComesOnHisClockAndAFullResetLocksHimAgain) {
     DataResetManager::Instance().OnConfirmReset();
     EXPECT_TRUE(RunUntil([] { return Live() == 0; }, 3.f));
     EXPECT_TRUE(Spawner().IsCharacterLocked(kCheater));
+}
+
+TEST_F(Cheater, ThePlayersPressCatchesTheCheaterAndParksThePitBoss) {
+    while (PopupManager::Instance().GetActivePopup())
+        PopupManager::Instance().CloseActivePopup();
+    InputManager::Instance().SetGameInputEnabled(true);
+    CheaterCharacter& cheater = Sneak({5.f, -3.f}, 0);
+    const Handle<SceneObject> caught(cheater.Object());
+    const auto press = [this](Vec2 world) {
+        Input::Current().Push(MouseMoveEvent{Camera::Main().WorldToScreen(world)});
+        Step(4);
+        Input::Current().Push(MouseButtonEvent{MouseButton::Left, true});
+        Step();
+        Input::Current().Push(MouseButtonEvent{MouseButton::Left, false});
+        Step();
+    };
+    press({5.f, -2.2f});
+    EXPECT_FALSE(cheater.IsInteractable());
+    Run(1.5f);
+    EXPECT_FALSE(caught);
+
+    Spawner().UnlockCharacter(1);
+    Run(0.5f);
+    PitBossCharacter& boss = *Spawner().CharactersParent().GetInChildren<PitBossCharacter>();
+    boss.GetPathAgent()->Stop();
+    boss.Object().SetPosition({-6.f, -3.f});
+    Step();
+    ASSERT_EQ(boss.State(), PitBossState::Walking);
+    press({-6.f, -2.2f});
+    EXPECT_EQ(boss.State(), PitBossState::Idle);
 }
 
 } // namespace
