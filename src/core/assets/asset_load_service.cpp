@@ -32,8 +32,10 @@ void AssetLoadService::ReleaseAsset(std::string_view reference) {
     const auto found = _loads.find(reference);
     if (found == _loads.end() || !found->second->heldByReference)
         return;
-    found->second->heldByReference = false;
-    Release(found->second);
+    // A copy: Release erases the map's own entry, which must not be what it compares against.
+    const std::shared_ptr<Load> load = found->second;
+    load->heldByReference = false;
+    Release(load);
 }
 
 bool AssetLoadService::IsAssetLoaded(AssetKind kind, std::string_view address) const {

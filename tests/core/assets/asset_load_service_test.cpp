@@ -72,6 +72,26 @@ TEST_F(AssetLoads, AFailedLoadFailsEveryCallerUntilReleased) {
     EXPECT_EQ(Built(builder), "found");
 }
 
+// Releasing one of several held loads leaves the others as they were (the sanitizer build sees a freed entry read).
+TEST_F(AssetLoads, ReleasingOneOfSeveralLoadsKeepsTheOthers) {
+    AssetLoadService& service = Service<AssetLoadService>();
+    Owner owner;
+    std::vector<TemplateBuilder> builders(3);
+    std::string failure;
+    const std::string addresses[] = {"Test.A", "Test.B", "Test.C"};
+    for (std::size_t index = 0; index < builders.size(); ++index) {
+        Assets::Current().RegisterTemplate(addresses[index], Named(addresses[index]));
+        owner.Start(LoadInto(addresses[index], &builders[index], &failure));
+    }
+    Step();
+    service.ReleaseAsset("Test.A");
+    EXPECT_FALSE(service.IsLoadHeld("Test.A"));
+    EXPECT_TRUE(service.IsLoadHeld("Test.B"));
+    EXPECT_TRUE(service.IsLoadHeld("Test.C"));
+    EXPECT_EQ(Built(builders[1]), "Test.B");
+    EXPECT_EQ(failure, "");
+}
+
 TEST_F(AssetLoads, AnInstanceHoldsItsLoadUntilItIsReleasedOrDestroyed) {
     Assets& assets = Assets::Current();
     AssetLoadService& service = Service<AssetLoadService>();
