@@ -132,6 +132,8 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
 
     ui::Button& info = ui::AddButton(row, id + ".info", "Shop.Info", "button.secondary");
     info.GetBox().SetSize({look.InfoSize, look.InfoSize});
+    // The skin's padding is for wide buttons; this one is a square with one letter in it.
+    info.GetLabel().GetBox().Stretch();
     Info = info;
 }
 
