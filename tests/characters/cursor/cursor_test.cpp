@@ -14,6 +14,7 @@
 #include "engine/ui/build.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
+#include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "support/test_game.hpp"
 
 #include <limits>
@@ -317,6 +318,19 @@ TEST_F(CursorTest, TheHoverCircleShowsOnlyWhilePressedOnAnUncoveredFloorAndTheSt
     Release();
     Step();
     EXPECT_FALSE(hover.IsShown());
+
+    PopupManager::Instance().PushPopup<GameModeSelectionPopup>(true);
+    Step();
+    Press(kSpot);
+    Step();
+    EXPECT_FALSE(hover.IsShown()) << "a popup covers the floor";
+    Release();
+    PopupManager::Instance().CloseActivePopup();
+    Step();
+    Press(kSpot);
+    Step();
+    EXPECT_TRUE(hover.IsShown());
+    Release();
 }
 
 TEST_F(CursorTest, PreferencesAreSavedAndAResetLeavesThemAsTheyWere) {

@@ -196,6 +196,33 @@ TEST_F(MachineMoving, ADropOnAnotherMachineSwapsTheTwoAndTheFloorRemembersBoth) 
         EXPECT_EQ(machine->TilePos(), machine->GetMachineBaseID() == kBell ? cherryCell : bellCell);
 }
 
+TEST_F(MachineMoving, ACarriedMachineScrollsTheFloorAtTheScreensEdgeUnlessFullyZoomedOut) {
+    SetRemodellingLevel(1);
+    VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();
+    camera.SetTargetZoom(camera.PanZoom.MaxZoom);
+    ASSERT_TRUE(camera.IsAtMaxZoom());
+    int pans = 0;
+    const Subscription counting = camera.OnPanned.Subscribe([&pans](Vec2) { ++pans; });
+    SlotMachine& cherry = Machine(0);
+    Press(cherry.Position() + kFace);
+    Run(1.3f);
+    ASSERT_EQ(cherry.CurrentMode(), SlotMachineMode::Remodelling);
+    const Vec2 edge{Camera::Main().ScreenSize().x - 5.f, Camera::Main().ScreenSize().y / 2.f};
+    Input::Current().Push(MouseMoveEvent{edge});
+    Run(0.5f);
+    EXPECT_EQ(pans, 0);
+
+    camera.SetTargetZoom(camera.PanZoom.MinZoom);
+    Run(0.5f);
+    EXPECT_GT(pans, 10);
+    Input::Current().Push(MouseMoveEvent{Camera::Main().ScreenSize() / 2.f});
+    Step(2);
+    pans = 0;
+    Run(0.3f);
+    EXPECT_EQ(pans, 0) << "away from the edge the floor stays";
+    Release();
+}
+
 TEST_F(MachineMoving, AMachineThatGoesWhileCarriedGivesTheCursorAndTheCameraBack) {
     SetRemodellingLevel(1);
     SlotMachine& cherry = Machine(0);
