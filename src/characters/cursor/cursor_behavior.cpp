@@ -47,14 +47,22 @@ void CursorSettings::Validate() const {
         throw DataError("data/cursor.json: DefaultPreferences.Sensitivity must lie in 0..1");
 }
 
-const CursorSettings& LoadCursorSettings() {
-    const CursorSettings& settings = LoadData<CursorSettings>("cursor");
-    static const CursorSettings* checked = nullptr;
-    if (checked != &settings) {
-        settings.Validate();
-        checked = &settings;
+namespace {
+
+// Checked as it is read, so that a bad file fails at load and names its field.
+struct CheckedCursorSettings {
+    CursorSettings Settings;
+
+    void Read(const DataNode& node) {
+        Settings = node.As<CursorSettings>();
+        Settings.Validate();
     }
-    return settings;
+};
+
+} // namespace
+
+const CursorSettings& LoadCursorSettings() {
+    return LoadData<CheckedCursorSettings>("cursor").Settings;
 }
 
 HoverView::HoverView(SceneObject& object, Sprite art)
@@ -306,6 +314,7 @@ void CursorBehavior::Update() {
     if (_hoverPresenter)
         _hoverPresenter->SetDisplayCondition(_isTouchPressed && IsHoverAllowed());
     RefreshCursorIcon();
+    RefreshVisibility();
 }
 
 void CursorBehavior::TrackTouchAndMouse() {

@@ -149,20 +149,7 @@ RaycastController::InteractableHandle RaycastController::TopmostHandle() const {
 }
 
 IInteractable* RaycastController::GetTopmostInteractable() const {
-    return TopmostHandle().Get();
-}
-
-std::vector<IInteractable*> RaycastController::InteractablesInClickCircle() const {
-    std::vector<IInteractable*> found;
-    for (SceneObject* object : _clickDetector2D.Detected())
-        if (IInteractable* interactable = Resolve(object).Get())
-            found.push_back(interactable);
-    return found;
-}
-
-bool RaycastController::IsHovered(const IInteractable& interactable) const {
-    return std::ranges::any_of(_currentlyHovered,
-                               [&](const InteractableHandle& member) { return member.Get() == &interactable; });
+    return _topmost.Get();
 }
 
 bool RaycastController::ClickCircleGate() const {
@@ -187,11 +174,13 @@ void RaycastController::RunPass() {
         for (SceneObject* object : _clickDetector2D.Detected())
             if (InteractableHandle interactable = Resolve(object))
                 interactable->OnHovering(ClosestPoint(*object, at));
+        _topmost = TopmostHandle();
         bool added = false;
-        InteractableHandle topmost = TopmostHandle();
-        Add(_currentlyHovered, topmost, added);
+        Add(_currentlyHovered, _topmost, added);
         if (added)
-            topmost->OnHoverEnter();
+            _topmost->OnHoverEnter();
+    } else {
+        _topmost.Reset();
     }
     if (HoverCircleGate()) {
         for (SceneObject* object : _detector2D.Detected()) {
@@ -258,9 +247,12 @@ bool RaycastController::ShouldBlockWorldInteraction() const {
     const Ui::Hit hit = Ui::Current().HitTest(screen);
     if (!hit.Box)
         return false;
-    if (LoadCursorSettings().DebugLogs)
-        VLog::Log(fmt::format("UI blocked world click at ({:.0f}, {:.0f}). Blocker: {}", screen.x, screen.y,
-                              hit.Box->Object().Name()));
+    if (LoadCursorSettings().DebugLogs) {
+        std::string path;
+        for (const SceneObject* object = &hit.Box->Object(); object; object = object->Parent())
+            path = path.empty() ? object->Name() : object->Name() + "/" + path;
+        VLog::Log(fmt::format("UI blocked world click at ({:.0f}, {:.0f}). Blocker: {}", screen.x, screen.y, path));
+    }
     return true;
 }
 
@@ -273,6 +265,7 @@ void RaycastController::CastClick() {
     if (ShouldBlockWorldInteraction())
         return;
     InteractableHandle topmost = TopmostHandle();
+    _topmost = topmost;
     _recentClickedInteractable = topmost;
     if (!InState<GameMainState>()) {
         if (topmost && topmost->IsInteractable()) {

@@ -31,11 +31,8 @@ public:
 
     float ClickRadius() const;
     float HoverRadius() const;
-    // The topmost interactable under the click circle, by the sorting of what draws it.
+    // The topmost interactable under the click circle at the last pass or press, by the sorting of what draws it.
     IInteractable* GetTopmostInteractable() const;
-    // What the click circle or the hover circle holds now.
-    std::vector<IInteractable*> InteractablesInClickCircle() const;
-    bool IsHovered(const IInteractable& interactable) const;
 
     // Layer value in the upper 32 bits, the order with its sign flipped in the lower: signed comparison sorts both.
     static std::int64_t SortingKey(const SceneObject& colliderObject);
@@ -69,6 +66,7 @@ private:
     float _sincePass = 0.f;
     bool _isHoveringActive = false;
     bool _isInitialized = false;
+    InteractableHandle _topmost;
     InteractableHandle _recentClickedInteractable;
     std::vector<InteractableHandle> _clickedInteractables;
     std::vector<InteractableHandle> _currentlyHovered;

@@ -36,10 +36,26 @@ CoinType PaidCoin(SlotOutcomeType outcome) {
     }
 }
 
+struct CheckedMoveSettings {
+    MachineMoveSettings Settings;
+
+    void Read(const DataNode& node) {
+        Settings = node.As<MachineMoveSettings>();
+        if (!(Settings.RequiredDelay >= 0.f))
+            throw DataError("data/cursor_remodel.json: RequiredDelay must not be below 0");
+        if (!(Settings.RequiredHoldTime > 0.f))
+            throw DataError("data/cursor_remodel.json: RequiredHoldTime must be above 0");
+    }
+};
+
 } // namespace
 
+const MachineMoveSettings& LoadMachineMoveSettings() {
+    return LoadData<CheckedMoveSettings>("cursor_remodel").Settings;
+}
+
 SlotMachine::SlotMachine(SceneObject& object, const SlotMachineConfig& config)
-    : Component(object), _config(config), _move(LoadData<MachineMoveSettings>("cursor_remodel")) {
+    : Component(object), _config(config), _move(LoadMachineMoveSettings()) {
     SpriteRenderer& ghost = AddSprite(object, "DropMarker", Sprite(LoadCursorSettings().Looks.DropMarker), {}, -50);
     ghost.Layer = SortingLayer::FloorDecals;
     ghost.Object().SetActive(false);

@@ -27,6 +27,9 @@ struct MachineMoveSettings {
     VELMORA_RECORD(RequiredDelay, RequiredHoldTime, FingerSnapYOffset)
 };
 
+// Read and checked once a run; a bad file throws DataError naming its field.
+const MachineMoveSettings& LoadMachineMoveSettings();
+
 class SlotMachine : public Component, public IInteractable, public IVelmDisposable, public IDynamicSorting {
 public:
     SlotMachine(SceneObject& object, const SlotMachineConfig& config);

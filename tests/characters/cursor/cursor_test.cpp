@@ -7,6 +7,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/floor_layers.hpp"
+#include "economy/machines/slot_machine.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
@@ -96,6 +97,33 @@ protected:
     }
     static void Buy(int upgradeId) { UpgradesManager::Instance().UpdateLevelByDatabaseId(upgradeId); }
 };
+
+TEST(CursorData, ABadFileIsRefusedAtLoadAndNamesItsField) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"cursor.json", R"({"ClickRadius": 0})"},
+        {"cursor.json", R"({"DetectionInterval": -1})"},
+        {"cursor.json", R"({"GamepadCursorSpeedMin": 500, "GamepadCursorSpeedMax": 100})"},
+        {"cursor.json", R"({"DefaultPreferences": {"Sensitivity": 1.5}})"},
+        {"cursor.json", R"({"Looks": {"Arrow": "cursor/no_such_look"}})"},
+        {"cursor_remodel.json", R"({"RequiredHoldTime": 0})"},
+    };
+    for (const auto& [file, text] : cases) {
+        AssetsOverlay assets;
+        assets.Write("data/" + file, text);
+        TempFolder data;
+        Engine engine({.DataFolder = data.Path(), .AssetsFolder = assets.Path()});
+        const std::string field = text.substr(2, text.find('"', 2) - 2);
+        EXPECT_THAT(
+            [&] {
+                if (file == "cursor.json")
+                    LoadCursorSettings();
+                else
+                    LoadMachineMoveSettings();
+            },
+            testing::ThrowsMessage<DataError>(testing::HasSubstr(field)))
+            << text;
+    }
+}
 
 TEST(PointerSortingKey, OrdersByLayerThenByOrder) {
     struct Case {
