@@ -240,9 +240,8 @@ void RaycastController::OnHoverColliderLeft(SceneObject& object) {
 }
 
 bool RaycastController::ShouldBlockWorldInteraction() const {
-    // The floor takes presses under the HUD as well; elsewhere a control in the way keeps the press.
-    if (InState<GameMainState>())
-        return false;
+    // Whatever of the UI takes the pointer keeps the press, in the main game too: a press on a shop's row spins no
+    // machine behind it, and one beside an open panel only closes the panel.
     const Vec2 screen = Camera::Main().WorldToScreen(Object().Position());
     const Ui::Hit hit = Ui::Current().HitTest(screen);
     if (!hit.Box)

@@ -1,5 +1,6 @@
 // The world end of the cursor: it stands at the world point under the cursor and hands presses, releases and hovers to
-// the IInteractable objects within its click circle and, with the hover upgrades, its wider hover circle.
+// the IInteractable objects within its click circle and, with the hover upgrades, its wider hover circle. A press on
+// the UI stays there.
 #pragma once
 
 #include "core/framework/contracts.hpp"

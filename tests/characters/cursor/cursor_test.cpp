@@ -174,7 +174,7 @@ TEST_F(CursorTest, ASecondPressWhileHeldCastsNothingAndAReleaseWithoutAPressDoes
     EXPECT_TRUE(Cursor().IsClicking());
 }
 
-TEST_F(CursorTest, OutsideTheMainGameOnlyTheTopmostIsClickedAndAControlInTheWayKeepsThePress) {
+TEST_F(CursorTest, OutsideTheMainGameOnlyTheTopmostIsClickedAndAControlInTheWayKeepsThePressEverywhere) {
     StateManager::Instance().ChangeState<WorkshopState>();
     Step(2);
     Probe& low = MakeProbe(kSpot, 1);
@@ -191,14 +191,19 @@ TEST_F(CursorTest, OutsideTheMainGameOnlyTheTopmostIsClickedAndAControlInTheWayK
     Click(kSpot);
     EXPECT_EQ(high.Clicked, 1) << "the button took the press";
 
-    // The main game's floor takes presses under its HUD.
+    // So does the main game's HUD, until it goes.
     StateManager::Instance().ChangeState<GameMainState>();
     while (PopupManager::Instance().GetActivePopup())
         PopupManager::Instance().CloseActivePopup();
     InputManager::Instance().SetGameInputEnabled(true);
     Step(2);
     Click(kSpot);
+    EXPECT_EQ(high.Clicked + low.Clicked, 1);
+    canvas.Object().Destroy();
+    Step(2);
+    Click(kSpot);
     EXPECT_EQ(high.Clicked, 2);
+    EXPECT_EQ(low.Clicked, 1) << "the main game clicks all that the circle holds";
 }
 
 TEST_F(CursorTest, OfTwoEqualKeysTheInteractableOnTheCollidersOwnObjectIsTopmostThenTheFirstFound) {
