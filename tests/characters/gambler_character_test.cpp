@@ -1,3 +1,4 @@
+#include "characters/body/gambler_body.hpp"
 #include "characters/gamblers/gambler_character.hpp"
 #include "characters/gamblers/gambler_coin_collector.hpp"
 #include "characters/gamblers/whale_gambler.hpp"
@@ -7,8 +8,10 @@
 #include "economy/machines/slot_machine.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
+#include "engine/animation/animator.hpp"
 #include "engine/pathfinding/path_agent.hpp"
 #include "gambler_fixture.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -210,6 +213,53 @@ TEST_F(Gamblers, ADisposedGamblerGivesItsTreeBackAndLowersItsStack) {
     EXPECT_FALSE(handle);
     (void)Spawn();
     EXPECT_EQ(manager.MadeTreeCount(), made);
+}
+
+TEST_F(Gamblers, ASkinChangeWakesTheGamblerKeepsTheLaterSkinAndRestartsTheTree) {
+    GamblerManager::Instance().UnlockSkin("chef");
+    GamblerManager::Instance().UnlockSkin("duck");
+    GamblerCharacter& gambler = Spawn();
+    gambler.SetState(GamblerState::Sleeping);
+    const int pokes = Pokes();
+    Task<> first = gambler.ChangeSkin("chef");
+    Task<> second = gambler.ChangeSkin("duck");
+    EXPECT_EQ(gambler.BodyID(), "duck");
+    EXPECT_EQ(gambler.CurrentState(), GamblerState::Idle);
+    EXPECT_EQ(Pokes(), pokes + 1);
+    Step();
+    EXPECT_EQ(gambler.Object().GetAllInChildren<GamblerBody>().size(), 1u);
+    EXPECT_EQ(gambler.Body()->Reference(), "duck");
+    EXPECT_TRUE(RunUntil([&] { return gambler.Tree()->IsRunning(); }, 1.f));
+}
+
+TEST_F(Gamblers, AGamblerThatArrivesDuringThePoopShopsSpeedBoostJoinsIt) {
+    PoopShopManager& shop = PoopShopManager::Instance();
+    EXPECT_TRUE(SpawnIdle().ActiveSpeedBoosts().empty());
+    shop.OverrideSpeedBoostMultiplier(2.5f);
+    shop.SetSpeedBoostActiveness(true);
+    const GamblerCharacter& boosted = SpawnIdle();
+    ASSERT_EQ(boosted.ActiveSpeedBoosts().size(), 1u);
+    EXPECT_EQ(boosted.ActiveSpeedBoosts().front().Multiplier, 2.5f);
+    EXPECT_EQ(boosted.ActiveSpeedBoosts().front().RemainingDuration,
+              shop.GetSkillSettings(ActiveSkillType::SpeedBoost).Duration);
+}
+
+TEST_F(Gamblers, AnAnimationTriggerWaitsOnlyWhenToldAndThenUntilThePartAskedFor) {
+    GamblerCharacter& gambler = SpawnIdle();
+    ASSERT_NE(gambler.GetAnimator(), nullptr);
+    auto quick = TreeOf(R"({"Type": "TriggerGamblerAnimKey", "Params": {"m_TriggerParameterName": "Cheer"}})", gambler);
+    EXPECT_EQ(quick->Tick(), TaskStatus::Success);
+    Run(3.f);
+    auto waiting = TreeOf(R"({"Type": "TriggerGamblerAnimKey", "Params": {"m_TriggerParameterName": "Cheer",
+        "m_WaitForCompletion": true, "m_WaitPercentage": 0.5}})",
+                          gambler);
+    EXPECT_EQ(waiting->Tick(), TaskStatus::Running);
+    Step();
+    EXPECT_EQ(waiting->Tick(), TaskStatus::Running);
+    EXPECT_EQ(gambler.GetAnimator()->CurrentState(), "Cheer");
+    ASSERT_TRUE(RunUntil([&] { return waiting->Tick() != TaskStatus::Running; }, 5.f));
+    const Animator& animator = *gambler.GetAnimator();
+    EXPECT_TRUE(animator.NormalizedTime() >= 0.5f || animator.CurrentState() != "Cheer");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // The cabinet's base and its body above it, from the foot: a gambler never stands there, in front or behind.
-constexpr Rect kMachineArea{{-1.1f, -0.05f}, {1.1f, 2.3f}};
+constexpr Rect kMachineArea{{-1.3f, -0.05f}, {1.3f, 2.3f}};
 
 Rect FloorRect() {
     if (const TileManager* tiles = TileManager::TryInstance())
