@@ -101,7 +101,9 @@ std::shared_ptr<AssetLoadService::Load> AssetLoadService::Acquire(const std::str
 void AssetLoadService::Release(const std::shared_ptr<Load>& load) {
     if (load->heldByReference || load->instances > 0)
         return;
-    std::erase_if(_loads, [&load](const auto& entry) { return entry.second == load; });
+    // The caller's pointer may be the map's own entry, which the erase destroys while it still compares.
+    const std::shared_ptr<Load> released = load;
+    std::erase_if(_loads, [&released](const auto& entry) { return entry.second == released; });
 }
 
 void AssetLoadService::ForgetDestroyedInstances() {
