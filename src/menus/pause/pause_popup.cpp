@@ -12,6 +12,7 @@
 #include "engine/time.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
+#include "engine/ui/ui.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 
 namespace velmora {
@@ -20,6 +21,11 @@ namespace {
 constexpr Vec2 kFrameSize{820.f, 960.f};
 constexpr Vec2 kButtonSize{600.f, 104.f};
 constexpr float kNoteSeconds = 2.2f;
+
+void PlayThemeSound(std::string_view name) {
+    if (Ui* ui = Engine::Find<Ui>())
+        ui->PlaySound(ui::Theme::Current().Sound(name));
+}
 
 } // namespace
 
@@ -102,6 +108,7 @@ void PausePopup::OnOpen() {
     _gameModeButton->GetLabel().SetEntry(LocalizedEntryData{"Pause.Mode"}.With("mode", mode));
     _noteMotion.Kill();
     _savedNote->GetBox().SetAlpha(0.f);
+    PlayThemeSound("open");
     _motion.Kill();
     _frame->Object().SetLocalScale(0.85f);
     _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
@@ -127,6 +134,7 @@ void PausePopup::TryToShowSettings() {
 }
 
 void PausePopup::OnPlayButtonClicked() {
+    PlayThemeSound("close");
     PopupManager::Instance().CloseActivePopup();
 }
 
@@ -142,6 +150,7 @@ Task<> PausePopup::SaveAndTell() {
     _savedNote->SetKey(saved ? "Pause.Saved" : "Pause.SaveFailed");
     const ui::Theme& theme = ui::Theme::Current();
     _savedNote->SetColor(theme.GetColor(saved ? "green" : "red"));
+    PlayThemeSound(saved ? "submit" : "error");
     ui::Box& note = _savedNote->GetBox();
     _noteMotion.Kill();
     // Pops in, stays a moment, fades: one tween on real time, as the floor's clock stands still here.
