@@ -6,6 +6,8 @@
 #include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/physics/bouncy_coin_job_system.hpp"
+#include "economy/floor_layers.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -334,9 +336,10 @@ void SlotMachine::EnterRemodellingMode() {
     _isCarried = true;
     cursor.SetCarrying(true);
     BlockGestures(true);
-    // Lifted above whatever stands on the floor.
+    // Lifted above whatever stands on the floor, and off it for the sliding coins.
     if (SortingGroup* group = Object().Get<SortingGroup>())
         group->Layer = SortingLayer::Effects;
+    SetCoinBarrier(false);
     if (SpriteRenderer* ghost = _ghostRenderer.Get()) {
         ghost->Object().SetActive(true);
         ghost->Object().SetPosition(TileManager::Instance().GetWorldPos(_tilePos));
@@ -367,9 +370,18 @@ void SlotMachine::ReleaseCarry() {
         ghost->Object().SetActive(false);
 }
 
+void SlotMachine::SetCoinBarrier(bool standing) {
+    for (Collider* collider : Object().GetAllInChildren<Collider>())
+        if (collider->Layer() == kCoinBarrierLayer)
+            collider->SetEnabled(standing);
+    if (BouncyCoinJobSystem* coins = BouncyCoinJobSystem::TryInstance())
+        coins->MarkGeometryDirty();
+}
+
 void SlotMachine::ExitRemodellingMode() {
     ReleaseCarry();
     ResolveRemodellingTilePosition();
+    SetCoinBarrier(true);
     TileManager::Instance().RefreshMachineSpawnTileStatus();
     PlaySound("machine.place");
     OnExitRemodellingMode();

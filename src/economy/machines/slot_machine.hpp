@@ -126,6 +126,8 @@ private:
     void OnCursorMoved(Vec2 worldPoint);
     void ResolveRemodellingTilePosition();
     void SetTilePosition(Cell cell);
+    // A carried machine's base stops no coins; once it stands again, the coins find it where it landed.
+    void SetCoinBarrier(bool standing);
     void StopHold();
     // Drag and pinch move no camera while the ring fills or the machine is carried.
     void BlockGestures(bool block);

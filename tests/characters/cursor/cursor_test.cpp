@@ -234,6 +234,8 @@ TEST_F(CursorTest, HoverUpgradesWidenThePressAndHoverReachesOnlyWhatTheyAffect) 
     Step(10);
     Buy(kHoverToSpin);
     EXPECT_FALSE(Cursor().IsHoveringActive()) << "hover-to-spin alone opens no hover circle";
+    Step(10);
+    EXPECT_EQ(coin.HoverEnters + coin.Hovering, 0);
     EXPECT_EQ(Cursor().GetHoverPresenter()->RadiusMultiplier(), 0.f);
 
     Buy(kHoverToCollect);

@@ -5,6 +5,7 @@
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "economy/coins/physics/bouncy_coin_job_system.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
@@ -155,6 +156,16 @@ TEST_F(MachineMoving, AFullRingPicksTheMachineUpAndADropOnAFreeCellPutsItThereWi
     EXPECT_EQ(Remodels(), 1);
     EXPECT_FALSE(cherry.IsSpinning()) << "the drop is no click";
     EXPECT_EQ(StatsManager::Instance().GetTotalSpins(), spins);
+
+    // Sliding coins meet its base where it stands now, and no longer where it stood.
+    Step(2);
+    const auto baseNear = [](Vec2 foot) {
+        return std::ranges::any_of(BouncyCoinJobSystem::Instance().Segments(), [foot](const LineSegment& segment) {
+            return Distance((segment.a + segment.b) / 2.f, foot) < 1.5f;
+        });
+    };
+    EXPECT_TRUE(baseNear(target));
+    EXPECT_FALSE(baseNear(Floor().GetWorldPos(from)));
 }
 
 TEST_F(MachineMoving, AHoldThatNeverMovesDropsTheMachineBackOnItsOwnCell) {
