@@ -117,6 +117,11 @@ TEST_F(UpgradesWindowTest, GroupsInTypeOrderEachSortedWithMaxedOnesLast) {
     EXPECT_EQ(At(0).View().BuyButton()->Id(), "upgrade.105");
     EXPECT_EQ(At(1).View().PriceText(), "MAXED");
     EXPECT_EQ(At(1).View().PriceColor(), ShopLook::Current().NotAffordable());
+    EXPECT_TRUE(Shown(102));
+    // The player's setting hides what is maxed, and only that.
+    Upgrades().SetPreferenceForHidingMaxUpgrades(true);
+    EXPECT_FALSE(Shown(102));
+    EXPECT_TRUE(Shown(105));
 }
 
 TEST_F(UpgradesWindowTest, BuyingTheLastLevelMovesItAndTheStackThenDescribesWhatNowStandsAtThatPlace) {
