@@ -4,6 +4,19 @@
 #include "engine/ui/build.hpp"
 
 namespace velmora {
+namespace {
+
+// A row's button reads to scripts as the name that it shows.
+class RowButton : public ui::Button {
+public:
+    using Button::Button;
+
+    std::string PressText() const override { return Name ? Name->Text() : std::string(); }
+
+    Handle<ui::Label> Name;
+};
+
+} // namespace
 
 void ShopGroupLook::Validate(const DataNode& node) const {
     if (const auto member = node.Find("Color"))
@@ -61,7 +74,7 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     root.Stretch();
     Root = root.Object();
 
-    ui::Button& button = ui::AddButton(root, id, "", "dropdown.option");
+    RowButton& button = root.Object().AddChild("Button").Add<RowButton>(id, "dropdown.option");
     button.GetBox().Stretch();
     Button = button;
 
@@ -112,6 +125,7 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     name.SetStyle(nameStyle);
     name.GetBox().SetSize({0.f, look.NameSize * 1.3f});
     Name = name;
+    button.Name = name;
     ui::Label& detail = ui::AddText(texts, "", "caption");
     TextStyle detailStyle = detail.Style();
     detailStyle.Wrap = false;
