@@ -85,7 +85,8 @@ void SetOrder(const SceneObject& root, std::string_view name, int order) {
 } // namespace
 
 GamblerBody::GamblerBody(SceneObject& object, std::string reference)
-    : Component(object), _reference(std::move(reference)), _aura(object.Find("Aura")) {
+    : Component(object), _reference(std::move(reference)), _animator(object.Get<Animator>()),
+      _aura(object.Find("Aura")) {
     if (_aura)
         _auraScale = _aura->LocalScale().x;
     AnimationAudioBridge* audio = object.Get<AnimationAudioBridge>();
@@ -99,7 +100,7 @@ GamblerBody::GamblerBody(SceneObject& object, std::string reference)
 }
 
 Animator* GamblerBody::GetAnimator() const {
-    return Object().Get<Animator>();
+    return _animator.Get();
 }
 
 SpriteRenderer* GamblerBody::BodyRenderer() const {

@@ -44,6 +44,7 @@ private:
 
     std::string _reference;
     BodyFacing _facing = BodyFacing::Front;
+    Handle<Animator> _animator;
     Handle<SceneObject> _aura;
     float _auraScale = 1.f;
     float _auraTime = 0.f;
