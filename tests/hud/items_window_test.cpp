@@ -1,11 +1,13 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/items/item_window.hpp"
 #include "hud/items/shop_price.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/story/story_manager.hpp"
+#include "hud/upgrades/upgrades_window.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -299,6 +301,40 @@ TEST_F(ItemWindowTest, TheEndGameButtonShowsOnceTheStoryHasOpenedTheMachineWhenT
     EXPECT_FALSE(View->EndgameMachineButton().Object().IsActiveSelf());
     Window->SetActivation(true);
     EXPECT_TRUE(View->EndgameMachineButton().Object().IsActiveSelf());
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+class ShopStartTest : public GameTest {};
+
+TEST_F(ShopStartTest, WindowsBuiltBeforeTheirManagersHaveStartedFillOnceTheyHave) {
+    ui::Canvas& canvas = ui::Canvas::Create("Shop");
+    ui::Box& frame = ui::AddBox(canvas, "Frame");
+    frame.Place(ui::kCenter, {}, {760.f, 900.f});
+    ItemWindowPresenter items(frame.Object().AddChild("Items"));
+    UpgradesWindowPresenter upgrades(frame.Object().AddChild("Upgrades"));
+    int refreshes = 0;
+    items.Listen(items.OnWindowRefreshed, [&refreshes] { ++refreshes; });
+    upgrades.Listen(upgrades.OnWindowRefreshed, [&refreshes] { ++refreshes; });
+    Step(3);
+    EXPECT_TRUE(items.Data().ItemButtons.empty());
+    EXPECT_TRUE(upgrades.Data().UpgradeGroupsData.empty());
+    EXPECT_EQ(refreshes, 0);
+
+    Await(ItemsManager::Instance().Initialize());
+    Step(2);
+    EXPECT_EQ(items.Data().ItemButtons.size(), ItemsManager::Instance().ItemDefinitions().size());
+    EXPECT_TRUE(upgrades.Data().UpgradeGroupsData.empty());
+    EXPECT_EQ(refreshes, 1);
+
+    Await(UpgradesManager::Instance().Initialize());
+    Step(2);
+    EXPECT_FALSE(upgrades.Data().UpgradeGroupsData.empty());
+    EXPECT_EQ(refreshes, 2);
 }
 
 } // namespace
