@@ -1,5 +1,7 @@
 #include "core/assets/asset_load_service.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "engine/data/data_node.hpp"
+#include "hud/tutorial/tutorial_templates.hpp"
 #include "hud/tutorial_test_support.hpp"
 
 namespace velmora {
@@ -165,6 +167,44 @@ TEST_F(TutorialManagerTest, TheFlagsAreSavedUnderTheirNamesAndAReturningPlayerGe
     LogCapture log;
     Tutorials().RestoreStateFromJson("not json");
     EXPECT_FALSE(Tutorials().Data().WelcomeTutorialCompleted) << "an unreadable record starts all false";
+}
+
+template <class Record>
+std::string Problem(std::string_view json) {
+    try {
+        DataNode::Parse(json).As<Record>();
+    } catch (const DataError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(TutorialManagerTest, EveryLessonHasAnEntryAndALookAndABadFileNamesItsField) {
+    const auto& entries = LoadData<TutorialManagerSettings>("tutorial").Panels;
+    const auto& looks = LoadData<TutorialPanelLooks>("tutorial_panels").Panels;
+    EXPECT_EQ(entries.size(), 15u);
+    EXPECT_EQ(looks.size(), 15u);
+    std::set<std::string> ids;
+    for (const TutorialPanelEntry& entry : entries) {
+        const TutorialPanelLook* look = looks.Find(entry.TypeName);
+        ASSERT_TRUE(look) << entry.TypeName;
+        EXPECT_TRUE(ids.insert(look->Id).second) << look->Id;
+        EXPECT_TRUE(Assets::Current().Exists(AssetKind::Template, entry.TemplateReference)) << entry.TypeName;
+    }
+
+    using testing::HasSubstr;
+    EXPECT_THAT(Problem<TutorialManagerSettings>(R"({"WelcomeTutorialDelaySeconds": -1})"),
+                HasSubstr("WelcomeTutorialDelaySeconds"));
+    EXPECT_THAT(Problem<TutorialManagerSettings>(R"({"Panels": [{"TypeName": "WelcomeTutorialPanel"}]})"),
+                HasSubstr("TemplateReference"));
+    EXPECT_THAT(Problem<TutorialPanelLooks>(R"({"Panels": {"LobbyTutorialPanel": {"Id": "tutorial.lobby"}}})"),
+                HasSubstr("LobbyTutorialPanel"));
+    EXPECT_THAT(Problem<TutorialPanelLooks>(R"({"Panels": {"WelcomeTutorialPanel": {"Id": "a", "Dim": 2}}})"),
+                HasSubstr("Dim"));
+    EXPECT_THAT(Problem<TutorialPanelLooks>(R"({"Panels": {"WelcomeTutorialPanel": {"Host": "tutorial/nobody"}}})"),
+                HasSubstr("Host"));
+    EXPECT_THAT(Problem<TutorialPanelLooks>(R"({"Panels": {"WelcomeTutorialPanel": {"Text": "Tutorial.Nothing"}}})"),
+                HasSubstr("Text"));
 }
 
 } // namespace
