@@ -1,9 +1,15 @@
+#include "core/popups/popup_manager.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
 #include "engine/ui/build.hpp"
+#include "hud/counters/currency_counter.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -176,6 +182,64 @@ TEST_F(HudSideHubTest, TabsOfWindowsNotBuiltStayHidden) {
     SideHubPresenter& hub = HudManager::Instance().SideHub();
     for (const WindowType type : {WindowType::Items, WindowType::Upgrades, WindowType::Prestige, WindowType::Poop})
         EXPECT_EQ(hub.TabButton(type).View().Object().IsActiveSelf(), hub.Window(type) != nullptr) << EnumName(type);
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A returning player on the open floor with the HUD up, and the tutorial flags given.
+class HudTutorialRequestsTest : public GameTest {
+protected:
+    void Start(std::string_view flags) {
+        // Each case on a new floor: quitting saves, so the last case's game goes first.
+        Quit();
+        std::filesystem::remove_all(Data.Path() / "local");
+        Data.Write("local/Difficulty.json",
+                   R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
+        Data.Write(
+            "local/Tutorial.json",
+            fmt::format(R"({{"TutorialManager:0":{{"TutorialCore":{{"WelcomeTutorialCompleted":true{}}}}}}})", flags));
+        Launch();
+        PopupManager::Instance().CloseActivePopup();
+        StateManager::Instance().ChangeState<GameMainState>();
+        HudManager::Instance().ChangeHudState(HudState::Normal);
+        Step();
+    }
+
+    // Whether that lesson comes up within a second.
+    bool Shows(std::string_view panel) {
+        return RunUntil([panel] { return TutorialManager::Instance().ActivePanelName() == panel; }, 1.f);
+    }
+};
+
+TEST_F(HudTutorialRequestsTest, ThousandGoldBeforeAnyUpgradeAsksForTheUpgradesLessonUntilItWasSeen) {
+    for (const auto& [flags, expected] : {std::pair{"", true}, std::pair{R"(,"UpgradeTabIntroduced":true)", false}}) {
+        SCOPED_TRACE(flags);
+        Start(flags);
+        EXPECT_FALSE(Shows("UpgradesTabTutorialPanel"));
+        CurrencyManager::Instance().AddCurrency(CoinType::Gold, 1000);
+        HudManager::Instance().SideHub().SetOpenWindow(WindowType::Upgrades, true);
+        EXPECT_EQ(Shows("UpgradesTabTutorialPanel"), expected);
+    }
+}
+
+TEST_F(HudTutorialRequestsTest, AFullTokenStoreAsksForTheMaxRamLessonOnceTheRebootTabWasIntroduced) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"(,"RebootTabIntroduced":true)", true},
+        {"", false},
+        {R"(,"RebootTabIntroduced":true,"MaxRamReachedTutorialCompleted":true)", false},
+    };
+    for (const auto& [flags, expected] : cases) {
+        SCOPED_TRACE(flags);
+        Start(flags);
+        const Money capacity = HudManager::Instance().RamCapacityPresenter().Data().MaxAmount;
+        ASSERT_GT(capacity, 0);
+        CurrencyManager::Instance().AddVipTokenResourceToMachine(1, capacity);
+        EXPECT_EQ(Shows("MaxRamCapacityTutorialPanel"), expected);
+    }
 }
 
 } // namespace
