@@ -280,6 +280,8 @@ void RaycastController::CastClick() {
     if (_isHoveringActive && (!cursor || cursor->IsHoverAllowed()))
         for (SceneObject* object : _detector2D.Detected())
             pressArea.push_back(object);
+    // JOIN RebootPanelController: a press on the reboot panel's nodes reaches only the topmost, and only when it is
+    // interactable; nothing is recorded.
 
     // Each interactable is clicked and released once a press, however many of its colliders the circles hold: a
     // dropped machine would otherwise take a second release as a click that spins it.
