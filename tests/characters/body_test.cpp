@@ -119,7 +119,7 @@ TEST_F(BodyTest, TheFacingShowsTheBackGoingUpAndMirrorsTheRightSideGoingLeft) {
         EXPECT_EQ(Shown(body, "Torso"), !test.back);
         EXPECT_EQ(Shown(body, "Face"), !test.back);
         EXPECT_EQ(Shown(body, "Features"), !test.back);
-        EXPECT_EQ(facing.LocalScale().x, test.mirror);
+        EXPECT_EQ(facing.LocalScale().x > 0.f, test.mirror > 0.f);
     }
 
     // Asleep at a machine above it, the sleeping face still shows; awake again, it looks back at the machine.

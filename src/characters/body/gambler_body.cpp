@@ -21,6 +21,7 @@ constexpr float kTorsoY = 40.f;
 constexpr float kHeadY = 92.f;
 // Seen from the side the face slides towards where it looks, and the limbs close up.
 constexpr float kSideFaceShift = 9.f;
+constexpr float kSideNarrowing = 0.9f;
 constexpr Vec2 kSideFootFront{8.f, 8.f};
 constexpr Vec2 kSideFootBack{-9.f, 10.f};
 constexpr Vec2 kSideHandFront{25.f, 33.f};
@@ -172,9 +173,9 @@ void GamblerBody::Face(BodyFacing facing) {
     // The far hand goes behind the torso when seen from the side.
     SetOrder(root, "HandL", side ? 1 : 3);
 
-    // Left is the right side mirrored.
+    // Left is the right side mirrored; seen from the side the body is a little narrower, as if turned.
     if (SceneObject* turn = Piece(root, "Facing"))
-        turn->SetLocalScale(Vec2{facing == BodyFacing::Left ? -1.f : 1.f, 1.f});
+        turn->SetLocalScale(Vec2{(facing == BodyFacing::Left ? -1.f : 1.f) * (side ? kSideNarrowing : 1.f), 1.f});
 }
 
 GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplateReference) {
