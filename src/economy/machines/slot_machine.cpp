@@ -14,6 +14,7 @@
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/math/math.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_drawable.hpp"
@@ -47,6 +48,10 @@ struct CheckedMoveSettings {
             throw DataError("data/cursor_remodel.json: RequiredDelay must not be below 0");
         if (!(Settings.RequiredHoldTime > 0.f))
             throw DataError("data/cursor_remodel.json: RequiredHoldTime must be above 0");
+        if (!(Settings.CarriedScale > 0.f) || !(Settings.LandingScale > 0.f))
+            throw DataError("data/cursor_remodel.json: CarriedScale and LandingScale must be above 0");
+        if (!(Settings.ScaleSpeed > 0.f))
+            throw DataError("data/cursor_remodel.json: ScaleSpeed must be above 0");
     }
 };
 
@@ -284,6 +289,11 @@ void SlotMachine::Update() {
             SetMachineMode(SlotMachineMode::Remodelling);
         }
     }
+    const float scale = _isCarried ? _move.CarriedScale : 1.f;
+    if (_liftScale != scale) {
+        _liftScale = MoveTowards(_liftScale, scale, _move.ScaleSpeed * Time::Delta());
+        Object().SetLocalScale(_liftScale);
+    }
     if (_isCarried) {
         VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance();
         const CursorBehavior* cursor = CursorBehavior::TryInstance();
@@ -382,6 +392,8 @@ void SlotMachine::ExitRemodellingMode() {
     ReleaseCarry();
     ResolveRemodellingTilePosition();
     SetCoinBarrier(true);
+    _liftScale = _move.LandingScale;
+    Object().SetLocalScale(_liftScale);
     TileManager::Instance().RefreshMachineSpawnTileStatus();
     PlaySound("machine.place");
     OnExitRemodellingMode();

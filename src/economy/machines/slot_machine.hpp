@@ -24,7 +24,11 @@ struct MachineMoveSettings {
     float RequiredHoldTime = 1.f;
     // World units from the pointer down to the carried machine's foot.
     float FingerSnapYOffset = -1.3f;
-    VELMORA_RECORD(RequiredDelay, RequiredHoldTime, FingerSnapYOffset)
+    // A carried machine grows to CarriedScale, lands squashed to LandingScale and eases back, by ScaleSpeed a second.
+    float CarriedScale = 1.1f;
+    float LandingScale = 0.9f;
+    float ScaleSpeed = 1.5f;
+    VELMORA_RECORD(RequiredDelay, RequiredHoldTime, FingerSnapYOffset, CarriedScale, LandingScale, ScaleSpeed)
 };
 
 // Read and checked once a run; a bad file throws DataError naming its field.
@@ -149,6 +153,7 @@ private:
     Cell _temporaryTilePosition;
     float _holdTime = 0.f;
     float _holdFill = 0.f;
+    float _liftScale = 1.f;
     bool _isHolding = false;
     bool _isCarried = false;
     bool _gesturesBlocked = false;
