@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
@@ -217,6 +218,35 @@ TEST_F(MenusTest, SaveFromThePauseWritesTheWalletAsItStands) {
     Press("pause.save");
     EXPECT_TRUE(RunUntil([&] { return Data.Read("local/Currency.json").find(gold) != std::string::npos; }, 5.f));
     EXPECT_TRUE(Top<PausePopup>()) << "saving keeps the pause open";
+}
+
+TEST_F(MenusTest, EachScreenPutsThePadsFocusOnItsMainButton) {
+    const auto pad = [this](PadButton button) {
+        Input::Current().Push(PadButtonEvent{button, true});
+        Step();
+        Input::Current().Push(PadButtonEvent{button, false});
+        Step(2);
+    };
+    const auto focused = [] {
+        const ui::Control* control = Ui::Current().FocusedControl();
+        return control ? control->Id() : std::string("nothing");
+    };
+    // The first press only shows where the focus is.
+    pad(PadButton::Down);
+    EXPECT_EQ(focused(), "menu.play");
+    EXPECT_TRUE(Ui::Current().IsFocusVisible());
+    pad(PadButton::South);
+    ASSERT_TRUE(Top<GameModeSelectionPopup>());
+    EXPECT_EQ(focused(), "mode.normal");
+    pad(PadButton::Right);
+    EXPECT_EQ(focused(), "mode.click_addicted");
+    Press("mode.click_addicted");
+
+    Escape();
+    ASSERT_TRUE(Top<PausePopup>());
+    EXPECT_EQ(focused(), "pause.resume");
+    Press("pause.mode");
+    EXPECT_EQ(focused(), "mode.click_addicted");
 }
 
 TEST(TitleSettings, ABadNumberIsNamedWithItsField) {

@@ -5,6 +5,7 @@
 #include "engine/base/names.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <cctype>
 
@@ -183,6 +184,10 @@ void GameModeSelectionPopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
     _difficulty = GameDifficultyManager::Instance().CurrentDifficulty();
     MarkSelected(_difficulty);
+    for (GameModeButtonPresenter* presenter :
+         {_easyModeButtonPresenter.get(), _normalModeButtonPresenter.get(), _hardModeButtonPresenter.get()})
+        if (presenter->Data().GameDifficulty == _difficulty)
+            Ui::Current().SetFocus(&presenter->View().GetButton());
 }
 
 void GameModeSelectionPopup::MarkSelected(GameDifficultyType difficulty) {

@@ -5,6 +5,7 @@
 #include "core/reset/data_reset_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/ui.hpp"
 #include "menus/title/title_screen.hpp"
 
 namespace velmora {
@@ -25,6 +26,7 @@ void MainMenuPopup::OnInit() {
     ui::Button& play = ui::AddButton(row, "menu.play", "Menu.Play", "button.gold");
     play.GetBox().SetSize({560.f, 140.f});
     Listen(play.OnClick, [this] { OnPlayButtonClicked(); });
+    _playButton = &play;
     ui::Button& quit = ui::AddButton(row, "menu.quit", "Menu.Quit", "button.secondary");
     quit.GetBox().SetSize({390.f, 112.f});
     Listen(quit.OnClick, [this] { OnQuitClicked(); });
@@ -37,6 +39,8 @@ void MainMenuPopup::OnInit() {
 void MainMenuPopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
     _title->PlayEntrance();
+    // A pad's first press lands on the doors, not on starting over.
+    Ui::Current().SetFocus(_playButton);
 }
 
 void MainMenuPopup::OnPlayButtonClicked() {

@@ -7,6 +7,10 @@ namespace velmora {
 
 class TitleScreen;
 
+namespace ui {
+class Button;
+}
+
 class MainMenuPopup : public PopupBaseBehaviour {
 public:
     using PopupBaseBehaviour::PopupBaseBehaviour;
@@ -21,6 +25,7 @@ private:
     void OnResetProgressButtonClicked();
 
     TitleScreen* _title = nullptr;
+    ui::Button* _playButton = nullptr;
 };
 
 } // namespace velmora

@@ -68,7 +68,9 @@ void PausePopup::OnInit() {
         button.GetBox().SetSize(kButtonSize);
         return button;
     };
-    Listen(add("pause.resume", "Pause.Resume", "button.gold").OnClick, [this] { OnPlayButtonClicked(); });
+    ui::Button& resume = add("pause.resume", "Pause.Resume", "button.gold");
+    Listen(resume.OnClick, [this] { OnPlayButtonClicked(); });
+    _playButton = &resume;
     Listen(add("pause.save", "Pause.Save", "button.secondary").OnClick, [this] { ManualSave(); });
     // JOIN SettingsPopup: a settings button, and a language button that opens the settings on their game tab.
     ui::Button& mode = add("pause.mode", "Pause.Mode", "button.secondary");
@@ -109,6 +111,7 @@ void PausePopup::OnOpen() {
     _noteMotion.Kill();
     _savedNote->GetBox().SetAlpha(0.f);
     PlayThemeSound("open");
+    Ui::Current().SetFocus(_playButton);
     _motion.Kill();
     _frame->Object().SetLocalScale(0.85f);
     _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();

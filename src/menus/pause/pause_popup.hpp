@@ -34,6 +34,7 @@ private:
     Task<> SaveAndTell();
 
     ui::Box* _frame = nullptr;
+    ui::Button* _playButton = nullptr;
     ui::Button* _gameModeButton = nullptr;
     ui::Label* _savedNote = nullptr;
     float _clockScale = 1.f;
