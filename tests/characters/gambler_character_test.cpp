@@ -157,6 +157,18 @@ TEST_F(Gamblers, APokedSleeperWakesThroughItsTreeAndAnAwakeOneIsNoTarget) {
     EXPECT_TRUE(RunUntil([&] { return gambler.CurrentState() != GamblerState::Sleeping; }, 1.f));
 }
 
+TEST_F(Gamblers, WithTheAutomaticWakeUpASleeperWakesByItselfAfterTheDelay) {
+    GamblerCharacter& gambler = Spawn();
+    ASSERT_TRUE(RunUntil([&] { return gambler.Tree()->IsRunning(); }, 1.f));
+    gambler.SetState(GamblerState::Sleeping);
+    Run(5.f);
+    EXPECT_EQ(gambler.CurrentState(), GamblerState::Sleeping);
+    GamblerManager::Instance().SetGamblerAutoWakeUp(3.f);
+    Run(2.5f);
+    EXPECT_EQ(gambler.CurrentState(), GamblerState::Sleeping);
+    EXPECT_TRUE(RunUntil([&] { return gambler.CurrentState() != GamblerState::Sleeping; }, 1.f));
+}
+
 TEST_F(Gamblers, TheCollectorTakesOnlyGoldCoinsAsSmallAsItsLevelAllows) {
     GamblerCharacter& gambler = SpawnIdle();
     auto& collector = *gambler.Object().GetInChildren<GamblerAutoCoinCollector>();
