@@ -5,10 +5,10 @@
 #include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
-#include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
 #include "engine/base/files.hpp"
 #include "engine/pathfinding/path_agent.hpp"
 
@@ -56,6 +56,9 @@ void WriteSave(const fs::path& data) {
     Write(data / "local/UpgradeProgress.json",
           R"({"UpgradesManager:0":{"Core":{"UpgradeLevels":[{"key":802,"value":1},{"key":803,"value":1},)"
           R"({"key":804,"value":1},{"key":805,"value":1},{"key":806,"value":1}],"HideMaxedUpgrades":false}}})");
+    Write(data / "local/Tutorial.json",
+          R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true,"PanningIntroduced":true,)"
+          R"("ZoomingIntroduced":true}}})");
     Write(data / "local/Difficulty.json",
           R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
 }
@@ -68,13 +71,6 @@ int SearchCount() {
     return searches;
 }
 
-// Coins pile up as the floor plays; each round starts from a clear floor so that both sizes carry alike.
-void ClearCoins() {
-    for (const Handle<Coin>& coin : CoinsManager::Instance().GetActiveCoins())
-        if (coin)
-            coin->Despawn();
-}
-
 struct FloorTiming {
     double stepMicros = 0.;
     double searchesPerGamblerSecond = 0.;
@@ -85,16 +81,18 @@ FloorTiming TimeFloor(Game& game) {
         game.Step();
     std::vector<double> rounds;
     const int searchesBefore = SearchCount();
+    const int spinsBefore = StatsManager::Instance().GetTotalSpins();
     for (int round = 0; round < kRounds; ++round) {
-        ClearCoins();
-        game.Step();
         const Clock::time_point begun = Clock::now();
         for (int frame = 0; frame < kFramesPerRound; ++frame)
             game.Step();
         rounds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begun).count() / kFramesPerRound);
     }
-    const double seconds = kRounds * (kFramesPerRound + 1) * Game::kFixedStep;
+    const double seconds = kRounds * kFramesPerRound * Game::kFixedStep;
     const auto gamblers = static_cast<double>(GamblerManager::Instance().SpawnedGamblers().size());
+    // A floor whose gamblers stand still would time nothing worth a figure.
+    if (StatsManager::Instance().GetTotalSpins() == spinsBefore)
+        throw std::runtime_error("the bench floor's gamblers played no machine");
     return {Median(rounds), (SearchCount() - searchesBefore) / (gamblers * seconds)};
 }
 
@@ -111,6 +109,8 @@ void PrintFloorFigures(std::ostream& out) {
             game.Step();
         }
         StateManager::Instance().ChangeState<GameMainState>();
+        // Payouts are credited rather than thrown, so that the coins' own figures stay out of this one.
+        CoinsManager::Instance().SetMaxCoinsOnScreen(1);
         const FloorTiming base = TimeFloor(game);
         const std::size_t baseMachines = SlotMachinesManager::Instance().SpawnedMachines().size();
         for (const auto& [id, count] : kMoreMachines)
