@@ -6,6 +6,7 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {
@@ -145,9 +146,11 @@ Money UpgradesManager::GetCursorUpgradePrice(CursorUpgradeType type) const {
     const CursorUpgradeData* upgrade = FindCursorUpgrade(type);
     if (!upgrade)
         return 0;
+    // A discount past 100% makes it free, never a payment to the player.
+    const int discount = std::clamp(GetDiscountForUpgrade(upgrade->DatabaseID), 0, 100);
     const float price = static_cast<float>(upgrade->GetPriceForStackSize(LevelOf(upgrade))) *
-                        (1.f - static_cast<float>(GetDiscountForUpgrade(upgrade->DatabaseID)) / 100.f);
-    return RoundToInt(price);
+                        (1.f - static_cast<float>(discount) / 100.f);
+    return std::max<Money>(RoundToInt(price), 0);
 }
 
 int UpgradesManager::GetGamblerUpgradeLevel(GamblerUpgradeType type) const {

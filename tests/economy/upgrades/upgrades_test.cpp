@@ -137,6 +137,10 @@ TEST_F(UpgradesTest, CursorPriceTakesItsDiscountRoundedHalfToEvenAndStaysWithinA
     manager.SetDiscountForUpgrade(30, 25);
     EXPECT_EQ(manager.GetDiscountForUpgrade(30), 25);
     EXPECT_EQ(manager.GetCursorUpgradePrice(CursorUpgradeType::HoverToCollect), 8);
+    // Past 100% it is free: a negative price would pay the player for buying.
+    manager.SetDiscountForUpgrade(30, 150);
+    EXPECT_EQ(manager.GetCursorUpgradePrice(CursorUpgradeType::HoverToCollect), 0);
+    manager.SetDiscountForUpgrade(30, 25);
     collect.BasePrice = 10'000'000'000;
     EXPECT_EQ(manager.GetCursorUpgradePrice(CursorUpgradeType::HoverToCollect), std::numeric_limits<int>::max());
     EXPECT_EQ(manager.GetCursorUpgradePrice(CursorUpgradeType::HoverToSpin), 0);
