@@ -283,7 +283,8 @@ void InputAction::Poll(const Input& input) {
             continue;
         held = &source;
         const bool isDelta = source.Directions.empty() && source.Controls.front().IsDelta;
-        if (differs || isDelta || (_justWoke && _checksInitialState))
+        // A control that changed in the frame its action woke was pressed for what put the action to sleep.
+        if ((differs && !_justWoke) || isDelta || (_justWoke && _checksInitialState))
             moved = &source;
     }
     if (!_awake)

@@ -319,5 +319,25 @@ TEST_F(Actions, EveryBindingOnADeviceThatWeReadFiresItsActionAndNamesTheControl)
     EXPECT_EQ(pressed, 80);
 }
 
+// A screen that closes on a button's press and hands the game its input back in the same frame: that press was the
+// screen's, and only the next one is the game's.
+TEST_F(Actions, APressInTheFrameThatWakesAnActionIsNotANewPressButTheNextOneIs) {
+    InputAction& click = *InputManager::Instance().GetGameInput().FindAction("Gameplay/Click");
+    click.Disable();
+    Step();
+    int started = 0;
+    const Subscription onStarted = click.OnStarted.Subscribe([&] { ++started; });
+    Input::Current().Push(PadButtonEvent{PadButton::South, true});
+    click.Enable();
+    Step();
+    Step(3);
+    EXPECT_EQ(started, 0);
+    Input::Current().Push(PadButtonEvent{PadButton::South, false});
+    Step();
+    Input::Current().Push(PadButtonEvent{PadButton::South, true});
+    Step();
+    EXPECT_EQ(started, 1);
+}
+
 } // namespace
 } // namespace velmora
