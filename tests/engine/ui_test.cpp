@@ -307,6 +307,26 @@ TEST_F(UiTest, PressTargetsListWhatIsOnScreenWithItsText) {
     EXPECT_TRUE(Target("list.5")->Pressable);
 }
 
+// A script must not be told that it can press a machine that a panel covers: the press would land on the panel.
+TEST_F(UiTest, AWorldTargetUnderThePanelIsNotPressableButOneBesideItIs) {
+    ui::Image& panel = ui::AddPanel(*Canvas);
+    Box(panel).Place(ui::kTopLeft, {0.f, 0.f}, {400.f, 300.f});
+    Step();
+    const Vec2 under = At(panel);
+    const Vec2 beside = Ui::Current().CanvasToScreen({1000.f, 800.f});
+    const Subscription world = PressTargets::Current().OnCollect.Subscribe([&](std::vector<PressTarget>& targets) {
+        targets.push_back({.Id = "world.under", .Point = under, .InWorld = true});
+        targets.push_back({.Id = "world.beside", .Point = beside, .InWorld = true});
+        targets.push_back({.Id = "label.under", .Point = under});
+    });
+    EXPECT_FALSE(Target("world.under")->Pressable);
+    EXPECT_TRUE(Target("world.beside")->Pressable);
+    EXPECT_TRUE(Target("label.under")->Pressable) << "only world targets are tested against the UI";
+    Box(panel).Object().SetActive(false);
+    Step();
+    EXPECT_TRUE(Target("world.under")->Pressable);
+}
+
 TEST_F(UiTest, AFlungListGlidesStopsAndSpringsBackFromItsEdges) {
     ui::ScrollView& scroll = ui::AddScrollView(*Canvas);
     Box(scroll).Place(ui::kTopLeft, {100.f, 100.f}, {400.f, 600.f});

@@ -333,13 +333,16 @@ void GamblerManager::CollectPressTargets(std::vector<PressTarget>& targets) cons
         if (!gambler)
             continue;
         const Vec2 point = camera.WorldToScreen(gambler->Position() + kPressPoint);
-        const bool pressable =
-            playing && gambler->Object().IsActiveInHierarchy() && gambler->IsInteractable() && screen.Contains(point);
-        targets.push_back(
-            {fmt::format("gambler.{}", index++), point, std::string(StateName(gambler->CurrentState())), pressable});
+        const bool pressable = playing && gambler->Object().IsActiveInHierarchy() && gambler->IsInteractable() &&
+                               screen.Contains(point) && !PressTargets::Current().Covers(point);
+        targets.push_back({.Id = fmt::format("gambler.{}", index++),
+                           .Point = point,
+                           .Text = std::string(StateName(gambler->CurrentState())),
+                           .Pressable = pressable,
+                           .InWorld = true});
         // A script cannot know who fell asleep: this names the first sleeper that a press can reach.
         if (pressable && !sleeperNamed) {
-            targets.push_back({"gambler.asleep", point, "Sleeping", true});
+            targets.push_back({.Id = "gambler.asleep", .Point = point, .Text = "Sleeping", .InWorld = true});
             sleeperNamed = true;
         }
     }

@@ -296,7 +296,11 @@ void SpecialCharacterManager::CollectPressTargets(std::vector<PressTarget>& targ
         const Collider* collider = child->Get<Collider>();
         const Vec2 point = camera.WorldToScreen(collider ? collider->Bounds().Center() : child->Position());
         const bool pressable = playing && interactable->IsInteractable() && screen.Contains(point);
-        targets.push_back({fmt::format("{}.{}", name, counts[name]++), point, child->Name(), pressable});
+        targets.push_back({.Id = fmt::format("{}.{}", name, counts[name]++),
+                           .Point = point,
+                           .Text = child->Name(),
+                           .Pressable = pressable,
+                           .InWorld = true});
     }
 }
 

@@ -207,8 +207,11 @@ void SlotMachinesManager::CollectPressTargets(std::vector<PressTarget>& targets)
             continue;
         const Vec2 point = camera.WorldToScreen(machine->Position() + kPressPoint);
         const bool pressable = playing && machine->Object().IsActiveInHierarchy() && screen.Contains(point);
-        targets.push_back(
-            {fmt::format("machine.{}", index++), point, KindName(machine->GetMachineBaseID()), pressable});
+        targets.push_back({.Id = fmt::format("machine.{}", index++),
+                           .Point = point,
+                           .Text = KindName(machine->GetMachineBaseID()),
+                           .Pressable = pressable,
+                           .InWorld = true});
     }
 }
 

@@ -5,6 +5,9 @@ namespace velmora {
 std::vector<PressTarget> PressTargets::Collect() {
     std::vector<PressTarget> targets;
     OnCollect.Invoke(targets);
+    for (PressTarget& target : targets)
+        if (target.InWorld && target.Pressable && Covers(target.Point))
+            target.Pressable = false;
     return targets;
 }
 

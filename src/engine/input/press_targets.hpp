@@ -3,6 +3,7 @@
 
 #include "engine/engine.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct PressTarget {
     Vec2 Point; // window pixels
     std::string Text;
     bool Pressable = true; // false: on screen, but disabled, covered or only a label
+    bool InWorld = false;  // drawn in the world, so whatever of the UI takes the pointer there covers it
 };
 
 class PressTargets : public System {
@@ -25,6 +27,9 @@ public:
     Event<std::vector<PressTarget>&> OnCollect;
 
     std::vector<PressTarget> Collect();
+    // Whether a window point lies under something that takes the pointer; the UI installs it.
+    std::function<bool(Vec2)> IsCovered;
+    bool Covers(Vec2 window) const { return IsCovered && IsCovered(window); }
     // Of several with this id, a pressable one is preferred.
     std::optional<PressTarget> Find(std::string_view id);
 };

@@ -109,10 +109,14 @@ Ui::Ui() {
     _subscriptions.push_back(Input::Current().OnFrame.Subscribe([this] { OnInputFrame(); }));
     _subscriptions.push_back(
         PressTargets::Current().OnCollect.Subscribe([this](std::vector<PressTarget>& targets) { Collect(targets); }));
+    PressTargets::Current().IsCovered = [this](Vec2 window) { return HitTest(window).Box != nullptr; };
     _subscriptions.push_back(Picture::Current().OnDrawUi.Subscribe([this](Renderer& renderer) { Draw(renderer); }));
 }
 
-Ui::~Ui() = default;
+Ui::~Ui() {
+    if (PressTargets* targets = Engine::Find<PressTargets>())
+        targets->IsCovered = nullptr;
+}
 
 Vec2 Ui::ScreenSize() const {
     const Window* window = Engine::Find<Window>();
