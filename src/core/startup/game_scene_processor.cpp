@@ -30,6 +30,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -53,7 +54,7 @@ Task<> InitializeSideBySide() {
 
     tasks.push_back(GameDifficultyManager::Instance().Initialize());
 
-    // JOIN PoopShopManager
+    tasks.push_back(PoopShopManager::Instance().Initialize());
 
     tasks.push_back(SpecialCharacterManager::Instance().Initialize());
 

@@ -1,8 +1,11 @@
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
+#include "characters/gamblers/gambler_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -39,7 +42,7 @@ int AddCounts(int a, int b) {
 } // namespace
 
 Task<> PoopShopManager::Initialize() {
-    // REBOOT
+    RebootManager::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     co_await Service<LocalDataService>().InsertEntity(*this);
 }
@@ -54,7 +57,8 @@ Money PoopShopManager::GetSkillCost(ActiveSkillType skill) const {
         return -1;
     if (AreThereFreeBoostersOfType(PairedBooster(skill)))
         return 0;
-    const Money machines = 0; // MACHINES
+    const SlotMachinesManager* registry = SlotMachinesManager::TryInstance();
+    const auto machines = static_cast<Money>(registry ? registry->SpawnedMachines().size() : 0);
     return SaturatingAdd(settings->BasePrice, SaturatingMultiply(settings->PriceIncreasePerMachine, machines));
 }
 
@@ -80,7 +84,16 @@ float PoopShopManager::GetSkillMultiplier(ActiveSkillType skill) const {
 
 void PoopShopManager::SetSpeedBoostActiveness(bool isActive) {
     _isSpeedBoostActive = isActive;
-    // SPEED
+    const float multiplier = GetCurrentSpeedBoostMultiplier();
+    if (const SlotMachinesManager* registry = SlotMachinesManager::TryInstance())
+        for (const Handle<SlotMachine>& machine : registry->SpawnedMachines())
+            if (machine)
+                machine->SetSpeedBoosterActive(multiplier);
+    if (const GamblerManager* gamblers = GamblerManager::TryInstance())
+        for (const Handle<GamblerCharacter>& gambler : gamblers->SpawnedGamblers())
+            if (gambler)
+                gambler->SetSpeedBoosterActive(multiplier);
+    // JOIN RoombaManager
 }
 
 int PoopShopManager::GetFreeBoosterCount(MuckoBoosterType booster) const {
@@ -121,7 +134,8 @@ bool PoopShopManager::IsItemLocked(int dataId) const {
     const PoopShopItemData* item = GetItemDataByID(dataId);
     if (!item || !item->Unlockable)
         return false;
-    const std::vector<int> kinds; // KINDS
+    const SlotMachinesManager* registry = SlotMachinesManager::TryInstance();
+    const std::vector<int> kinds = registry ? registry->GetUniqueMachineIDs() : std::vector<int>();
     return std::ranges::count(kinds, item->Unlockable->TargetMachineID) < item->Unlockable->RequiredCount;
 }
 
