@@ -6,6 +6,7 @@
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/robot/roomba_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
@@ -54,6 +55,10 @@ void WriteState(JsonWriter& state) {
                     fmt::format("{}@{},{}", machine->GetMachineBaseID(), machine->TilePos().x, machine->TilePos().y));
         std::ranges::sort(cells);
         state.Member("machine_cells", fmt::format("{}", fmt::join(cells, ";")));
+    }
+    if (const RoombaManager* robots = RoombaManager::TryInstance()) {
+        const auto& spawned = robots->RoombaCharacters();
+        state.Member("robots", std::ranges::count_if(spawned, [](const auto& robot) { return bool(robot); }));
     }
     if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
         state.Member("specials", specials->LiveCharacterCount());

@@ -1,4 +1,5 @@
 #include "economy/items/items_manager.hpp"
+#include "economy/robot/roomba_manager.hpp"
 
 #include "core/reset/data_reset_manager.hpp"
 #include "core/utility/vlog.hpp"
@@ -44,8 +45,7 @@ Task<> ItemsManager::Initialize() {
     GameDifficultyManager::Instance().RegisterListener(*this);
     DataResetManager::Instance().Register(*this);
     _isInitialized = true;
-    // JOIN RoombaManager: co_await RoombaManager::Instance().Initialize();
-    co_return;
+    co_await RoombaManager::Instance().Initialize();
 }
 
 void ItemsManager::Dispose() {

@@ -4,6 +4,7 @@
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/robot/roomba_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -93,7 +94,10 @@ void PoopShopManager::SetSpeedBoostActiveness(bool isActive) {
         for (const Handle<GamblerCharacter>& gambler : gamblers->SpawnedGamblers())
             if (gambler)
                 gambler->SetSpeedBoosterActive(multiplier);
-    // JOIN RoombaManager
+    if (const RoombaManager* robots = RoombaManager::TryInstance())
+        for (const Handle<RoombaCharacter>& robot : robots->RoombaCharacters())
+            if (robot)
+                robot->SetSpeedBoosterActive(isActive);
 }
 
 int PoopShopManager::GetFreeBoosterCount(MuckoBoosterType booster) const {
