@@ -217,5 +217,24 @@ TEST_F(PoopShop, UnlocksBoostersAndStockComeBackAfterARestartWithFourLockAnnounc
     EXPECT_FALSE(Shop().IsSkillUnlocked(ActiveSkillType::DoubleBet));
 }
 
+TEST(PoopShopFile, ABadSkillSettingIsNamedWithItsField) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"({"Skills": {"JackpotFrenzy": {"Duration": 0}, "DoubleBet": {}, "SpeedBoost": {}, "SpinAll": {}}})",
+         "Duration"},
+        {R"({"Skills": {"JackpotFrenzy": {}, "DoubleBet": {"BasePrice": -5}, "SpeedBoost": {}, "SpinAll": {}}})",
+         "BasePrice"},
+        {R"({"Skills": {"JackpotFrenzy": {}, "DoubleBet": {}, "SpeedBoost": {}}})", "every skill"},
+    };
+    for (const auto& [text, field] : cases) {
+        AssetsOverlay assets;
+        assets.Write("data/poop_shop.json", text);
+        TempFolder data;
+        Engine engine({.DataFolder = data.Path(), .AssetsFolder = assets.Path()});
+        EXPECT_THAT([] { LoadData<PoopShopSettings>("poop_shop"); },
+                    testing::ThrowsMessage<DataError>(testing::HasSubstr(field)))
+            << text;
+    }
+}
+
 } // namespace
 } // namespace velmora

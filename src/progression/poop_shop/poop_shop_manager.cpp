@@ -11,16 +11,6 @@
 namespace velmora {
 namespace {
 
-struct PoopShopSettings {
-    OrderedMap<ActiveSkillType, ActiveSkillSettings> Skills;
-    std::vector<PoopShopItemData> Items;
-    VELMORA_RECORD(Skills, Items)
-
-    void Validate(const DataNode& node) const {
-        node.Require(Skills.size() == kActiveSkills.size(), "needs settings for every skill");
-    }
-};
-
 const PoopShopSettings& Settings() {
     return LoadData<PoopShopSettings>("poop_shop");
 }
@@ -41,6 +31,19 @@ int AddCounts(int a, int b) {
 }
 
 } // namespace
+
+void ActiveSkillSettings::Validate(const DataNode& node) const {
+    const auto require = [&node](std::string_view field, bool holds, std::string_view problem) {
+        if (const auto member = node.Find(field))
+            member->Require(holds, problem);
+    };
+    require("BasePrice", BasePrice >= 0, "must not be negative");
+    require("PriceIncreasePerMachine", PriceIncreasePerMachine >= 0, "must not be negative");
+    require("UnlockPrice", UnlockPrice >= 0, "must not be negative");
+    require("Duration", Duration > 0.f, "must be above 0");
+    require("BaseMultiplier", BaseMultiplier > 0.f, "must be above 0");
+    require("RequiredMachineCount", RequiredMachineCount >= 0, "must not be negative");
+}
 
 Task<> PoopShopManager::Initialize() {
     RebootManager::Instance().RegisterResettableComponent(*this);

@@ -18,6 +18,19 @@ struct ActiveSkillSettings {
     float BaseMultiplier = 1.f;
     int RequiredMachineCount = 0;
     VELMORA_RECORD(BasePrice, PriceIncreasePerMachine, UnlockPrice, Duration, BaseMultiplier, RequiredMachineCount)
+
+    void Validate(const DataNode& node) const;
+};
+
+// data/poop_shop.json: every skill's settings and the items in display order.
+struct PoopShopSettings {
+    OrderedMap<ActiveSkillType, ActiveSkillSettings> Skills;
+    std::vector<PoopShopItemData> Items;
+    VELMORA_RECORD(Skills, Items)
+
+    void Validate(const DataNode& node) const {
+        node.Require(Skills.size() == kActiveSkills.size(), "needs settings for every skill");
+    }
 };
 
 struct PoopShopData {
