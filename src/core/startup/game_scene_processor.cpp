@@ -30,6 +30,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/achievements/achievements_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
@@ -109,7 +110,7 @@ Task<> GameSceneProcessor::RunWaves() {
 
     PayoutManager::Instance().Initialize();
 
-    // JOIN AchievementsManager
+    AchievementsManager::Instance().Initialize();
 
     co_await LocalizationManager::Instance().Initialize();
     co_await RuntimeTilemapManager::Instance().Initialize();
