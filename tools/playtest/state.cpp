@@ -13,6 +13,7 @@
 #include "engine/render/picture.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
+#include "progression/achievements/achievements_manager.hpp"
 
 #include <fmt/ranges.h>
 
@@ -36,6 +37,9 @@ void WriteState(JsonWriter& state) {
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
         state.Member("remodels", stats->StatsData().TotalRemodelCount.Value());
     }
+    if (const AchievementsManager* achievements = AchievementsManager::TryInstance();
+        achievements && achievements->IsRestored())
+        state.Member("achievements", achievements->AchievementsData().UnlockedAchievementIDs.size());
     if (const CoinsManager* coins = CoinsManager::TryInstance())
         state.Member("coins", coins->CoinCount());
     // Every level bought of every upgrade, so that a purchase shows.
