@@ -79,8 +79,13 @@ struct MuckoRngDatabase {
     MuckoRngDatabase(MuckoRngDatabase&&) = default;
 
     MuckoSymbols AllSymbols() const;
-    // Refuses content in which a win could be shown and not paid.
-    void Read(const DataNode& node);
+    const MuckoPayoutLine* FindLine(std::string_view name) const;
+    const MuckoSlotSymbol* FindSymbol(std::string_view name) const;
+
+    // Refuses content in which a win could be drawn and not paid, or shown on cells that overlap.
+    static MuckoRngDatabase Load(const DataNode& symbols, const DataNode& outcomes);
+    // data/mucko/symbols.json and data/mucko/outcomes.json.
+    static MuckoRngDatabase LoadFromAssets();
 };
 
 // A scripted run of outcomes that starts over when it is used up.

@@ -36,17 +36,32 @@ struct MuckoResolvedSpin {
 
 class MuckoRngResolver {
 public:
+    static constexpr double NonExtendedLossWeightMultiplier = 0.1f;
+    static constexpr double OnlyMiddleExtendedLossWeightMultiplier = 0.1f;
+    static constexpr double DoubleLineExtendedLossWeightMultiplier = 0.25f;
+    static constexpr double FullyExtendedLossWeightMultiplier = 1.2f;
+
     MuckoRngResolver(const MuckoRngDatabase& database, std::uint64_t seed) : _database(database), _rng(seed) {}
 
+    // Draws an outcome that the open lines can show, then paints it.
     MuckoResolvedSpin Resolve(const MuckoSymbols& symbols, const MuckoMachineData& data);
+    // Paints the outcome as it is, without asking whether the open lines can show it.
     MuckoResolvedSpin ResolveWithForcedOutcome(MuckoSpinOutcome outcome, const MuckoSymbols& symbols,
                                                const MuckoMachineData& data);
 
-private:
+    static bool IsOutcomeAccessible(const MuckoSpinOutcome& outcome, const MuckoMachineData& data);
+    // What a loss weighs against the wins in this line state: more open lines, more losses.
+    static double LossWeightFactor(const MuckoMachineData& data);
     MuckoSpinOutcome PickOutcome(const MuckoMachineData& data);
     const MuckoSlotSymbol* PickWeightedSymbol(const MuckoSymbols& symbols, const MuckoSymbols& excluded = {});
+
+private:
     void FillRemainingSlots(MuckoSymbolGrid& grid, const MuckoSymbols& symbols, const MuckoMachineData& data);
-    const MuckoSlotSymbol* PickSafeRandomSymbol(const MuckoSymbols& symbols, const MuckoSymbols& forbidden);
+    // A filler that neither extends a stamped win nor starts a run of three along any line.
+    const MuckoSlotSymbol* PickSafeRandomSymbol(const MuckoSymbolGrid& grid, const MuckoSymbols& symbols,
+                                                SlotPosition cell, const SlotGrid<bool>& stamped,
+                                                const std::vector<std::vector<SlotPosition>>& lineCells);
+    double NextUnit();
 
     const MuckoRngDatabase& _database;
     RandomGenerator _rng;

@@ -24,7 +24,7 @@ struct SlotMachineDependencyTrait {
     bool IsUnlocked() const;
 };
 
-// In data: {"BoosterDependency": {...}} or {"SlotMachineDependency": {...}}.
+// In data: {"Type": "BoosterDependency", ...} or {"Type": "SlotMachineDependency", ...}.
 struct MuckoPrerequisiteTrait {
     std::variant<BoosterDependencyTrait, SlotMachineDependencyTrait> Kind;
 
@@ -69,7 +69,7 @@ struct MachinePayoutTrait {
     std::string GetDisplayText() const;
 };
 
-// In data: an object whose one member is "Booster", "CosmeticTicket", "Currency" or "Machine".
+// In data: "Type" is "Booster", "CosmeticTicket", "Currency" or "Machine", beside that kind's fields.
 struct MuckoPayoutTrait {
     std::variant<BoosterPayoutTrait, CosmeticTicketPayoutTrait, CurrencyPayoutTrait, MachinePayoutTrait> Kind;
 

@@ -1,0 +1,134 @@
+#include "progression/mucko/mucko_traits.hpp"
+
+#include "core/sound/audio_event.hpp"
+#include "core/utility/strings_utility.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/items/items_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
+#include "engine/base/names.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
+
+#include <fmt/format.h>
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kPayoutSource = "MuckoMachine";
+
+// Content names the kind in "Type", beside the kind's own fields.
+template <class Trait>
+Trait ReadTraitFields(const DataNode& node) {
+    Trait trait;
+    std::vector<std::string_view> known;
+    ForEachField(trait, [&](std::string_view name, auto& field) {
+        known.push_back(name);
+        if (const auto member = node.Find(name))
+            member->ReadInto(field);
+    });
+    for (const auto& [key, value] : node.Members())
+        if (key != "Type" && std::find(known.begin(), known.end(), key) == known.end())
+            value.Fail(fmt::format("unknown member '{}'", key));
+    return trait;
+}
+
+} // namespace
+
+bool BoosterDependencyTrait::IsUnlocked() const {
+    return PoopShopManager::Instance().IsBoosterUnlocked(TargetBooster);
+}
+
+bool SlotMachineDependencyTrait::IsUnlocked() const {
+    return ItemsManager::Instance().IsItemVisible(static_cast<int>(TargetMachineID));
+}
+
+bool MuckoPrerequisiteTrait::IsUnlocked() const {
+    return std::visit([](const auto& trait) { return trait.IsUnlocked(); }, Kind);
+}
+
+void MuckoPrerequisiteTrait::Read(const DataNode& node) {
+    const auto type = node.Get<std::string>("Type");
+    if (type == "BoosterDependency")
+        Kind = ReadTraitFields<BoosterDependencyTrait>(node);
+    else if (type == "SlotMachineDependency")
+        Kind = ReadTraitFields<SlotMachineDependencyTrait>(node);
+    else
+        node["Type"].Fail(fmt::format("unknown prerequisite '{}'", type));
+}
+
+void BoosterPayoutTrait::TryToMakePayment() const {
+    PoopShopManager::Instance().AddFreeBoosters(BoosterType, BoosterAmount);
+}
+
+std::string BoosterPayoutTrait::GetDisplayText() const {
+    return fmt::format("+{0} FREE <sprite name={1}_TextIcon>", BoosterAmount, EnumName(BoosterType));
+}
+
+void CosmeticTicketPayoutTrait::TryToMakePayment() const {
+    CurrencyManager::Instance().AddCurrency(CoinType::Cosmetic, TicketAmount, kPayoutSource, "n/a", true);
+}
+
+std::string CosmeticTicketPayoutTrait::GetDisplayText() const {
+    return fmt::format("+{0} <sprite name=CosmeticToken_TextIcon>", TicketAmount);
+}
+
+void CurrencyPayoutTrait::TryToMakePayment() const {
+    CurrencyManager::Instance().AddCurrency(CurrencyType, Amount, kPayoutSource, "n/a", true);
+    if (CurrencyType == CoinType::Gold)
+        StatsManager::Instance().IncrementTotalMuckoMachineChipEarn(Amount);
+    if (!OnPayoutSound.empty())
+        PlaySound(OnPayoutSound);
+}
+
+std::string CurrencyPayoutTrait::GetDisplayText() const {
+    // Without a symbol the helper still leaves the space that would follow one.
+    const std::string amount{Trim(StringsUtility::FormatCurrency(Amount, ""))};
+    switch (CurrencyType) {
+    case CoinType::Gold:
+        return "+" + amount + " <sprite name=Gold_Icon>";
+    case CoinType::Poop:
+        return "+" + amount + " <sprite name=Poop_Icon>";
+    case CoinType::RAM:
+        return "+" + amount + " <sprite name=RAM_Icon>";
+    case CoinType::Cosmetic:
+        break;
+    }
+    return fmt::format("+{0} {1}", amount, EnumName(CurrencyType));
+}
+
+void MachinePayoutTrait::TryToMakePayment() const {
+    ItemsManager& items = ItemsManager::Instance();
+    const int id = static_cast<int>(MachineType);
+    const int current = items.GetCurrentStackSizeForItem(id);
+    const int max = items.GetMaxStackSizeForItem(id);
+    const int count = current + Amount > max ? max - current : Amount;
+    if (count > 0)
+        items.SpawnItemByID(id, count);
+}
+
+std::string MachinePayoutTrait::GetDisplayText() const {
+    return fmt::format("+{0} FREE <sprite name={1}_TextIcon>", Amount, EnumName(MachineType));
+}
+
+void MuckoPayoutTrait::TryToMakePayment() const {
+    std::visit([](const auto& trait) { trait.TryToMakePayment(); }, Kind);
+}
+
+std::string MuckoPayoutTrait::GetDisplayText() const {
+    return std::visit([](const auto& trait) { return trait.GetDisplayText(); }, Kind);
+}
+
+void MuckoPayoutTrait::Read(const DataNode& node) {
+    const auto type = node.Get<std::string>("Type");
+    if (type == "Booster")
+        Kind = ReadTraitFields<BoosterPayoutTrait>(node);
+    else if (type == "CosmeticTicket")
+        Kind = ReadTraitFields<CosmeticTicketPayoutTrait>(node);
+    else if (type == "Currency")
+        Kind = ReadTraitFields<CurrencyPayoutTrait>(node);
+    else if (type == "Machine")
+        Kind = ReadTraitFields<MachinePayoutTrait>(node);
+    else
+        node["Type"].Fail(fmt::format("unknown payout '{}'", type));
+}
+
+} // namespace velmora
