@@ -31,6 +31,7 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/achievements/achievements_manager.hpp"
+#include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
@@ -128,7 +129,7 @@ Task<> GameSceneProcessor::RunWaves() {
     BeginWave("[GameScene] Wave 4: UI + Prestige managers");
     CursorBehavior::Instance().Initialize();
 
-    // JOIN MuckoMachineManager
+    co_await MuckoMachineManager::Instance().Initialize();
 
     HudManager::Instance().Initialize();
 

@@ -60,6 +60,7 @@ struct MuckoMachineData {
     VELMORA_RECORD(SelectedBetType, IsUpperLineLocked, IsUpperUnlockSequenceShown, IsLowerLineLocked,
                    IsLowerUnlockSequenceShown, IsMiddleLineExtended, IsMiddleExtendSequenceShown, IsMachineUnlocked)
     void Write(JsonWriter& writer) const;
+    bool operator==(const MuckoMachineData&) const = default;
 
     int ActiveColumnStart() const { return IsMiddleLineExtended ? 0 : 1; }
     int ActiveColumnEnd() const { return IsMiddleLineExtended ? 4 : 3; }

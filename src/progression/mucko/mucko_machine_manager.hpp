@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+struct MuckoRngDatabase;
 struct MuckoSlotSymbol;
 class MuckoSpinCycle;
 
@@ -36,6 +37,7 @@ public:
     // Ignored while the reels turn.
     void SetSelectedBetType(MuckoMachineBetType bet);
     std::vector<const MuckoSlotSymbol*> GetAvailableSymbols() const;
+    const MuckoRngDatabase& Database() const;
 
     // The spin button has taken the stake by the time it calls this.
     void StartSpin();

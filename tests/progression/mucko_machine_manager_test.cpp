@@ -1,0 +1,71 @@
+#include "progression/mucko/mucko_machine_manager.hpp"
+
+#include "engine/data/data_node.hpp"
+#include "progression/mucko/mucko_database.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+using enum MuckoMachineBetType;
+
+class MuckoMachineManagerTest : public GameTest {
+protected:
+    MuckoMachineManagerTest() { Launch(); }
+    static MuckoMachineManager& Machine() { return MuckoMachineManager::Instance(); }
+};
+
+TEST_F(MuckoMachineManagerTest, ThePriceTableFollowsTheLastLineOpened) {
+    const DataNode machine = Assets::Current().ReadJson("data/mucko/machine.json");
+    const auto price = [&machine](const char* table) { return machine.Get<std::vector<int>>(table).at(2); };
+    Machine().SetSelectedBetType(BetOption_3);
+    EXPECT_EQ(Machine().GetSpinPrice(), price("BaseBetOptions"));
+    Machine().UnlockMiddleLine();
+    EXPECT_EQ(Machine().GetSpinPrice(), price("FirstExtendedBetOptions"));
+    Machine().UnlockUpperLine();
+    EXPECT_EQ(Machine().GetSpinPrice(), price("SecondExtendedBetOptions"));
+    // The lower line's table holds whatever the other lines are.
+    Machine().ResetEntity();
+    Machine().UnlockLowerLine();
+    Machine().SetSelectedBetType(BetOption_3);
+    EXPECT_EQ(Machine().GetSpinPrice(), price("FullyExtendedBetOptions"));
+    EXPECT_EQ(Machine().GetBetPrice(static_cast<MuckoMachineBetType>(7)), 0);
+}
+
+TEST_F(MuckoMachineManagerTest, TheLineRecordOutlivesARestartAndAFullResetReturnsItToANewGame) {
+    Machine().UnlockUpperLine();
+    Machine().SetMachineUnlocked();
+    Machine().SetSelectedBetType(BetOption_2);
+    const auto payload = DataNode::Parse(Machine().CapturePayload());
+    EXPECT_EQ(payload.Get<int>("SelectedBetType"), 1);
+    EXPECT_EQ(payload.Get<int>("ActiveColumnCount"), 3);
+    Launch();
+    EXPECT_TRUE(Machine().IsLineUnlocked(SlotReelType::Upper));
+    EXPECT_TRUE(Machine().CurrentData().IsMachineUnlocked);
+    EXPECT_EQ(Machine().CurrentData().SelectedBetType, BetOption_2);
+
+    Machine().ResetEntity();
+    EXPECT_EQ(Machine().CurrentData(), MuckoMachineData{});
+    Machine().UnlockLowerLine();
+    LogCapture log;
+    Machine().RestoreStateFromJson("not json");
+    EXPECT_EQ(Machine().CurrentData(), MuckoMachineData{});
+    EXPECT_EQ(log.Errors.size(), 1u);
+    Machine().UnlockLowerLine();
+    Machine().RestoreStateFromJson("");
+    EXPECT_EQ(Machine().CurrentData(), MuckoMachineData{});
+}
+
+TEST_F(MuckoMachineManagerTest, SymbolsLandOnlyOnceTheirPrerequisitesHold) {
+    const std::vector<const MuckoSlotSymbol*> available = Machine().GetAvailableSymbols();
+    for (const MuckoSlotSymbol& symbol : Machine().Database().Symbols) {
+        const bool landing = std::find(available.begin(), available.end(), &symbol) != available.end();
+        if (symbol.Name != "Cosmetic") {
+            EXPECT_EQ(landing, symbol.ArePrerequisitesMet()) << symbol.Name;
+        }
+    }
+    EXPECT_LT(available.size(), Machine().Database().Symbols.size());
+}
+
+} // namespace
+} // namespace velmora
