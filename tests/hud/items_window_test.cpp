@@ -64,7 +64,7 @@ TEST(ShopPrice, TagsTheCurrencyAndStrikesTheFullPriceOnALineBelow) {
     EXPECT_EQ(PriceTagText(750, 0, CoinType::Gold), "<sprite name=Gold_Icon> 750");
     const std::string discounted = PriceTagText(750, 25, CoinType::Poop);
     EXPECT_THAT(discounted, testing::StartsWith("<sprite name=Poop_Icon> 750\n<size="));
-    EXPECT_THAT(discounted, HasSubstr("<color=grey><s><sprite name=Poop_Icon> 1K</s></color></size>"));
+    EXPECT_THAT(discounted, HasSubstr("<color=disabled><s><sprite name=Poop_Icon> 1K</s></color></size>"));
 }
 
 ItemDefinition Item(int id, int sortIndex, std::vector<Money> prices, int maxStack) {

@@ -86,7 +86,10 @@ public:
     void SetSocializeWakeUpEnabled(bool enabled) { _socializeWakeUpEnabled = enabled; }
     bool IsSocializeWakeUpEnabled() const { return _socializeWakeUpEnabled; }
     void SetAdrenalineParams(float speedBoostMultiplier, float durationInSeconds);
+    float AdrenalineSpeedBoostMultiplier() const { return _adrenalineSpeedBoostMultiplier; }
+    float AdrenalineDuration() const { return _adrenalineDuration; }
     void SetSpecialPoopChance(int targetPoopId, float specialPoopChance);
+    float GetSpecialPoopChance(int targetPoopId) const { return _specialPoopChances.ValueOr(targetPoopId); }
     // A coin id, or -1 for a plain poop coin. One fresh draw for each chance, in insertion order.
     int CheckForSpecialPoopChance() const;
 

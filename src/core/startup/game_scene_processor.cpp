@@ -33,6 +33,7 @@
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -135,7 +136,7 @@ Task<> GameSceneProcessor::RunWaves() {
 
     PopupManager::Instance().Initialize();
 
-    // JOIN RebootManager
+    co_await RebootManager::Instance().Initialize();
 
     EndWave("Wave 4 – UI + Prestige (Cursor + MuckoMachine + Hud + Popup + Prestige)");
     Start(AllowSavingWhenCoinsRestored());

@@ -107,6 +107,11 @@ public:
     Money GetCollectionMultiplier(CoinType type) const;
     // Applies to the one collect that follows exactly `collectCount` others since the last reboot.
     void SetCollectionMultiplier(CoinType type, int collectCount, Money multiplier);
+    // The multiplier set for that count, whatever the count now is; 1 when none is.
+    Money GetCollectionMultiplierAt(CoinType type, int collectCount) const {
+        const auto found = _collectionMultipliers.find({type, collectCount});
+        return found == _collectionMultipliers.end() ? 1 : found->second;
+    }
     // A floating "+ amount". Null when labels are switched off or all of the type's are in use.
     CoinCollectFeedback* SpawnCollectFeedback(CoinType type, Money amount, Vec2 position);
     void ReturnCollectFeedback(CoinCollectFeedback* label, CoinType type);

@@ -65,6 +65,7 @@ public:
     const OrderedMap<CoinType, float>& PrestigeKeepPercentages() const { return _prestigeKeepPercentages; }
     // Replaces: what a reboot adds afterwards.
     void AddCoinBoost(CoinType type, Money boostAmount) { _coinStarterBoosts[type] = boostAmount; }
+    Money GetCoinBoost(CoinType type) const { return _coinStarterBoosts.ValueOr(type); }
 
     VelmEntityData GetEntityData() const override { return {"CurrencyManager"}; }
     std::string GetDataGroup() const override { return "Currency"; }

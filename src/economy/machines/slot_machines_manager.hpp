@@ -42,6 +42,7 @@ public:
     std::string GetStoreIconByID(int machineId) const;
 
     void SetMachineKeepOnPrestige(int machineId, float fraction) { _machineKeepPercentages[machineId] = fraction; }
+    float GetMachineKeepOnPrestige(int machineId) const { return _machineKeepPercentages.ValueOr(machineId); }
     void SetSkipSpinAnimationChance(int machineId, float chance) { _spinAnimationSkipChance[machineId] = chance; }
     float GetSkipSpinAnimationChance(int machineId) const { return _spinAnimationSkipChance.ValueOr(machineId); }
 

@@ -53,6 +53,9 @@ public:
     bool IsFrenzyActiveNow() const { return _jackpotFrenzyMultiplier > 1.f; }
     // The first grant becomes the multiplier; later ones add to it.
     void AddMachineOutcomeChanceMultiplier(int machineId, SlotOutcomeType outcome, float multiplier);
+    float GetMachineOutcomeChanceMultiplier(int machineId, SlotOutcomeType outcome) const {
+        return _machineOutcomeChanceMultipliers.ValueOr(std::pair(machineId, outcome));
+    }
 
     const SlotMachineRngData* GetBaseOutcome(int machineId) const;
     // The table after upgrades, prestige skills and the frenzy.

@@ -57,6 +57,25 @@ public:
     void AddPayoutMultiplierBasedOnMachineCount(CoinType type, float value, int targetCount);
     // Each interval keeps its own clock, so a long one is paid beside a short one.
     void AddPassiveIncomeBasedOnCurrencyAmount(CoinType type, float intervalSeconds, float fraction);
+    // What prestige skills have set, 0 where none has.
+    float GetPayoutMultiplier(int machineId, SlotOutcomeType outcome) const {
+        return _payoutMultiplier.ValueOr(std::pair(machineId, outcome));
+    }
+    float GetDepletedPayoutMultiplier(int machineId, SlotOutcomeType outcome) const {
+        return _depletedPayoutMultiplier.ValueOr(std::pair(machineId, outcome));
+    }
+    float GetVipTokenPayoutMultiplierChance(int machineId) const {
+        return _vipTokenPayoutMultiplierChance.ValueOr(machineId).Chance;
+    }
+    Money GetVipTokenPayoutMultiplier(int machineId) const {
+        return _vipTokenPayoutMultiplierChance.ValueOr(machineId).Multiplier;
+    }
+    float GetPayoutMultiplierBasedOnMachineCount(CoinType type, int targetCount) const {
+        return _machineCountBasedPayoutMultipliers.ValueOr(std::pair(type, targetCount));
+    }
+    float GetPassiveIncomeFraction(CoinType type, float intervalSeconds) const {
+        return _passiveIncomeBasedOnCurrencyAmount.ValueOr(std::pair(type, intervalSeconds)).Fraction;
+    }
 
     // The double bet.
     void SetPayoutMultiplier(int chipMultiplier);

@@ -70,6 +70,7 @@ public:
     int GetDiscountForUpgrade(int upgradeId) const { return _upgradeDiscounts.ValueOr(upgradeId); }
     void UnlockUpgrade(int upgradeId);
     void KeepUpgradesOnPrestige(const std::vector<int>& upgradeIds);
+    bool IsKeptOnPrestige(int upgradeId) const { return _upgradesToKeepOnPrestige.contains(upgradeId); }
 
     // Its next level concerns an item that the player has not seen yet.
     bool IsUpgradeUnknown(int upgradeId) const;

@@ -39,7 +39,7 @@ std::string PriceTagText(Money price, int discountPercentage, CoinType coinType)
     const std::string tag = CurrencyTag(coinType);
     std::string text = StringsUtility::FormatCurrency(price, tag);
     if (discountPercentage > 0 && discountPercentage < 100)
-        text += fmt::format("\n<size={}><color=grey><s>{}</s></color></size>", kStruckTextSize,
+        text += fmt::format("\n<size={}><color=disabled><s>{}</s></color></size>", kStruckTextSize,
                             StringsUtility::FormatCurrency(StruckFullPrice(price, discountPercentage), tag));
     return text;
 }

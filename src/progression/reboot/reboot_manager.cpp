@@ -1,9 +1,60 @@
 #include "progression/reboot/reboot_manager.hpp"
 
 #include "characters/cursor/cursor_behavior.hpp"
+#include "core/dialogs/modal_window.hpp"
+#include "core/dialogs/warning_window_manager.hpp"
+#include "core/input/input_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
+#include "core/save/local_data_service.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
+#include "economy/stats/stats_manager.hpp"
+#include "engine/data/data_node.hpp"
 #include "hud/root/hud_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora {
+
+namespace {
+
+// The warning shown when Continue would leave RAM that could still buy a node.
+ModalWindowTemplate RamLeftWarning() {
+    ModalWindowTemplate window;
+    window.Name = "RamLeftWarning";
+    window.TitleKey = "Prestige.RamLeft.Title";
+    window.MessageKey = "Prestige.RamLeft.Message";
+    window.ConfirmKey = "Prestige.RamLeft.Confirm";
+    window.CancelKey = "Prestige.RamLeft.Cancel";
+    return window;
+}
+
+} // namespace
+
+void RebootSettings::Validate(const DataNode& node) const {
+    if (const auto base = node.Find("BaseRebootCost"))
+        base->Require(BaseRebootCost >= 0, "must be 0 or above");
+    if (const auto max = node.Find("RamSpentMax"))
+        max->Require(RamSpentMax >= RamSpentMin, "must not be below RamSpentMin");
+    if (const auto max = node.Find("CostIncreaseMax"))
+        max->Require(CostIncreaseMax >= CostIncreaseMin, "must not be below CostIncreaseMin");
+    if (const auto seconds = node.Find("ExitTransitionSeconds"))
+        seconds->Require(ExitTransitionSeconds >= 0.f, "must be 0 or above");
+}
+
+RebootManager::RebootManager(SceneObject& object)
+    : ManagerSingleton(object), _prestigeSkills(LoadData<PrestigeSkillTree>("prestige/skill_tree").Nodes),
+      _settings(LoadData<RebootSettings>("prestige/reboot")) {}
+
+Task<> RebootManager::Initialize() {
+    // JOIN RebootPanelController: Initialize, and OnContinued, OnPreviewClosed and OnActivationChange joined here.
+    co_await Service<LocalDataService>().InsertEntity(*this);
+    DataResetManager::Instance().Register(*this);
+}
 
 void RebootManager::RegisterResettableComponent(Handle<IRebootListener> listener) {
     if (std::ranges::count(_resettableComponents, listener) == 0)
@@ -14,19 +65,30 @@ void RebootManager::UnregisterResettableComponent(const IRebootListener& listene
     std::erase(_resettableComponents, &listener);
 }
 
-void RebootManager::ResetListeners() {
+void RebootManager::WalkReset() {
     for (const Handle<IRebootListener>& listener : RebootWalkOrder(_resettableComponents))
         if (listener)
             listener->OnRebootReset();
+}
+
+void RebootManager::ResetListeners() {
+    WalkReset();
     OnRebootTriggered();
 }
 
-void RebootManager::OpenRebootPanel(bool) {
+void RebootManager::OpenRebootPanel(bool isPreviewing) {
+    _isPreviewing = isPreviewing;
+    if (isPreviewing)
+        _escape = InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed.Subscribe(
+            [this](const InputContext&) { OnEscape(); });
+    // JOIN RebootTransitionPanel: the enter transition starts here in reboot mode.
     CursorBehavior::Instance().SwitchCursorState(CursorState::OnUI);
     HudManager& hud = HudManager::Instance();
     hud.ChangeHudState(HudState::Disable);
     hud.SetLockMechanism(true);
+    // JOIN RebootPanelController: ActivatePanel(isPreviewing), whose OnActivationChange reaches the relay below.
     _isPanelActive = true;
+    OnPanelOpened();
     OnPanelActivationChanged(true);
     // JOIN RebootPreviewTutorialPanel: once the panel shows the skill tree as a preview, and while the tutorial's
     // RebootPreviewIntroduced is false,
@@ -34,8 +96,141 @@ void RebootManager::OpenRebootPanel(bool) {
 }
 
 void RebootManager::CloseRebootPanel() {
-    _isPanelActive = false;
+    if (!std::exchange(_isPanelActive, false))
+        return;
+    OnPanelClosed();
     OnPanelActivationChanged(false);
+}
+
+// The same press opens the pause menu, whose closing brings the HUD back; so the HUD state is left as it is.
+void RebootManager::OnEscape() {
+    _escape.Reset();
+    HudManager::Instance().SetLockMechanism(false);
+    CloseRebootPanel();
+}
+
+std::int64_t RebootManager::GetCostForReboot() const {
+    const StatsManager* stats = StatsManager::TryInstance();
+    const float spent = stats ? std::abs(static_cast<float>(stats->GetTotalSpent(CoinType::RAM))) : 0.f;
+    const float span = _settings.RamSpentMax - _settings.RamSpentMin;
+    const float t = span == 0.f ? 0.f : std::clamp((spent - _settings.RamSpentMin) / span, 0.f, 1.f);
+    const float c = std::clamp(_settings.CostIncreaseCurve.Evaluate(t), 0.f, 1.f);
+    const float multiplier = GameDifficultyManager::Instance().GetCurrentDifficultyGroupData().RebootPriceMultiplier;
+    const float price = (_settings.CostIncreaseMin + (_settings.CostIncreaseMax - _settings.CostIncreaseMin) * c +
+                         static_cast<float>(_settings.BaseRebootCost)) *
+                        multiplier;
+    return static_cast<std::int64_t>(price);
+}
+
+const PrestigeSkillNodeData* RebootManager::GetSkillData(int skillID) const {
+    const auto found = std::ranges::find(_prestigeSkills, skillID, &PrestigeSkillNodeData::SkillID);
+    return found == _prestigeSkills.end() ? nullptr : &*found;
+}
+
+bool RebootManager::IsSkillUnlocked(int skillID) const {
+    return std::ranges::count(_prestigeProgressData.UnlockedSkillIDs, skillID) > 0;
+}
+
+bool RebootManager::HasPrerequisitesUnlocked(int skillID) const {
+    const PrestigeSkillNodeData* node = GetSkillData(skillID);
+    if (!node)
+        return false;
+    if (node->PrerequisiteSkillIds.empty())
+        return true;
+    if (node->IsEndGameNode) {
+        // A save may hold ids of nodes that the tree no longer has; they must not open the end early.
+        const auto known = static_cast<std::size_t>(std::ranges::count_if(
+            _prestigeProgressData.UnlockedSkillIDs, [this](int id) { return GetSkillData(id) != nullptr; }));
+        const std::size_t count = _prestigeSkills.size();
+        return known + 1 == count || known == count;
+    }
+    if (node->RequireAllPrerequisites)
+        return std::ranges::all_of(node->PrerequisiteSkillIds, [this](int id) { return IsSkillUnlocked(id); });
+    return std::ranges::any_of(node->PrerequisiteSkillIds, [this](int id) { return IsSkillUnlocked(id); });
+}
+
+void RebootManager::UnlockPrestigeSkill(int skillID) {
+    if (IsSkillUnlocked(skillID))
+        return;
+    _prestigeProgressData.UnlockedSkillIDs.push_back(skillID);
+    if (const PrestigeSkillNodeData* node = GetSkillData(skillID))
+        node->ApplySkill();
+    OnRebootSkillUnlocked();
+}
+
+bool RebootManager::CanBuyAnyNode() const {
+    const Money ram = CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM);
+    return std::ranges::any_of(_prestigeSkills, [&](const PrestigeSkillNodeData& node) {
+        return !IsSkillUnlocked(node.SkillID) && HasPrerequisitesUnlocked(node.SkillID) && node.BaseCost <= ram;
+    });
+}
+
+void RebootManager::OnContinued() {
+    // A warning closed by neither button counts as cancelled, or Continue would never answer again.
+    if (_rebootConfirmPending && !(_ramWarning && _ramWarning->IsOpen()))
+        _rebootConfirmPending = false;
+    if (CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM) >= 1 && CanBuyAnyNode()) {
+        if (_rebootConfirmPending)
+            return;
+        _rebootConfirmPending = true;
+        static const ModalWindowTemplate window = RamLeftWarning();
+        ModalWindow& warning = WarningWindowManager::Instance().ShowWarning(
+            {}, {},
+            [this] {
+                if (!std::exchange(_rebootConfirmPending, false))
+                    return;
+                CloseRebootPanel();
+                StartExitTransition();
+            },
+            [this] { _rebootConfirmPending = false; }, &window);
+        _ramWarning = Handle<ModalWindow>(warning);
+        return;
+    }
+    CloseRebootPanel();
+    StartExitTransition();
+}
+
+ModalWindow* RebootManager::RamWarning() const {
+    return _ramWarning && _ramWarning->IsOpen() ? _ramWarning.Get() : nullptr;
+}
+
+void RebootManager::StartExitTransition() {
+    if (std::exchange(_exitRunning, true))
+        return;
+    // JOIN RebootTransitionPanel: the exit template shows over this wait and its OnTransitionEnd ends it.
+    Start(RunExitTransition(_settings.ExitTransitionSeconds));
+}
+
+Task<> RebootManager::RunExitTransition(float seconds) {
+    co_await AsyncWaitHelper::WaitForSeconds(seconds);
+    _exitRunning = false;
+    TriggerPrestige();
+}
+
+void RebootManager::TriggerPrestige() {
+    WalkReset();
+    LocalDataService& save = Service<LocalDataService>();
+    Start([](LocalDataService* service) -> Task<> { co_await service->SaveAll(); }(&save));
+    Start(save.SyncAllToCloud());
+    StateManager::Instance().ChangeState<GameMainState>();
+    OnRebootTriggered();
+}
+
+std::string RebootManager::CapturePayload() {
+    return VelmJsonUtility::SerializeToJson(_prestigeProgressData);
+}
+
+void RebootManager::RestoreStateFromJson(std::string_view jsonPayload) {
+    PrestigeProgressData saved = VelmJsonUtility::DeserializeFromJson<PrestigeProgressData>(jsonPayload);
+    _prestigeProgressData = {};
+    // Through the same road as a purchase, so that a repeated id in a damaged save applies once.
+    for (const int id : saved.UnlockedSkillIDs) {
+        if (IsSkillUnlocked(id))
+            continue;
+        _prestigeProgressData.UnlockedSkillIDs.push_back(id);
+        if (const PrestigeSkillNodeData* node = GetSkillData(id))
+            node->ApplySkill();
+    }
 }
 
 } // namespace velmora

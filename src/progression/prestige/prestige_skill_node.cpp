@@ -1,0 +1,41 @@
+#include "progression/prestige/prestige_skill_node.hpp"
+
+#include "engine/data/data_node.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace velmora {
+
+void PrestigeSkillNodeData::Validate(const DataNode& node) const {
+    if (const auto cost = node.Find("BaseCost"))
+        cost->Require(BaseCost >= 0, "must be 0 or above");
+    if (const auto prerequisites = node.Find("PrerequisiteSkillIds"))
+        prerequisites->Require(std::ranges::find(PrerequisiteSkillIds, SkillID) == PrerequisiteSkillIds.end(),
+                               "must not name the node itself");
+}
+
+void PrestigeSkillNodeData::ApplySkill() const {
+    for (const auto& effect : Effects.Items())
+        effect->ApplyEffect();
+    // JOIN PassiveSkillsHubPresenter: for each PassiveHubData entry, InsertPassiveSkill with the entry's overrides or
+    // the node's own name, description and icon, active.
+}
+
+void PrestigeSkillTree::Validate(const DataNode& node) const {
+    const std::vector<DataNode> entries = node["Nodes"].Items();
+    std::set<int> ids;
+    for (std::size_t index = 0; index < Nodes.size(); ++index)
+        entries[index]["SkillID"].Require(ids.insert(Nodes[index].SkillID).second, "repeats an id");
+    int endGameNodes = 0;
+    for (std::size_t index = 0; index < Nodes.size(); ++index) {
+        for (const int prerequisite : Nodes[index].PrerequisiteSkillIds)
+            entries[index]["PrerequisiteSkillIds"].Require(ids.contains(prerequisite),
+                                                           "names " + std::to_string(prerequisite) +
+                                                               ", which is not a node of the tree");
+        if (Nodes[index].IsEndGameNode)
+            entries[index]["IsEndGameNode"].Require(++endGameNodes == 1, "only one node may end the game");
+    }
+}
+
+} // namespace velmora
