@@ -73,9 +73,11 @@ class AchievementTraitsTest : public AchievementsTest, public testing::WithParam
 
 // Each kind is reached through the manager it reads, and the change that kind listens for unlocks it, once.
 TEST_P(AchievementTraitsTest, UnlocksOnceWhenItsConditionIsReached) {
-    Achievements().SetPrestigeProgressSource([this] { return Prestige; });
+    std::vector<PrestigeSkillNodeData> tree(3);
+    for (int node = 0; node < 3; ++node)
+        tree[node].SkillID = node + 1;
+    RebootManager::Instance().SetSkillTree(std::move(tree));
     Achievements().SetAchievements({Achievement("CASE", GetParam().Traits)});
-    Prestige.KnownSkillIDs = {1, 2, 3};
     RefreshAll();
     Run(2.5f);
     ASSERT_FALSE(Achievements().IsAchievementUnlocked("CASE")) << "held before it was reached";
@@ -89,16 +91,18 @@ TEST_P(AchievementTraitsTest, UnlocksOnceWhenItsConditionIsReached) {
     EXPECT_EQ(Heard, std::vector<std::string>{"CASE"});
 }
 
-// The reboot kinds read the skill tree; until the tree's event is joined the test plays its part.
-void RebootChange(AchievementsTest&) {
-    AchievementsManager::Instance().RefreshAchievementsForCategory(AchievementTraitCategory::Reboot);
+// Buys nodes as the skill-tree panel does, once each.
+void BuyNodes(std::initializer_list<int> ids) {
+    RebootManager& reboot = RebootManager::Instance();
+    for (const int id : ids)
+        if (!reboot.IsSkillUnlocked(id))
+            reboot.UnlockPrestigeSkill(id);
 }
 
 const TraitCase kTraitCases[] = {
     {"AllPermaBoostsUnlocked", R"([{"AllPermaBoostsUnlocked": {}}])",
-     [](AchievementsTest& test) {
-         test.Prestige.UnlockedSkillIDs = {3, 1, 2};
-         RebootChange(test);
+     [](AchievementsTest&) {
+         BuyNodes({3, 1, 2});
      }},
     {"CosmeticUnlockCount", R"([{"CosmeticUnlockCount": {"TargetUnlockCount": 2}}])",
      [](AchievementsTest&) { StatsManager::Instance().IncrementCosmeticUnlockCount(2); }},
@@ -142,9 +146,8 @@ const TraitCase kTraitCases[] = {
          ItemsManager::Instance().SpawnItemByID(1, free);
      }},
     {"PermaBoostCount", R"([{"PermaBoostCount": {"RequiredCount": 2}}])",
-     [](AchievementsTest& test) {
-         test.Prestige.UnlockedSkillIDs = {5, 6};
-         RebootChange(test);
+     [](AchievementsTest&) {
+         BuyNodes({2, 3});
      }},
     {"Purchase", R"([{"Purchase": {"TargetItems": [7, 3], "RequireAllItems": true}}])",
      [](AchievementsTest&) {
@@ -154,8 +157,8 @@ const TraitCase kTraitCases[] = {
     {"RebootCount", R"([{"RebootCount": {"TargetRebootCount": 2}}])",
      [](AchievementsTest&) { StatsManager::Instance().IncrementTotalRebootCount(2); }},
     {"RebootNodeUnlockCount", R"([{"RebootNodeUnlockCount": {"TargetRebootNodeUnlockCount": 2}}])",
-     [](AchievementsTest& test) {
-         test.Prestige.UnlockedSkillIDs = {1, 2};
+     [](AchievementsTest&) {
+         BuyNodes({1, 2});
          StatsManager::Instance().RaiseStatsUpdated();
      }},
     {"Remodel", R"([{"Remodel": {"RemodelCount": 2}}])",

@@ -7,6 +7,7 @@
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/time.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 #include <set>
 
@@ -52,6 +53,15 @@ void AchievementsManager::Initialize() {
     _achievementsList = settings.Achievements;
     _defaultAchievementsData = settings.DefaultAchievementsData;
     _statsCheckInterval = settings.StatsCheckInterval;
+    _prestigeSource = [] {
+        PrestigeProgress progress;
+        if (const RebootManager* reboot = RebootManager::TryInstance()) {
+            progress.UnlockedSkillIDs = reboot->GetUnlockedPrestigeSkillIDs();
+            for (const PrestigeSkillNodeData& node : reboot->GetAllPrestigeSkills())
+                progress.KnownSkillIDs.push_back(node.SkillID);
+        }
+        return progress;
+    };
     Start(Restore());
 }
 
@@ -59,8 +69,8 @@ Task<> AchievementsManager::Restore() {
     co_await Service<LocalDataService>().InsertEntity(*this);
     RebuildCategoryLookup();
     _subscriptions.push_back(StatsManager::Instance().StatsUpdated.Subscribe([this] { _statsDirty = true; }));
-    // JOIN RebootManager: OnRebootSkillUnlocked re-checks the Reboot category, and the skill tree becomes the
-    // prestige progress source, once the tree lands.
+    _subscriptions.push_back(RebootManager::Instance().OnRebootSkillUnlocked.Subscribe(
+        [this] { RefreshAchievementsForCategory(AchievementTraitCategory::Reboot); }));
     _subscriptions.push_back(ItemsManager::Instance().OnItemsDataChanged.Subscribe(
         [this] { RefreshAchievementsForCategory(AchievementTraitCategory::Items); }));
     _subscriptions.push_back(UpgradesManager::Instance().OnUpgradesUpdated.Subscribe(

@@ -67,7 +67,7 @@ public:
     // Replaces the authored list, for tests.
     void SetAchievements(std::vector<AchievementContentData> achievements);
 
-    // The skill tree's progress as the reboot traits read it; nothing is unlocked without a source.
+    // The skill tree's progress as the reboot traits read it: the reboot manager's, unless a test hands in its own.
     void SetPrestigeProgressSource(std::function<PrestigeProgress()> source) { _prestigeSource = std::move(source); }
     PrestigeProgress GetPrestigeProgress() const { return _prestigeSource ? _prestigeSource() : PrestigeProgress{}; }
 
