@@ -1,6 +1,7 @@
 #include "core/startup/loading_curtain.hpp"
 
 #include "core/startup/loading_panel_processor.hpp"
+#include "core/ui/casino_sign.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
@@ -38,23 +39,12 @@ LoadingCurtain::LoadingCurtain(SceneObject& object, LoadingPanelProcessor& panel
     sign.GetBox().Place(ui::kCenter, {0.f, -40.f}, {1100.f, 550.f});
     ui::Image& lights = ui::AddImage(sign, "title/plate_lights_0", {}, "Lights");
     lights.GetBox().Stretch();
-    ui::Layout& lettering = ui::AddColumn(sign, -28.f);
-    lettering.GetBox().Place(ui::kCenter, {0.f, 6.f}, {760.f, 300.f});
-    const ui::Theme& theme = ui::Theme::Current();
-    TextStyle name = theme.Text("title");
-    name.Size = 150.f;
-    name.OutlineWidth = 9.f;
-    name.Align = TextAlign::Center;
-    ui::AddLabel(lettering, "Title.Name", "title").SetStyle(name);
-    TextStyle casino = theme.Text("heading");
-    casino.Size = 64.f;
-    casino.Fill = theme.GetColor("pink");
-    casino.Align = TextAlign::Center;
-    ui::AddLabel(lettering, "Title.Casino", "heading").SetStyle(casino);
+    AddCasinoSignLettering(sign, -28.f);
 
     ui::Layout& progress = ui::AddRow(canvas, 20.f);
     progress.GetBox().Place(ui::kBottom, {0.f, -28.f}, {0.f, 0.f}).FitContent(true, true);
     ui::Image& wheel = ui::AddImage(progress, "curtain/wheel", {88.f, 88.f}, "Wheel");
+    const ui::Theme& theme = ui::Theme::Current();
     TextStyle captionStyle = theme.Text("caption");
     captionStyle.Fill = theme.GetColor("cream");
     captionStyle.Outline = theme.GetColor("ink");

@@ -84,8 +84,7 @@ void ItemButtonView::UpdateDisplay(const ItemButtonData& data) {
 }
 
 void ItemButtonView::Refuse() {
-    _feedback.Complete();
-    _feedback = _row.PlayRefusal();
+    _row.PlayRefusal();
     PlaySound("shop.refuse");
 }
 
@@ -105,18 +104,9 @@ void ItemButtonView::PlayMaxStackFeedback() {
 }
 
 void ItemButtonView::PlaySuccessfulPurchaseFeedback() {
-    _feedback.Complete();
-    _feedback = _row.PlaySuccess();
+    _row.PlaySuccess();
     PlaySound("shop.buy");
     OnSuccessfulPurchase();
-}
-
-std::string ItemButtonView::PriceText() const {
-    return _row.Price ? _row.Price->Text() : std::string();
-}
-
-Color ItemButtonView::PriceColor() const {
-    return _row.Price ? _row.Price->Style().Fill : Color{};
 }
 
 ItemButtonPresenter::ItemButtonPresenter(std::shared_ptr<Model<ItemButtonData>> model, ItemButtonView& view)

@@ -53,8 +53,8 @@ public:
     void PlaySuccessfulPurchaseFeedback();
 
     // What the row shows now, for scripts and tests.
-    std::string PriceText() const;
-    Color PriceColor() const;
+    std::string PriceText() const { return _row.PriceText(); }
+    Color PriceColor() const { return _row.PriceColor(); }
     const std::string& StackText() const { return _stackText; }
     ui::Button* BuyButton() const { return _row.Button.Get(); }
 
@@ -77,7 +77,6 @@ private:
     ShopRow _row;
     std::optional<bool> _wasLocked;
     std::string _stackText;
-    Tween _feedback;
 };
 
 class ItemButtonPresenter : public Presenter<ItemButtonData, ItemButtonView> {

@@ -188,16 +188,26 @@ void ShopRow::ShowBackground(Color color) {
     Backdrop->Object().SetActive(true);
 }
 
-Tween ShopRow::PlaySuccess() {
-    return tween::PunchScale(*Icon->Object().Parent(), {0.25f, 0.25f}, 0.35f);
+void ShopRow::PlaySuccess() {
+    _feedback.Complete();
+    _feedback = tween::PunchScale(*Icon->Object().Parent(), {0.25f, 0.25f}, 0.35f);
 }
 
-Tween ShopRow::PlayRefusal() {
+void ShopRow::PlayRefusal() {
+    _feedback.Complete();
     Price->Tint = ShopColor("red");
-    return tween::Shake(*Root, {14.f, 0.f}, 0.3f).OnComplete([price = Price] {
+    _feedback = tween::Shake(*Root, {14.f, 0.f}, 0.3f).OnComplete([price = Price] {
         if (price)
             price->Tint = Color::White();
     });
+}
+
+std::string ShopRow::PriceText() const {
+    return Price ? Price->Text() : std::string();
+}
+
+Color ShopRow::PriceColor() const {
+    return Price ? Price->Style().Fill : Color{};
 }
 
 } // namespace velmora

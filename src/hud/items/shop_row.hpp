@@ -85,9 +85,15 @@ struct ShopRow {
     // Washes the row in a colour, as the upgrade groups are.
     void ShowBackground(Color color);
 
-    // A bounce of the icon, or a shake of the row with the price flashing.
-    Tween PlaySuccess();
-    Tween PlayRefusal();
+    // A bounce of the icon, or a shake of the row with the price flashing; each first ends the one before.
+    void PlaySuccess();
+    void PlayRefusal();
+
+    std::string PriceText() const;
+    Color PriceColor() const;
+
+private:
+    Tween _feedback;
 };
 
 } // namespace velmora

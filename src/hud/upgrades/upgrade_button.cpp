@@ -113,8 +113,7 @@ void UpgradeButtonView::UpdateDisplay(const UpgradeButtonData& data) {
 }
 
 void UpgradeButtonView::Refuse() {
-    _feedback.Complete();
-    _feedback = _row.PlayRefusal();
+    _row.PlayRefusal();
     PlaySound("shop.refuse");
 }
 
@@ -129,18 +128,9 @@ void UpgradeButtonView::PlayInsufficientFundFeedback() {
 }
 
 void UpgradeButtonView::PlaySuccessfulPurchaseFeedback() {
-    _feedback.Complete();
-    _feedback = _row.PlaySuccess();
+    _row.PlaySuccess();
     PlaySound("shop.upgrade");
     OnSuccessfulPurchase();
-}
-
-std::string UpgradeButtonView::PriceText() const {
-    return _row.Price ? _row.Price->Text() : std::string();
-}
-
-Color UpgradeButtonView::PriceColor() const {
-    return _row.Price ? _row.Price->Style().Fill : Color{};
 }
 
 // ---- Presenter ----

@@ -45,8 +45,8 @@ public:
     void PlayInsufficientFundFeedback();
     void PlaySuccessfulPurchaseFeedback();
 
-    std::string PriceText() const;
-    Color PriceColor() const;
+    std::string PriceText() const { return _row.PriceText(); }
+    Color PriceColor() const { return _row.PriceColor(); }
     const std::string& StackText() const { return _stackText; }
     Color BackgroundColor() const { return _backgroundColor; }
     ui::Button* BuyButton() const { return _row.Button.Get(); }
@@ -67,7 +67,6 @@ private:
     std::optional<bool> _wasLocked;
     std::string _stackText;
     Color _backgroundColor;
-    Tween _feedback;
 };
 
 class UpgradeButtonPresenter : public Presenter<UpgradeButtonData, UpgradeButtonView> {

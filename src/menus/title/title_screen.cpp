@@ -1,5 +1,6 @@
 #include "menus/title/title_screen.hpp"
 
+#include "core/ui/casino_sign.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/time.hpp"
@@ -115,19 +116,7 @@ TitleScreen::TitleScreen(SceneObject& object)
     ui::Image& lights = ui::AddImage(sign, kLights[0], {}, "Lights");
     lights.GetBox().Stretch();
     lights.BlocksPointer = false;
-    ui::Layout& lettering = ui::AddColumn(sign, -30.f);
-    lettering.GetBox().Place(ui::kCenter, {0.f, 6.f}, {760.f, 300.f});
-    const ui::Theme& theme = ui::Theme::Current();
-    TextStyle name = theme.Text("title");
-    name.Size = 150.f;
-    name.OutlineWidth = 9.f;
-    name.Align = TextAlign::Center;
-    ui::AddLabel(lettering, "Title.Name", "title").SetStyle(name);
-    TextStyle casino = theme.Text("heading");
-    casino.Size = 64.f;
-    casino.Fill = theme.GetColor("pink");
-    casino.Align = TextAlign::Center;
-    ui::AddLabel(lettering, "Title.Casino", "heading").SetStyle(casino);
+    AddCasinoSignLettering(sign, -30.f);
 
     ui::Image& cherry = ui::AddImage(signArea, "title/cherry", {}, "Cherry");
     cherry.GetBox().Place(ui::kCenter, {-575.f, 150.f}, {150.f, 160.f});
