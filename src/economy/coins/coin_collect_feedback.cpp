@@ -2,6 +2,7 @@
 
 #include "core/utility/strings_utility.hpp"
 #include "economy/coins/coins_manager.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "engine/math/random.hpp"
 #include "engine/text/world_text.hpp"
 
@@ -56,7 +57,8 @@ void CoinCollectFeedback::Activate(CoinType type, Money amount, Vec2 position, b
     // The sizes are those of the label's canvas; the world draws 100 art pixels to a unit.
     style.Size = size * 2.f;
     _text.SetStyle(style);
-    _text.SetText("+" + StringsUtility::FormatCurrency(amount, type == CoinType::RAM ? "<sprite name=RAM_Icon>" : ""));
+    _text.SetText("+" +
+                  StringsUtility::FormatCurrency(amount, type == CoinType::RAM ? CurrencyTag(CoinType::RAM) : ""));
 
     _from = position;
     _rise = Random::Range(_settings.MoveY, _settings.MoveYMax);

@@ -1,6 +1,7 @@
 #include "economy/upgrades/upgrade_data.hpp"
 
 #include "core/utility/strings_utility.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "engine/math/math.hpp"
@@ -22,7 +23,8 @@ std::string Plain(float value) {
 // What the next level reaches: coins worth up to 10^level.
 std::string CoinReachText(int level, int maxStackSize) {
     const double reach = std::pow(10., std::min(level, maxStackSize - 1));
-    return StringsUtility::FormatCurrency(std::max<Money>(1, SaturatingCast<Money>(reach)), "<sprite name=Gold_Icon>");
+    return StringsUtility::FormatCurrency(std::max<Money>(1, SaturatingCast<Money>(reach)),
+                                          CurrencyTag(CoinType::Gold));
 }
 
 // Remodelling and hover-to-spin name the kind that the next level opens; the last level repeats the last kind.

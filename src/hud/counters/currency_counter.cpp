@@ -1,6 +1,7 @@
 #include "hud/counters/currency_counter.hpp"
 
 #include "core/utility/strings_utility.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -53,17 +54,8 @@ PlateParts BuildPlate(SceneObject& object, std::string_view iconArt) {
 } // namespace
 
 std::string CurrencyInlineSymbol(CoinType type) {
-    switch (type) {
-    case CoinType::Gold:
-        return "<sprite name=Gold_Icon> ";
-    case CoinType::Poop:
-        return "<sprite name=Poop_Icon> ";
-    case CoinType::RAM:
-        return "<sprite name=RAM_Icon> ";
-    case CoinType::Cosmetic:
-        return "<sprite name=CosmeticToken_TextIcon> ";
-    }
-    return {};
+    // Cosmetic tokens have an in-text icon of their own.
+    return (type == CoinType::Cosmetic ? std::string("<sprite name=CosmeticToken_TextIcon>") : CurrencyTag(type)) + " ";
 }
 
 void CurrencyView::OnInit() {

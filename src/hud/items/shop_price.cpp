@@ -2,7 +2,6 @@
 
 #include "core/utility/strings_utility.hpp"
 #include "economy/pricing/priced_entry.hpp"
-#include "engine/base/names.hpp"
 
 #include <fmt/format.h>
 
@@ -13,10 +12,6 @@ namespace {
 constexpr int kStruckTextSize = 30;
 
 } // namespace
-
-std::string CurrencyTag(CoinType coinType) {
-    return fmt::format("<sprite name={}_Icon>", EnumName(coinType));
-}
 
 Money ShopPrice(Money fullPrice, int discountPercentage) {
     return DiscountedPrice(fullPrice, discountPercentage);

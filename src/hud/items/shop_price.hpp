@@ -9,9 +9,6 @@
 
 namespace velmora {
 
-// "<sprite name=Gold_Icon>": the inline icon of a currency.
-std::string CurrencyTag(CoinType coinType);
-
 // The price less a whole-percent discount, rounded down. It never goes below 0, however large the discount.
 Money ShopPrice(Money fullPrice, int discountPercentage);
 

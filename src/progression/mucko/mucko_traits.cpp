@@ -2,6 +2,7 @@
 
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
@@ -82,17 +83,9 @@ void CurrencyPayoutTrait::TryToMakePayment() const {
 std::string CurrencyPayoutTrait::GetDisplayText() const {
     // Without a symbol the helper still leaves the space that would follow one.
     const std::string amount{Trim(StringsUtility::FormatCurrency(Amount, ""))};
-    switch (CurrencyType) {
-    case CoinType::Gold:
-        return "+" + amount + " <sprite name=Gold_Icon>";
-    case CoinType::Poop:
-        return "+" + amount + " <sprite name=Poop_Icon>";
-    case CoinType::RAM:
-        return "+" + amount + " <sprite name=RAM_Icon>";
-    case CoinType::Cosmetic:
-        break;
-    }
-    return fmt::format("+{0} {1}", amount, EnumName(CurrencyType));
+    if (CurrencyType == CoinType::Cosmetic)
+        return fmt::format("+{0} {1}", amount, EnumName(CurrencyType));
+    return "+" + amount + " " + CurrencyTag(CurrencyType);
 }
 
 void MachinePayoutTrait::TryToMakePayment() const {
