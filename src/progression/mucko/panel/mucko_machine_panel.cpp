@@ -17,6 +17,7 @@ namespace velmora {
 namespace {
 
 constexpr int kPanelCanvasOrder = 20;
+constexpr float kRowPadding = 10.f;
 
 Money PoopBalance() {
     return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop);
@@ -193,14 +194,16 @@ void ExitButtonPresenter::Click() {
 }
 
 void MainButtonsHubView::OnInit() {
-    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 24.f);
-    row.SetCrossAlign(ui::Align::Center);
-    row.GetBox().FitContent(true, true);
+    const MuckoPanelLook& look = MuckoPanelLook::Current();
+    // Exit waits at the top corner, away from the thumb that spins.
     SceneObject& exit = Object().AddChild("ExitButton");
-    exit.Add<ui::Box>();
+    exit.Add<ui::Box>().SetAnchor(ui::kTopRight).SetPivot(ui::kTopRight).SetPosition({-look.Margin, look.Margin});
     _exit = exit.Add<ExitButtonView>();
     SceneObject& spin = Object().AddChild("SpinButton");
-    spin.Add<ui::Box>();
+    spin.Add<ui::Box>()
+        .SetAnchor(ui::kBottomRight)
+        .SetPivot(ui::kBottomRight)
+        .SetPosition({-look.Margin, -look.Margin});
     _spin = spin.Add<SpinButtonView>();
 }
 
@@ -290,20 +293,23 @@ void BetOptionView::OnInit() {
     ui::Button& button =
         AddPanelButton(Object(), fmt::format("mucko.bet.{}", Index), {}, "mucko.bet", look.BetSize, look.BetTextSize);
     button.GetBox().Stretch();
-    button.GetLabel().SetEntry({"Mucko.BetOption", {{"number", std::to_string(Index + 1)}}});
-    button.GetLabel().GetBox().Stretch({8.f, 10.f, 8.f, look.BetSize.y * 0.5f});
-    const float chipSize = look.BetSize.y * 0.34f;
+    const float chipSize = look.BetSize.y * 0.62f;
+    const float textLeft = 28.f + chipSize + 14.f;
+    ui::Label& label = button.GetLabel();
+    label.SetEntry({"Mucko.BetOption", {{"number", std::to_string(Index + 1)}}});
+    label.SetStyle(Style("button", look.BetTextSize, TextAlign::Left));
+    label.GetBox().Stretch({textLeft, 14.f, 20.f, look.BetSize.y * 0.52f});
+    const std::vector<SpriteRef>& chips = look.BetChipArt;
     ui::Image& chip =
-        ui::AddImage(button, Sprite(look.BetChipArt.at(static_cast<std::size_t>(Index) % look.BetChipArt.size())),
+        ui::AddImage(button, chips.empty() ? Sprite() : Sprite(chips[static_cast<std::size_t>(Index) % chips.size()]),
                      {chipSize, chipSize}, "Chip");
     chip.BlocksPointer = false;
     chip.PreserveAspect = true;
-    chip.GetBox().Place(ui::kTopLeft, {-chipSize * 0.25f, -chipSize * 0.25f}, {chipSize, chipSize});
-    chip.GetBox().SetPivot(ui::kTopLeft);
+    chip.GetBox().Place(ui::kLeft, {26.f, 0.f}, {chipSize, chipSize}).SetPivot(ui::kLeft);
     ui::Label& amount = ui::AddText(button, "", "number");
-    amount.SetStyle(Style("number", look.BetAmountSize));
+    amount.SetStyle(Style("number", look.BetAmountSize, TextAlign::Left));
     amount.GetBox().FitContent(false, false);
-    amount.GetBox().Stretch({10.f, look.BetSize.y * 0.44f, 10.f, 16.f});
+    amount.GetBox().Stretch({textLeft, look.BetSize.y * 0.4f, 20.f, 12.f});
     _button = button;
     _amount = amount;
     _chip = chip;
@@ -312,6 +318,9 @@ void BetOptionView::OnInit() {
 void BetOptionView::UpdateDisplay(const BetOptionData& data) {
     _amount->SetText(PoopPrice(data.Amount));
     _button->SetSelected(data.IsSelected);
+    // Dark letters on the chosen option's gold.
+    _button->GetLabel().SetStyle(
+        Style(data.IsSelected ? "button.dark" : "button", MuckoPanelLook::Current().BetTextSize, TextAlign::Left));
     const bool changed = _shownSelected.has_value() && *_shownSelected != data.IsSelected;
     _shownSelected = data.IsSelected;
     if (data.IsSelected)
@@ -330,9 +339,9 @@ BetOptionPresenter::BetOptionPresenter(BetOptionData data, BetOptionView& view) 
 }
 
 void BetOptionHubView::OnInit() {
-    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 18.f);
-    row.SetCrossAlign(ui::Align::Center);
-    row.GetBox().FitContent(true, true);
+    ui::Layout& column = Object().Add<ui::Layout>(ui::Layout::Kind::Column, MuckoPanelLook::Current().BetSpacing);
+    column.SetCrossAlign(ui::Align::Center);
+    column.GetBox().FitContent(true, true);
     for (int index = 0; index < static_cast<int>(kMuckoBets.size()); ++index) {
         SceneObject& option = Object().AddChild(fmt::format("BetOption{}", index + 1));
         option.Add<ui::Box>();
@@ -396,15 +405,12 @@ void InfoRowContentView::UpdateDisplay(const InfoRowContentData& data) {
 
 void PayoutInfoRowView::OnInit() {
     const MuckoPanelLook& look = MuckoPanelLook::Current();
-    ui::Box& box = ui::Box::Of(Object());
-    box.SetSize({0.f, look.PayoutIconSize + 16.f});
-    box.FitContent(false, true);
+    ui::Box::Of(Object()).SetSize({0.f, look.PayoutIconSize + 2.f * kRowPadding});
     ui::Image& backdrop = ui::AddPanel(Object(), "mucko.row", "Backdrop");
     backdrop.GetBox().Stretch();
     backdrop.BlocksPointer = false;
-    ui::Layout& row = ui::AddRow(Object(), 16.f, ui::Insets::Symmetric(16.f, 8.f));
-    row.GetBox().FitContent(false, true);
-    row.GetBox().SetAnchors(ui::kTopLeft, ui::kTopRight).SetPivot(ui::kTop).SetSize({0.f, 0.f});
+    ui::Layout& row = ui::AddRow(Object(), 16.f, ui::Insets::Symmetric(16.f, kRowPadding));
+    row.GetBox().Stretch();
     row.SetCrossAlign(ui::Align::Center);
     ui::Box& iconFrame = ui::AddBox(row, "IconFrame");
     iconFrame.SetSize({look.PayoutIconSize, look.PayoutIconSize});
@@ -433,6 +439,10 @@ void PayoutInfoRowView::UpdateDisplay(const PayoutInfoRowData& data) {
         entry.Add<ui::Box>();
         _entries.push_back(entry.Add<InfoRowContentView>());
     }
+    // As tall as its icon or its entries, whichever needs more.
+    const MuckoPanelLook& look = MuckoPanelLook::Current();
+    const float entries = static_cast<float>(data.PayoutInfoByMatchCount.size()) * (look.PayoutEntryHeight + 2.f);
+    ui::Box::Of(Object()).SetSize({0.f, std::max(look.PayoutIconSize, entries) + 2.f * kRowPadding});
     if (data.IsLocked)
         OnLocked();
     else
@@ -565,14 +575,29 @@ void RewardPanelView::OnInit() {
     ui::Layout& column = ui::AddColumn(Object(), 14.f);
     column.SetCrossAlign(ui::Align::Stretch);
     column.GetBox().Stretch({26.f, 50.f + look.TableTitleSize * 1.7f, 26.f, 30.f});
+    // The machine's mascot cheers under the prizes.
+    const float mascotSize = look.RewardMascotSize;
+    ui::Image& mascot = ui::AddImage(Object(), Sprite(look.RewardMascot), {mascotSize, mascotSize}, "Mascot");
+    mascot.GetBox().Place(ui::kBottom, {0.f, -40.f}, {mascotSize, mascotSize}).SetPivot(ui::kBottom);
+    mascot.PreserveAspect = true;
+    mascot.BlocksPointer = false;
     _title = title;
     _container = column;
+    _mascot = mascot;
 }
 
 void RewardPanelView::OnShow() {
     BaseView::OnShow();
     _pop.Complete();
     _pop = tween::PunchScale(_title->Object(), {0.2f, 0.2f}, 0.4f);
+    _cheer.Kill();
+    _mascot->Object().SetLocalScale(1.f);
+    _cheer = tween::PunchScale(_mascot->Object(), {0.12f, -0.1f}, 0.6f).SetLoops(Tween::kForever);
+}
+
+void RewardPanelView::OnHide() {
+    _cheer.Kill();
+    BaseView::OnHide();
 }
 
 void RewardPanelView::UpdateDisplay(const RewardPanelData& data) {
@@ -621,6 +646,11 @@ void MuckoMachinePanelView::OnInit() {
     const MuckoPanelLook& look = MuckoPanelLook::Current();
     SceneObject& root = Object();
 
+    // The machine's own room: it hides the floor, and takes the presses that would reach it.
+    ui::Image& backdrop = ui::AddImage(root, Sprite(look.Backdrop), {}, "Backdrop");
+    backdrop.GetBox().Stretch();
+    backdrop.PreserveAspect = false;
+
     ui::Box& machine = ui::AddBox(root, "MachineArea");
     machine.Place(ui::kCenter, look.MachineAreaOffset, look.MachineAreaSize);
     _machineArea = machine;
@@ -632,46 +662,47 @@ void MuckoMachinePanelView::OnInit() {
     _ramCurrency = AddCounter(counters, "RamCounter");
     _goldCurrency = AddCounter(counters, "GoldCounter");
 
-    auto addTable = [&](auto tag, std::string name) -> decltype(auto) {
-        using ViewType = typename decltype(tag)::type;
+    // The payout table and the reward rows take turns on the left, under the counters and down to the bottom.
+    const float tableTop = look.Margin + look.TableTop;
+    auto addTable = [&](std::string name) -> SceneObject& {
         SceneObject& object = root.AddChild(std::move(name));
-        object.Add<ui::Box>().Place(ui::kLeft, {look.Margin, look.TableOffsetY}, look.TableSize).SetPivot(ui::kLeft);
-        return object.Add<ViewType>();
+        object.Add<ui::Box>()
+            .SetAnchors(ui::kTopLeft, ui::kBottomLeft)
+            .SetPivot(ui::kTopLeft)
+            .SetPosition({look.Margin, tableTop})
+            .SetSize({look.TableWidth, -tableTop - look.Margin});
+        return object;
     };
-    _payoutInfoPanel = addTable(std::type_identity<MuckoPayoutInfoPanelView>{}, "PayoutInfoPanel");
-    _rewardPanel = addTable(std::type_identity<RewardPanelView>{}, "RewardPanel");
+    _payoutInfoPanel = addTable("PayoutInfoPanel").Add<MuckoPayoutInfoPanelView>();
+    _rewardPanel = addTable("RewardPanel").Add<RewardPanelView>();
 
     SceneObject& bets = root.AddChild("BetOptionHub");
     bets.Add<ui::Box>()
-        .Place(ui::kBottom, {look.BetsOffsetX, -look.Margin}, {0.f, 0.f})
-        .SetPivot(ui::kBottom)
+        .SetAnchor(ui::kBottomRight)
+        .SetPivot(ui::kBottomRight)
+        .SetPosition({-look.Margin - (look.SpinButtonSize.x - look.BetSize.x) * 0.5f,
+                      -look.Margin - look.SpinButtonSize.y - look.BetSpacing * 2.f})
         .FitContent(true, true);
     _betOptionHub = bets.Add<BetOptionHubView>();
 
-    auto placeButtons = [&](SceneObject& object) {
-        ui::Box::Of(object)
+    SceneObject& hub = root.AddChild("MainButtonsHub");
+    hub.Add<ui::Box>().Stretch();
+    _mainButtonsHub = hub.Add<MainButtonsHubView>();
+    // Stop and Continue take the spin button's place, so that one thumb finds each in turn.
+    auto addBigButton = [&](std::string name) -> SceneObject& {
+        SceneObject& object = root.AddChild(std::move(name));
+        object.Add<ui::Box>()
             .SetAnchor(ui::kBottomRight)
             .SetPivot(ui::kBottomRight)
             .SetPosition({-look.Margin, -look.Margin});
+        return object;
     };
-    SceneObject& hub = root.AddChild("MainButtonsHub");
-    hub.Add<ui::Box>().FitContent(true, true);
-    _mainButtonsHub = hub.Add<MainButtonsHubView>();
-    placeButtons(hub);
-    SceneObject& stop = root.AddChild("StopSpinButton");
-    stop.Add<ui::Box>();
-    _stopSpinButton = stop.Add<StopSpinButtonView>();
-    SceneObject& next = root.AddChild("ContinueButton");
-    next.Add<ui::Box>();
-    _continueButton = next.Add<ContinueButtonView>();
+    _stopSpinButton = addBigButton("StopSpinButton").Add<StopSpinButtonView>();
+    _continueButton = addBigButton("ContinueButton").Add<ContinueButtonView>();
 
     SceneObject& drops = root.AddChild("RewardSpawnPoint");
-    ui::Box& spawnPoint = drops.Add<ui::Box>().Place(ui::kCenter, look.RewardSpawnOffset, {0.f, 0.f});
+    ui::Box& spawnPoint = drops.Add<ui::Box>().Place(ui::kCenter, look.MachineAreaOffset, {0.f, 0.f});
     _rewardSpawner = drops.Add<MuckoMachineRewardSpawner>(spawnPoint, MuckoRewardsLook::Current());
-
-    // The stop and continue buttons sit where the spin button does, so a thumb finds each in turn.
-    placeButtons(stop);
-    placeButtons(next);
     Hide();
 }
 

@@ -423,12 +423,15 @@ public:
 protected:
     void OnInit() override;
     void OnShow() override;
+    void OnHide() override;
 
 private:
     Handle<ui::Layout> _container;
     Handle<ui::Label> _title;
+    Handle<ui::Image> _mascot;
     std::vector<Handle<RewardPanelInfoView>> _rows;
     Tween _pop;
+    Tween _cheer;
 };
 
 class RewardPanelPresenter : public Presenter<RewardPanelData, RewardPanelView> {

@@ -8,6 +8,7 @@ namespace velmora {
 
 struct MuckoPanelLook {
     float Margin = 36.f;
+    SpriteRef Backdrop = "mucko/backdrop";
     std::string CounterPlate = "hud/plate";
     Vec2 SpinButtonSize{360.f, 220.f};
     float SpinTextSize = 72.f;
@@ -19,9 +20,10 @@ struct MuckoPanelLook {
     float BetTextSize = 30.f;
     float BetAmountSize = 40.f;
     std::vector<SpriteRef> BetChipArt{"mucko/chip_1"};
-    float BetsOffsetX = 0.f;
-    Vec2 TableSize{560.f, 740.f};
-    float TableOffsetY = 30.f;
+    float BetSpacing = 14.f;
+    float TableWidth = 520.f;
+    // Below the top margin, clear of the counters.
+    float TableTop = 124.f;
     float TableTitleSize = 44.f;
     float PayoutIconSize = 76.f;
     float PayoutEntryHeight = 34.f;
@@ -31,14 +33,15 @@ struct MuckoPanelLook {
     float RewardRowHeight = 120.f;
     float RewardAmountSize = 40.f;
     float RewardLineSize = 28.f;
+    SpriteRef RewardMascot = "mucko/mascot";
+    float RewardMascotSize = 260.f;
     Vec2 MachineAreaSize{1000.f, 880.f};
     Vec2 MachineAreaOffset{200.f, -40.f};
-    Vec2 RewardSpawnOffset{200.f, 0.f};
-    VELMORA_RECORD(Margin, CounterPlate, SpinButtonSize, SpinTextSize, SpinCostSize, ContinueTextSize, ExitButtonSize,
-                   ExitTextSize, BetSize, BetTextSize, BetAmountSize, BetChipArt, BetsOffsetX, TableSize, TableOffsetY,
-                   TableTitleSize, PayoutIconSize, PayoutEntryHeight, PayoutEntryTextSize, PayoutMatchWidth, LockArt,
-                   RewardRowHeight, RewardAmountSize, RewardLineSize, MachineAreaSize, MachineAreaOffset,
-                   RewardSpawnOffset)
+    VELMORA_RECORD(Margin, Backdrop, CounterPlate, SpinButtonSize, SpinTextSize, SpinCostSize, ContinueTextSize,
+                   ExitButtonSize, ExitTextSize, BetSize, BetTextSize, BetAmountSize, BetChipArt, BetSpacing,
+                   TableWidth, TableTop, TableTitleSize, PayoutIconSize, PayoutEntryHeight, PayoutEntryTextSize,
+                   PayoutMatchWidth, LockArt, RewardRowHeight, RewardAmountSize, RewardLineSize, RewardMascot,
+                   RewardMascotSize, MachineAreaSize, MachineAreaOffset)
 
     static const MuckoPanelLook& Current() { return LoadData<MuckoPanelLook>("mucko/panel"); }
 };
