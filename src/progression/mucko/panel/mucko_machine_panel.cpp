@@ -16,7 +16,9 @@
 namespace velmora {
 namespace {
 
-constexpr int kPanelCanvasOrder = 20;
+// The backdrop lies under the cabinet's canvas and the controls and props over it, so that prizes fall in front.
+constexpr int kBackdropCanvasOrder = 15;
+constexpr int kPanelCanvasOrder = 45;
 constexpr float kRowPadding = 10.f;
 
 Money PoopBalance() {
@@ -146,8 +148,7 @@ void SpinButtonPresenter::Click() {
     if (PoopBalance() < cost) {
         HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
         machine.ShowInsufficientFundsFeedback();
-        // The price itself tells the player what is short.
-        View().GetButton().SetInteractable(true);
+        // The red price already says what is short; the button shakes its head.
         tween::Shake(View().GetButton().Object(), {16.f, 0.f}, 0.3f);
         PlaySound("mucko.refuse");
         GetModel().UpdateData();
@@ -636,20 +637,20 @@ void RewardPanelPresenter::Refresh() {
 // --- The whole panel -------------------------------------------------------------------------------------------
 
 MuckoMachinePanelView& MuckoMachinePanelView::Build(SceneObject& parent) {
-    SceneObject& root = parent.AddChild("MuckoMachinePanel");
-    root.Add<ui::Canvas>(kPanelCanvasOrder);
-    MuckoMachinePanelView& view = root.Add<MuckoMachinePanelView>();
-    return view;
+    return parent.AddChild("MuckoMachinePanel").Add<MuckoMachinePanelView>();
 }
 
 void MuckoMachinePanelView::OnInit() {
     const MuckoPanelLook& look = MuckoPanelLook::Current();
-    SceneObject& root = Object();
-
     // The machine's own room: it hides the floor, and takes the presses that would reach it.
-    ui::Image& backdrop = ui::AddImage(root, Sprite(look.Backdrop), {}, "Backdrop");
+    SceneObject& room = Object().AddChild("MuckoMachineBackdrop");
+    room.Add<ui::Canvas>(kBackdropCanvasOrder);
+    ui::Image& backdrop = ui::AddImage(room, Sprite(look.Backdrop), {}, "Backdrop");
     backdrop.GetBox().Stretch();
     backdrop.PreserveAspect = false;
+
+    SceneObject& root = Object().AddChild("MuckoMachineControls");
+    root.Add<ui::Canvas>(kPanelCanvasOrder);
 
     ui::Box& machine = ui::AddBox(root, "MachineArea");
     machine.Place(ui::kCenter, look.MachineAreaOffset, look.MachineAreaSize);
@@ -664,17 +665,19 @@ void MuckoMachinePanelView::OnInit() {
 
     // The payout table and the reward rows take turns on the left, under the counters and down to the bottom.
     const float tableTop = look.Margin + look.TableTop;
-    auto addTable = [&](std::string name) -> SceneObject& {
-        SceneObject& object = root.AddChild(std::move(name));
-        object.Add<ui::Box>()
+    auto addTable = [&](std::string name) -> ui::Box& {
+        return root.AddChild(std::move(name))
+            .Add<ui::Box>()
             .SetAnchors(ui::kTopLeft, ui::kBottomLeft)
             .SetPivot(ui::kTopLeft)
             .SetPosition({look.Margin, tableTop})
             .SetSize({look.TableWidth, -tableTop - look.Margin});
-        return object;
     };
-    _payoutInfoPanel = addTable("PayoutInfoPanel").Add<MuckoPayoutInfoPanelView>();
-    _rewardPanel = addTable("RewardPanel").Add<RewardPanelView>();
+    _payoutInfoPanel = addTable("PayoutInfoPanel").Object().Add<MuckoPayoutInfoPanelView>();
+    // At most three rows: on a tall screen it keeps its height rather than stand mostly empty.
+    ui::Box& rewards = addTable("RewardPanel");
+    rewards.SetAnchor(ui::kTopLeft).SetSize({look.TableWidth, look.RewardPanelHeight});
+    _rewardPanel = rewards.Object().Add<RewardPanelView>();
 
     SceneObject& bets = root.AddChild("BetOptionHub");
     bets.Add<ui::Box>()

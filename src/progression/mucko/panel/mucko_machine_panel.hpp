@@ -457,7 +457,8 @@ class MuckoMachinePanelView : public BaseView<MuckoMachinePanelData> {
 public:
     using BaseView::BaseView;
 
-    // A canvas of its own under the parent, hidden until the machine opens.
+    // Under the parent, hidden until the machine opens: a backdrop canvas below the cabinet's, and one above it for
+    // the controls and the falling prizes.
     static MuckoMachinePanelView& Build(SceneObject& parent);
 
     void UpdateDisplay(const MuckoMachinePanelData&) override {}
@@ -473,7 +474,8 @@ public:
     BetOptionHubView& BetOptionHub() const { return *_betOptionHub; }
     // The props of a win fall here, in front of the machine.
     MuckoMachineRewardSpawner& RewardSpawner() const { return *_rewardSpawner; }
-    // The room the cabinet has between the tables and the buttons, in canvas pixels on this canvas.
+    // The room the cabinet has between the tables and the buttons; a box on the controls' canvas, which the cabinet's
+    // own canvas can match.
     ui::Box& MachineArea() const { return *_machineArea; }
 
 protected:

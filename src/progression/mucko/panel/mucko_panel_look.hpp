@@ -30,6 +30,7 @@ struct MuckoPanelLook {
     float PayoutEntryTextSize = 26.f;
     float PayoutMatchWidth = 56.f;
     SpriteRef LockArt = "mucko/padlock";
+    float RewardPanelHeight = 884.f;
     float RewardRowHeight = 120.f;
     float RewardAmountSize = 40.f;
     float RewardLineSize = 28.f;
@@ -40,8 +41,8 @@ struct MuckoPanelLook {
     VELMORA_RECORD(Margin, Backdrop, CounterPlate, SpinButtonSize, SpinTextSize, SpinCostSize, ContinueTextSize,
                    ExitButtonSize, ExitTextSize, BetSize, BetTextSize, BetAmountSize, BetChipArt, BetSpacing,
                    TableWidth, TableTop, TableTitleSize, PayoutIconSize, PayoutEntryHeight, PayoutEntryTextSize,
-                   PayoutMatchWidth, LockArt, RewardRowHeight, RewardAmountSize, RewardLineSize, RewardMascot,
-                   RewardMascotSize, MachineAreaSize, MachineAreaOffset)
+                   PayoutMatchWidth, LockArt, RewardPanelHeight, RewardRowHeight, RewardAmountSize, RewardLineSize,
+                   RewardMascot, RewardMascotSize, MachineAreaSize, MachineAreaOffset)
 
     static const MuckoPanelLook& Current() { return LoadData<MuckoPanelLook>("mucko/panel"); }
 };
