@@ -5,6 +5,7 @@
 #include "engine/ui/build.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/items/item_window.hpp"
+#include "hud/poop_shop/poop_shop_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/screen_click_listener.hpp"
@@ -54,8 +55,7 @@ std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& 
         // JOIN PrestigeWindowPresenter: its tab stays hidden until the window exists.
         return nullptr;
     case WindowType::Poop:
-        // JOIN PoopShopWindowPresenter: its tab stays hidden until the window exists.
-        return nullptr;
+        return std::make_unique<PoopShopWindowPresenter>(frame);
     }
     return nullptr;
 }
