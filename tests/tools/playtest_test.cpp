@@ -79,6 +79,7 @@ TEST(Playtest, AFailureNamesItsLineAndItsReason) {
         {"check running == false", "running is true"},
         {"check luck > 0", "no luck"},
         {"from tests/play", "top of the script"},
+        {"check time == mark+1", "nothing has been marked"},
     };
     for (const auto& [line, reason] : cases)
         EXPECT_THAT(PlayText("# first\nwait 0.5\n" + line).Failure,
@@ -90,6 +91,16 @@ TEST(Playtest, ConditionsThatHoldPass) {
                        "device touch\ndrag 10 10 200 100 0.2\ncheck pointer_x == 200\nrestart\ncheck time == 0")
                   .Failure,
               std::nullopt);
+}
+
+TEST(Playtest, AMarkMovesByANumberOrByAFieldOfTheStateNow) {
+    EXPECT_EQ(PlayText("wait 0.5\nmark\ncheck time == mark+0\nwait 0.5\ncheck time > mark+0.4\ncheck time < mark+0.6\n"
+                       "check time > mark-time\ncheck time < mark+time")
+                  .Failure,
+              std::nullopt);
+    EXPECT_THAT(PlayText("wait 0.5\nmark\ncheck time == mark+0.2").Failure,
+                Optional(AllOf(HasSubstr("line 3"), HasSubstr("time is 0.5"))));
+    EXPECT_THAT(PlayText("mark\ncheck time == mark*2").Failure, Optional(HasSubstr("cannot read")));
 }
 
 TEST(Playtest, AShotSavesTheFrameAtTheWindowsSize) {

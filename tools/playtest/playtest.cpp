@@ -218,10 +218,24 @@ Interpreter::Condition Interpreter::OnScreen(const std::string& id) {
 Interpreter::Condition Interpreter::FieldHolds(const std::string& field, Words& words) {
     const std::string op = words.Next();
     std::string wanted = words.Next();
-    if (wanted == "mark") {
+    if (wanted.starts_with("mark")) {
         if (!_mark)
             Fail("nothing has been marked");
-        wanted = FieldText(*_mark, field);
+        const std::string marked = FieldText(*_mark, field);
+        // "mark+N" or "mark-FIELD": the marked value moved by a number, or by a field of the state now.
+        if (wanted.size() > 4) {
+            const char sign = wanted[4];
+            const std::string by = wanted.substr(5);
+            const DataNode now = _rig.State();
+            const auto base = ParseNumber(marked);
+            const auto step =
+                ParseNumber(by).has_value() || !now.Has(by) ? ParseNumber(by) : ParseNumber(FieldText(now, by));
+            if ((sign != '+' && sign != '-') || !base || !step)
+                Fail(fmt::format("cannot read {} as the marked {} moved by a number", wanted, field));
+            wanted = fmt::format("{}", sign == '+' ? *base + *step : *base - *step);
+        } else {
+            wanted = marked;
+        }
     }
     return [this, field, op, wanted]() -> std::optional<std::string> {
         const DataNode state = _rig.State();

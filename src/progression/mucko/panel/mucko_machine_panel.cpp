@@ -105,10 +105,15 @@ void SpinButtonView::OnInit() {
     button.GetBox().Stretch();
     ui::Label& label = button.GetLabel();
     label.GetBox().Stretch({0.f, 14.f, 0.f, look.SpinButtonSize.y * 0.42f});
-    ui::Label& cost = ui::AddText(button, "", "number");
+    // The price sits on a dark plate of its own, so that it reads in either colour on the red.
+    ui::Image& plate = ui::AddPanel(button, "panel.inset", "CostPlate");
+    plate.BlocksPointer = false;
+    plate.GetBox().Stretch(
+        {look.SpinButtonSize.x * 0.22f, look.SpinButtonSize.y * 0.52f, look.SpinButtonSize.x * 0.22f, 30.f});
+    ui::Label& cost = ui::AddText(plate, "", "number");
     cost.SetStyle(Style("number", look.SpinCostSize));
     cost.GetBox().FitContent(false, false);
-    cost.GetBox().Stretch({24.f, look.SpinButtonSize.y * 0.5f, 24.f, 26.f});
+    cost.GetBox().Stretch({6.f, 2.f, 6.f, 2.f});
     _button = button;
     _cost = cost;
     Widths.NormalWidth = look.SpinButtonSize.x;
@@ -557,6 +562,7 @@ void RewardPanelInfoView::OnShow() {
     _pop.Complete();
     Object().SetLocalScale(0.7f);
     _pop = tween::Scale(Object(), 1.f, 0.3f).SetEase(Ease::OutBack);
+    PlaySound("mucko.payout_row");
 }
 
 void RewardPanelInfoView::UpdateDisplay(const RewardPanelInfoData& data) {
@@ -636,8 +642,18 @@ void RewardPanelPresenter::Refresh() {
 
 // --- The whole panel -------------------------------------------------------------------------------------------
 
+namespace {
+Handle<MuckoMachinePanelView> gLastBuiltPanel;
+} // namespace
+
 MuckoMachinePanelView& MuckoMachinePanelView::Build(SceneObject& parent) {
-    return parent.AddChild("MuckoMachinePanel").Add<MuckoMachinePanelView>();
+    MuckoMachinePanelView& view = parent.AddChild("MuckoMachinePanel").Add<MuckoMachinePanelView>();
+    gLastBuiltPanel = view;
+    return view;
+}
+
+MuckoMachinePanelView* MuckoMachinePanelView::Current() {
+    return gLastBuiltPanel.Get();
 }
 
 void MuckoMachinePanelView::OnInit() {

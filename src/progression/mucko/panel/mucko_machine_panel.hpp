@@ -460,6 +460,8 @@ public:
     // Under the parent, hidden until the machine opens: a backdrop canvas below the cabinet's, and one above it for
     // the controls and the falling prizes.
     static MuckoMachinePanelView& Build(SceneObject& parent);
+    // The panel built last, for scripts and tools; null before one is built and after it is destroyed.
+    static MuckoMachinePanelView* Current();
 
     void UpdateDisplay(const MuckoMachinePanelData&) override {}
 
