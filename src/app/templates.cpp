@@ -11,6 +11,8 @@
 #include "economy/robot/roomba_template.hpp"
 #include "engine/assets/assets.hpp"
 #include "floor/ground/casino_room.hpp"
+#include "floor/workshop/tilemap_editor_panel.hpp"
+#include "floor/workshop/workshop_hub_panel.hpp"
 #include "hud/tutorial/tutorial_templates.hpp"
 
 namespace velmora {
@@ -19,6 +21,8 @@ void RegisterTemplates(Assets& assets) {
     assets.RegisterTemplate("GameScene", BuildGameScene);
     assets.RegisterTemplate(std::string(LoadingPanelProcessor::kAddress), BuildLoadingPanel);
     RegisterFloorTemplates(assets);
+    RegisterWorkshopHubTemplate(assets);
+    RegisterWorkshopTemplates(assets);
     assets.RegisterTemplate("Coin", BuildCoin);
     RegisterSlotMachineTemplates(assets);
     RegisterGamblerTemplates(assets);

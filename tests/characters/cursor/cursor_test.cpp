@@ -15,6 +15,7 @@
 #include "engine/ui/build.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
+#include "floor/workshop/workshop_hub_panel.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "support/test_game.hpp"
 
@@ -177,6 +178,9 @@ TEST_F(CursorTest, ASecondPressWhileHeldCastsNothingAndAReleaseWithoutAPressDoes
 TEST_F(CursorTest, OutsideTheMainGameOnlyTheTopmostIsClickedAndAControlInTheWayKeepsThePressEverywhere) {
     StateManager::Instance().ChangeState<WorkshopState>();
     Step(2);
+    // The workshop's screen covers the floor; this is about the world under it.
+    if (WorkshopHubPanel* hub = Scene::Current().Root().GetInChildren<WorkshopHubPanel>())
+        hub->Object().SetActive(false);
     Probe& low = MakeProbe(kSpot, 1);
     Probe& high = MakeProbe(kSpot + Vec2{0.1f, 0.f}, 5);
     Click(kSpot);

@@ -1,6 +1,7 @@
 #include "core/save/auto_save_manager.hpp"
 #include "core/save/save_fixture.hpp"
 #include "core/states/game_states.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace velmora {
@@ -14,6 +15,9 @@ protected:
     AutoSaveTest() {
         Register(coins);
         Scene::Create("AutoSave").Add<AutoSaveManager>();
+        // The workshop's screen plays no part in saving, and would bring the popups with it.
+        Assets::Current().RegisterTemplate(std::string(WorkshopState::kPanelAddress),
+                                           [](SceneObject& parent) -> SceneObject& { return parent.AddChild("Hub"); });
     }
 
     template <class State>
