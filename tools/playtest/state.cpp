@@ -11,6 +11,9 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
+#include "economy/outcomes/rng_manager.hpp"
+#include "economy/payouts/payout_manager.hpp"
+#include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
@@ -86,7 +89,28 @@ void WriteState(JsonWriter& state) {
         state.Member("hud", std::string(EnumName(hud->CurrentState())));
         const SideHubPresenter& hub = hud->SideHub();
         state.Member("hub", hub.IsOpen() ? std::string(EnumName(hub.CurrentOpenWindow())) : std::string("closed"));
+        // "cooldown_spin_all" from 1 when fired to 0 when ready; "skills_running" and "skills_unlocked" count them.
+        if (const ActiveSkillsHubPresenter* skills = hud->ActiveSkills()) {
+            int running = 0, unlocked = 0;
+            for (const ActiveSkillType skill : kActiveSkills) {
+                const ActiveSkillData& data = skills->SkillPresenter(skill).Data();
+                state.Member(fmt::format("cooldown_{}", TraitsOf(skill).Id.substr(6)), data.CooldownFillBar);
+                running += data.IsRunning();
+                unlocked += !data.IsLocked;
+            }
+            state.Member("skills_running", running);
+            state.Member("skills_unlocked", unlocked);
+        }
     }
+    // The skills' effects as the economy holds them.
+    if (const RngManager* rng = RngManager::TryInstance())
+        state.Member("frenzy", rng->IsFrenzyActiveNow() ? 1 : 0);
+    if (const PayoutManager* payouts = PayoutManager::TryInstance())
+        state.Member("double_bet", payouts->IsDoubleBetActiveNow() ? 1 : 0);
+    if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
+        state.Member("boosted_machines", std::ranges::count_if(machines->SpawnedMachines(), [](const auto& machine) {
+                         return machine && machine->SpeedMultiplier() > 1.f;
+                     }));
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

@@ -8,6 +8,7 @@
 #include "economy/coins/physics/bouncy_coin_job_system.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_economy.hpp"
+#include "economy/outcomes/rng_manager.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/render/camera.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -40,6 +41,12 @@ Task<> SlotMachinesManager::Initialize() {
     ItemsManager& items = ItemsManager::Instance();
     Listen(items.OnItemSpawned, [this](SceneObject& object, int itemId) { OnItemSpawned(object, itemId); });
     Listen(items.OnItemStackSizeChanged, [this](int itemId, int stackSize) { OnUpdateData(itemId, stackSize); });
+    // Machines that stand when a frenzy starts or ends glow with it; new ones read it as they are made.
+    Listen(RngManager::Instance().OnJackpotFrenzyStatusChanged, [this](bool active) {
+        for (const Handle<SlotMachine>& machine : _spawnedMachines)
+            if (machine)
+                machine->SetFrenzyBoosterActive(active);
+    });
     co_await Service<LocalDataService>().InsertEntity(*this);
     RebootManager::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);

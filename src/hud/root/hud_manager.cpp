@@ -6,6 +6,7 @@
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/items/item_window.hpp"
@@ -73,6 +74,8 @@ struct HudManager::Widgets {
     ui::Box& passiveIncomeContainer;
     ui::Button& sidePanelButton;
     ui::Button& pauseMenuButton;
+    ActiveSkillsHubView& activeSkillsView;
+    std::optional<ActiveSkillsHubPresenter> activeSkills;
     std::optional<CurrencyPresenter> gold;
     std::optional<CurrencyPresenter> ram;
     std::optional<RamCapacityFieldPresenter> ramCapacity;
@@ -126,7 +129,8 @@ HudManager::Widgets::Widgets(Base& base)
       ramCapacityView(AddCounter<RamCapacityFieldView>(counters, "RamCapacityField")),
       passiveIncomeContainer(ui::AddBox(base.bar, "PassiveIncome")),
       sidePanelButton(AddRoundButton(base.bar, "hub.open", "hud/shop", "Hud.Shop")),
-      pauseMenuButton(AddRoundButton(base.bar, "hud.pause", "hud/pause", {})) {
+      pauseMenuButton(AddRoundButton(base.bar, "hud.pause", "hud/pause", {})),
+      activeSkillsView(base.bar.Object().AddChild("ActiveSkillsHub").Add<ActiveSkillsHubView>()) {
     const HudConfig& config = HudConfig::Current();
     passiveIncomeContainer.SetAnchor(ui::kTopLeft)
         .SetPivot(ui::kTopLeft)
@@ -137,6 +141,11 @@ HudManager::Widgets::Widgets(Base& base)
         .SetAnchor(ui::kTopRight)
         .SetPivot(ui::kTopRight)
         .SetPosition({-config.Margin, config.Margin});
+    HudBox(activeSkillsView.Object())
+        .SetAnchor(ui::kBottomLeft)
+        .SetPivot(ui::kBottomLeft)
+        .SetPosition({config.Margin, -config.Margin})
+        .FitContent(true, true);
 }
 
 HudManager::HudManager(SceneObject& object) : ManagerSingleton(object) {}
@@ -159,7 +168,7 @@ HudManager::Widgets& HudManager::Built() {
     _widgets = std::make_unique<Widgets>(base);
     Widgets& widgets = *_widgets;
 
-    // JOIN ActiveSkillsHubPresenter: the active-skill bar over its view, with an empty ActiveSkillsHubData.
+    widgets.activeSkills.emplace(std::make_shared<Model<ActiveSkillsHubData>>(), widgets.activeSkillsView);
 
     Listen(widgets.pauseMenuButton.OnClick, [this] { OpenPauseMenu(); });
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
@@ -299,12 +308,16 @@ ui::Button* HudManager::HudButton(std::string_view id) const {
     return nullptr;
 }
 
+ActiveSkillsHubPresenter* HudManager::ActiveSkills() const {
+    return _widgets && _widgets->activeSkills ? &*_widgets->activeSkills : nullptr;
+}
+
 void HudManager::OnRebootReset() {
     SideHubPresenter& sideHub = SideHub();
     sideHub.SetOpenWindow(WindowType::Items, true);
     sideHub.Reset();
     PingForEndGameMachine();
-    // JOIN ActiveSkillsHubPresenter: OnRebootReset.
+    Built().activeSkills->OnRebootReset();
 }
 
 void HudManager::ResetEntity() {
@@ -313,7 +326,9 @@ void HudManager::ResetEntity() {
     sideHub.Reset();
     Descriptions().ClearAllDescriptions();
     // JOIN InfoTabController: its presenter's Reset.
-    // JOIN ActiveSkillsHubPresenter: OnRebootReset, then OnDataReset.
+    ActiveSkillsHubPresenter& activeSkills = *Built().activeSkills;
+    activeSkills.OnRebootReset();
+    activeSkills.OnDataReset();
     PingForEndGameMachine();
 }
 

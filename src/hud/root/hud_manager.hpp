@@ -16,6 +16,7 @@ namespace ui {
 class Button;
 }
 
+class ActiveSkillsHubPresenter;
 class CurrencyPresenter;
 class RamCapacityFieldPresenter;
 class ScreenClickListener;
@@ -57,6 +58,7 @@ public:
     RamCapacityFieldPresenter& RamCapacityPresenter();
     // Null while that screen does not exist yet.
     ui::Button* HudButton(std::string_view id) const;
+    ActiveSkillsHubPresenter* ActiveSkills() const;
 
     void OnRebootReset() override;
     void ResetEntity() override;
