@@ -180,7 +180,9 @@ void ActiveSkillView::UpdateDisplay(const ActiveSkillData& data) {
         }
     }
     // A locked skill reads as a silhouette; one that cannot be fired now is dimmed.
-    _icon->Tint = data.IsLocked ? Color{0.f, 0.f, 0.f, 0.7f} : usable || running ? Color::White() : Color{0.62f, 0.58f, 0.66f, 1.f};
+    _icon->Tint = data.IsLocked       ? Color{0.f, 0.f, 0.f, 0.7f}
+                  : usable || running ? Color::White()
+                                      : Color{0.62f, 0.58f, 0.66f, 1.f};
     if (data.Price <= 0)
         _priceText->SetEntry({"ActiveSkills.Free", {}});
     else
@@ -412,10 +414,11 @@ void ActiveSkillPresenter::OnHovered() {
     const ActiveSkillData& data = Data();
     DescriptionFieldData price;
     price.FieldKey = PriceKey(data.Skill);
-    price.Title = data.Price <= 0 ? LocalizedEntryData{"ActiveSkills.Free", {}}
-                                  : LocalizedEntryData{"ActiveSkills.Price",
-                                                       {{"price", StringsUtility::FormatCurrency(
-                                                                      data.Price, CurrencyTag(data.CoinType))}}};
+    price.Title =
+        data.Price <= 0
+            ? LocalizedEntryData{"ActiveSkills.Free", {}}
+            : LocalizedEntryData{"ActiveSkills.Price",
+                                 {{"price", StringsUtility::FormatCurrency(data.Price, CurrencyTag(data.CoinType))}}};
     if (data.IsLocked)
         price.Description = {"ActiveSkills.Locked", {}};
     hub.InsertDescriptionAt(std::move(price), 0);
