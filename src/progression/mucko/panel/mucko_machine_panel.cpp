@@ -607,6 +607,16 @@ void RewardPanelView::OnHide() {
     BaseView::OnHide();
 }
 
+void RewardPanelView::ShowTitleFor(int matchCount) {
+    // The more cells a win covers, the louder its headline.
+    const char* key = matchCount >= 15   ? "Mucko_Win15"
+                      : matchCount >= 10 ? "Mucko_Win10"
+                      : matchCount >= 5  ? "Mucko_Win5"
+                      : matchCount >= 3  ? "Mucko_Win3"
+                                         : "Mucko.YouWin";
+    _title->SetKey(key);
+}
+
 void RewardPanelView::UpdateDisplay(const RewardPanelData& data) {
     while (_rows.size() < data.RewardInfoDataList.size()) {
         SceneObject& row = _container->Object().AddChild(fmt::format("Reward{}", _rows.size()));
@@ -742,6 +752,8 @@ MuckoMachinePanelPresenter::MuckoMachinePanelPresenter(std::shared_ptr<Model<Muc
     _mucko = counter(CoinType::Poop, view.MuckoCurrency(), "icons/Poop_Icon");
     _ram = counter(CoinType::RAM, view.RamCurrency(), "icons/RAM_Icon");
     _gold = counter(CoinType::Gold, view.GoldCurrency(), "icons/Gold_Icon");
+    Listen(MuckoMachineManager::Instance().OnMatchAppeared,
+           [this](int matchCount) { View().RewardPanel().ShowTitleFor(matchCount); });
     view.RewardPanel().Hide();
     view.StopSpinButton().Hide();
     view.ContinueButton().Hide();

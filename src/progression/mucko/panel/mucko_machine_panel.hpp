@@ -419,6 +419,9 @@ public:
 
     void UpdateDisplay(const RewardPanelData& data) override;
     const std::vector<Handle<RewardPanelInfoView>>& RewardInfoFields() const { return _rows; }
+    // The headline for a win over that many cells.
+    void ShowTitleFor(int matchCount);
+    const ui::Label& Title() const { return *_title; }
 
 protected:
     void OnInit() override;
