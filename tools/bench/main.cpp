@@ -2,6 +2,7 @@
 #include "app/game.hpp"
 #include "bench/coin_figures.hpp"
 #include "bench/floor_figures.hpp"
+#include "bench/workshop_figures.hpp"
 #include "bench/world_figures.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/random.hpp"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         game.Step();
         PrintWorldFigures(game, std::cout);
         PrintCoinFigures(game, std::cout);
+        PrintWorkshopFigures(game, std::cout);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::error_code ignored;

@@ -13,6 +13,10 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
+#include "engine/scene/scene.hpp"
+#include "floor/ground/tile_manager.hpp"
+#include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "floor/workshop/tilemap_editor_panel.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
@@ -23,6 +27,17 @@
 #include <algorithm>
 
 namespace velmora::playtest {
+
+namespace {
+
+std::size_t PaintedCells(const Tilemap& map) {
+    const RuntimeTilemapManager* tiles = RuntimeTilemapManager::TryInstance();
+    const TileRef erase = tiles && tiles->EraseFillTile() ? tiles->EraseFillTile()->Tile : nullptr;
+    return static_cast<std::size_t>(
+        std::ranges::count_if(map.Tiles(), [&erase](const auto& cell) { return cell.second && cell.second != erase; }));
+}
+
+} // namespace
 
 // A script may ask at any moment, so nothing here may create a manager or assume that start-up has finished.
 void WriteState(JsonWriter& state) {
@@ -111,6 +126,22 @@ void WriteState(JsonWriter& state) {
         state.Member("boosted_machines", std::ranges::count_if(machines->SpawnedMachines(), [](const auto& machine) {
                          return machine && machine->SpeedMultiplier() > 1.f;
                      }));
+    // The floor the casino stands on: a custom floor's name, and how many of its cells hold more than the erase tile.
+    if (const TileManager* ground = TileManager::TryInstance()) {
+        const RuntimeTilemapManager* tiles = RuntimeTilemapManager::TryInstance();
+        const RuntimeTilemapData* custom =
+            tiles ? tiles->GetTileMapData(ground->Data().ActiveTileMap.value_or("")) : nullptr;
+        state.Member("floor", custom ? custom->Label.value_or("") : std::string());
+        if (tiles)
+            state.Member("custom_floors", tiles->EditorData().CustomTilemaps.size());
+        const TileMapController* shown = ground->ActiveTileMapController();
+        if (shown && shown->GetTilemap())
+            state.Member("floor_painted", PaintedCells(*shown->GetTilemap()));
+    }
+    if (const TilemapEditorPanel* editor = Scene::Current().Root().GetInChildren<TilemapEditorPanel>()) {
+        state.Member("editor_painted", PaintedCells(*editor->Painter().TargetTilemap()));
+        state.Member("editor_undo", editor->Painter().UndoCount());
+    }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

@@ -21,6 +21,12 @@ void PaletteItemView::Build(const std::string& name) {
     ui::Button& button = ui::AddButton(*this, "workshop.tile." + name, "", "button.tab");
     button.GetBox().SetSize(kTileButtonSize).FitContent(false, false);
     Listen(button.OnClick, [this] { OnClicked(); });
+    // The chosen tile wears the neon frame that marks the cell under the pointer on the floor.
+    ui::Image& ring = ui::AddImage(button, "workshop/highlight", kTileButtonSize - Vec2{6.f, 6.f}, "Ring");
+    ring.BlocksPointer = false;
+    ring.GetBox().Place(ui::kCenter, {}, kTileButtonSize - Vec2{6.f, 6.f});
+    ring.Object().SetActive(false);
+    _ring = ring;
     ui::Image& icon = ui::AddImage(button, Sprite(), {kTileIconSize, kTileIconSize}, "Tile");
     icon.BlocksPointer = false;
     icon.PreserveAspect = true;
@@ -37,6 +43,7 @@ void PaletteItemView::UpdateDisplay(const PaletteItemData& data) {
         box->SetSize(kTileButtonSize);
     _icon->Art = data.AssetRef ? data.AssetRef->GetSprite() : Sprite();
     _button->SetSelected(data.IsSelected);
+    _ring->Object().SetActive(data.IsSelected);
     // The lit tile pops; a redraw that changes nothing stays still.
     if (data.IsSelected && _wasSelected == false) {
         _pop.Kill();

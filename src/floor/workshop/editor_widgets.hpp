@@ -35,6 +35,7 @@ private:
     std::string _builtFor;
     Handle<ui::Button> _button;
     Handle<ui::Image> _icon;
+    Handle<ui::Image> _ring;
     std::optional<bool> _wasSelected;
     Tween _pop;
 };

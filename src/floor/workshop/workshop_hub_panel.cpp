@@ -85,7 +85,7 @@ void CasinoGroundButtonView::UpdateDisplay(const CasinoGroundButtonData& data) {
     // A player's name, shown as typed: nothing in it is read as markup.
     _select->GetLabel().SetLiteral(data.DisplayName);
     _select->SetSelected(data.IsSelected);
-    _select->SetSkin(data.IsSelected ? "button.gold" : "button.secondary");
+    _select->SetSkin(data.IsSelected ? "button.primary" : "button.secondary");
     _select->GetBox().SetSize({kNameButtonWidth, kRowButtonSize.y});
     _check->SetActive(data.IsSelected);
     if (data.IsSelected && _wasSelected == false)
