@@ -21,6 +21,7 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/ranges.h>
 
@@ -142,6 +143,20 @@ void WriteState(JsonWriter& state) {
         state.Member("editor_painted", PaintedCells(*editor->Painter().TargetTilemap()));
         state.Member("editor_undo", editor->Painter().UndoCount());
     }
+    // The skill tree: how many nodes are bought, whether its panel shows, and values that bought nodes set, which
+    // must come out the same after a restart as after the purchase.
+    if (const RebootManager* reboot = RebootManager::TryInstance()) {
+        state.Member("nodes", reboot->GetUnlockedPrestigeSkillIDs().size());
+        state.Member("tree", !reboot->IsPanelActive() ? "closed" : reboot->IsPreviewing() ? "preview" : "reboot");
+    }
+    if (const CurrencyManager* wallet = CurrencyManager::TryInstance()) {
+        state.Member("gold_keep", wallet->PrestigeKeepPercentages().ValueOr(CoinType::Gold));
+        state.Member("gold_boost", wallet->GetCoinBoost(CoinType::Gold));
+    }
+    if (const PayoutManager* payouts = PayoutManager::TryInstance())
+        state.Member("cherry_payout", payouts->GetPayoutMultiplier(1, SlotOutcomeType::NormalPayout));
+    if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
+        state.Member("cherry_keep", machines->GetMachineKeepOnPrestige(1));
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/world_drawable.hpp"
 #include "engine/ui/ui.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -280,8 +281,16 @@ void RaycastController::CastClick() {
     if (_isHoveringActive && (!cursor || cursor->IsHoverAllowed()))
         for (SceneObject* object : _detector2D.Detected())
             pressArea.push_back(object);
-    // JOIN RebootPanelController: a press on the reboot panel's nodes reaches only the topmost, and only when it is
-    // interactable; nothing is recorded.
+    // The skill tree covers the floor while it is open (its nodes are the UI's, which kept the press above), so the
+    // floor under a preview takes at most one click, and only when it is interactable; nothing is recorded.
+    if (const RebootManager* reboot = RebootManager::TryInstance(); reboot && reboot->IsPanelActive()) {
+        if (topmost && topmost->IsInteractable()) {
+            topmost->OnClickStarted();
+            if (topmost)
+                topmost->OnClicked();
+        }
+        return;
+    }
 
     // Each interactable is clicked and released once a press, however many of its colliders the circles hold: a
     // dropped machine would otherwise take a second release as a click that spins it.

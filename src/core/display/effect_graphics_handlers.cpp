@@ -2,6 +2,7 @@
 
 #include "core/display/graphics_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -36,7 +37,8 @@ Task<> JackpotEffectGraphicsHandler::FollowOption() {
     co_await AsyncWaitHelper::WaitUntil(&GraphicsReady);
     GraphicsManager& manager = GraphicsManager::Instance();
     Listen(manager.OnJackpotEffectActivenessChanged, [this](bool isOn) { Apply(isOn); });
-    // JOIN RebootManager: Listen(RebootManager::Instance().OnPanelActivationChanged, OnRebootPanelActivationChanged)
+    Listen(RebootManager::Instance().OnPanelActivationChanged,
+           [this](bool isOpen) { OnRebootPanelActivationChanged(isOpen); });
     Apply(manager.GraphicsData().IsJackpotEffectsOn);
 }
 

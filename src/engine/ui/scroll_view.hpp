@@ -47,11 +47,11 @@ public:
     float WheelStep = 120.f;
     bool ShowsScrollbar = true;
 
-    // The Ui calls these.
-    void BeginDrag(Vec2 canvasPoint);
-    void Drag(Vec2 canvasPoint);
-    void EndDrag();
-    void Wheel(float steps);
+    // The Ui calls these; a view that pans another way, such as in both directions, takes them over.
+    virtual void BeginDrag(Vec2 canvasPoint);
+    virtual void Drag(Vec2 canvasPoint);
+    virtual void EndDrag();
+    virtual void Wheel(float steps);
     // Steps away from the player are positive.
     Event<float> OnWheel;
 

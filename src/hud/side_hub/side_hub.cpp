@@ -6,6 +6,7 @@
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/items/item_window.hpp"
 #include "hud/poop_shop/poop_shop_window.hpp"
+#include "hud/prestige/prestige_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/screen_click_listener.hpp"
@@ -52,8 +53,7 @@ std::unique_ptr<SideHubWindow> BuildSideHubWindow(WindowType type, SceneObject& 
     case WindowType::Upgrades:
         return std::make_unique<UpgradesWindowPresenter>(frame);
     case WindowType::Prestige:
-        // JOIN PrestigeWindowPresenter: its tab stays hidden until the window exists.
-        return nullptr;
+        return std::make_unique<PrestigeWindowPresenter>(frame);
     case WindowType::Poop:
         return std::make_unique<PoopShopWindowPresenter>(frame);
     }

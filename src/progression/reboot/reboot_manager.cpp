@@ -14,6 +14,7 @@
 #include "economy/stats/stats_manager.hpp"
 #include "engine/data/data_node.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "progression/reboot/panel/reboot_panel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,10 @@ void RebootSettings::Validate(const DataNode& node) const {
         max->Require(CostIncreaseMax >= CostIncreaseMin, "must not be below CostIncreaseMin");
     if (const auto seconds = node.Find("ExitTransitionSeconds"))
         seconds->Require(ExitTransitionSeconds >= 0.f, "must be 0 or above");
+    if (const auto seconds = node.Find("EnterTransitionSeconds"))
+        seconds->Require(EnterTransitionSeconds >= 0.f, "must be 0 or above");
+    if (const auto seconds = node.Find("TransitionOutroSeconds"))
+        seconds->Require(TransitionOutroSeconds >= 0.f, "must be 0 or above");
 }
 
 RebootManager::RebootManager(SceneObject& object)
@@ -51,7 +56,14 @@ RebootManager::RebootManager(SceneObject& object)
       _settings(LoadData<RebootSettings>("prestige/reboot")) {}
 
 Task<> RebootManager::Initialize() {
-    // JOIN RebootPanelController: Initialize, and OnContinued, OnPreviewClosed and OnActivationChange joined here.
+    if (!_rebootPanelController) {
+        RebootPanelController& panel = Object().AddChild("RebootPanel").Add<RebootPanelController>();
+        _rebootPanelController = panel;
+        panel.Initialize();
+        Listen(panel.OnContinued, [this] { OnContinued(); });
+        Listen(panel.OnPreviewClosed, [this] { OnPreviewClosed(); });
+        Listen(panel.OnActivationChange, [this](bool isOpen) { OnPanelActivationChange(isOpen); });
+    }
     co_await Service<LocalDataService>().InsertEntity(*this);
     DataResetManager::Instance().Register(*this);
 }
@@ -81,25 +93,63 @@ void RebootManager::OpenRebootPanel(bool isPreviewing) {
     if (isPreviewing)
         _escape = InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed.Subscribe(
             [this](const InputContext&) { OnEscape(); });
-    // JOIN RebootTransitionPanel: the enter transition starts here in reboot mode.
+    if (!isPreviewing)
+        StartEnterTransition();
     CursorBehavior::Instance().SwitchCursorState(CursorState::OnUI);
     HudManager& hud = HudManager::Instance();
     hud.ChangeHudState(HudState::Disable);
     hud.SetLockMechanism(true);
-    // JOIN RebootPanelController: ActivatePanel(isPreviewing), whose OnActivationChange reaches the relay below.
-    _isPanelActive = true;
-    OnPanelOpened();
-    OnPanelActivationChanged(true);
-    // JOIN RebootPreviewTutorialPanel: once the panel shows the skill tree as a preview, and while the tutorial's
-    // RebootPreviewIntroduced is false,
-    // TutorialManager::Instance().OpenTutorialPanel<RebootPreviewTutorialPanel>(true).
+    // The panel opens the preview's tutorial itself, once the tree is on screen.
+    if (RebootPanelController* panel = Panel())
+        panel->ActivatePanel(isPreviewing);
+    else
+        OnPanelActivationChange(true);
 }
 
 void RebootManager::CloseRebootPanel() {
-    if (!std::exchange(_isPanelActive, false))
+    if (!_isPanelActive)
         return;
-    OnPanelClosed();
-    OnPanelActivationChanged(false);
+    if (RebootPanelController* panel = Panel())
+        panel->DeactivatePanel();
+    else
+        OnPanelActivationChange(false);
+}
+
+RebootPanelController* RebootManager::Panel() const {
+    return _rebootPanelController.Get();
+}
+
+RebootTransitionPanel* RebootManager::Transition() const {
+    return _transition.Get();
+}
+
+void RebootManager::OnPanelActivationChange(bool isOpen) {
+    if (_isPanelActive == isOpen)
+        return;
+    _isPanelActive = isOpen;
+    isOpen ? OnPanelOpened() : OnPanelClosed();
+    OnPanelActivationChanged(isOpen);
+}
+
+void RebootManager::OnPreviewClosed() {
+    _escape.Reset();
+    HudManager& hud = HudManager::Instance();
+    hud.SetLockMechanism(false);
+    hud.ChangeHudState(HudState::Normal);
+}
+
+void RebootManager::StartEnterTransition() {
+    RebootTransitionPanel& transition = RebootTransitionPanel::Create("RebootEnterTransition");
+    transition.TransitionDuration = _settings.EnterTransitionSeconds;
+    transition.OutroDelay = _settings.TransitionOutroSeconds;
+    _transition = transition;
+    if (RebootPanelController* panel = Panel())
+        panel->DuringTransition();
+    transition.Listen(transition.OnTransitionEnd, [this] {
+        if (RebootPanelController* panel = Panel())
+            panel->OnTransitionComplete();
+    });
+    transition.StartTransition();
 }
 
 // The same press opens the pause menu, whose closing brings the HUD back; so the HUD state is left as it is.
@@ -197,14 +247,15 @@ ModalWindow* RebootManager::RamWarning() const {
 void RebootManager::StartExitTransition() {
     if (std::exchange(_exitRunning, true))
         return;
-    // JOIN RebootTransitionPanel: the exit template shows over this wait and its OnTransitionEnd ends it.
-    Start(RunExitTransition(_settings.ExitTransitionSeconds));
-}
-
-Task<> RebootManager::RunExitTransition(float seconds) {
-    co_await AsyncWaitHelper::WaitForSeconds(seconds);
-    _exitRunning = false;
-    TriggerPrestige();
+    RebootTransitionPanel& transition = RebootTransitionPanel::Create("RebootExitTransition");
+    transition.TransitionDuration = _settings.ExitTransitionSeconds;
+    transition.OutroDelay = _settings.TransitionOutroSeconds;
+    _transition = transition;
+    transition.Listen(transition.OnTransitionEnd, [this] {
+        _exitRunning = false;
+        TriggerPrestige();
+    });
+    transition.StartTransition();
 }
 
 void RebootManager::TriggerPrestige() {

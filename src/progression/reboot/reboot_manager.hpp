@@ -13,6 +13,8 @@
 namespace velmora {
 
 class ModalWindow;
+class RebootPanelController;
+class RebootTransitionPanel;
 
 // data/prestige/reboot.json.
 struct RebootSettings {
@@ -24,8 +26,12 @@ struct RebootSettings {
     float CostIncreaseMax = 500000.f;
     // From Continue to the reboot itself.
     float ExitTransitionSeconds = 2.f;
+    // The screen going dark before the tree shows.
+    float EnterTransitionSeconds = 2.f;
+    // How long the screen takes to come back once a transition has ended.
+    float TransitionOutroSeconds = 0.5f;
     VELMORA_RECORD(BaseRebootCost, CostIncreaseCurve, RamSpentMin, RamSpentMax, CostIncreaseMin, CostIncreaseMax,
-                   ExitTransitionSeconds)
+                   ExitTransitionSeconds, EnterTransitionSeconds, TransitionOutroSeconds)
 
     void Validate(const DataNode& node) const;
 };
@@ -53,6 +59,10 @@ public:
     void CloseRebootPanel();
     bool IsPanelActive() const { return _isPanelActive; }
     bool IsPreviewing() const { return _isPreviewing; }
+    // The skill-tree panel; null before Initialize.
+    RebootPanelController* Panel() const;
+    // The transition on screen now, if any.
+    RebootTransitionPanel* Transition() const;
 
     // The Gold price of the next reboot: it grows with the RAM ever spent, never with the RAM held.
     std::int64_t GetCostForReboot() const;
@@ -95,8 +105,10 @@ public:
 private:
     void WalkReset();
     void OnEscape();
+    void OnPreviewClosed();
+    void OnPanelActivationChange(bool isOpen);
+    void StartEnterTransition();
     void StartExitTransition();
-    Task<> RunExitTransition(float seconds);
 
     std::vector<Handle<IRebootListener>> _resettableComponents;
     std::vector<PrestigeSkillNodeData> _prestigeSkills;
@@ -107,6 +119,8 @@ private:
     bool _rebootConfirmPending = false;
     bool _exitRunning = false;
     Handle<ModalWindow> _ramWarning;
+    Handle<RebootPanelController> _rebootPanelController;
+    Handle<RebootTransitionPanel> _transition;
     Subscription _escape;
 };
 

@@ -1,0 +1,645 @@
+#include "progression/reboot/panel/reboot_panel.hpp"
+
+#include "characters/cursor/cursor_behavior.hpp"
+#include "characters/cursor/raycast_controller.hpp"
+#include "core/camera/camera_manager.hpp"
+#include "core/camera/post_process_controller.hpp"
+#include "core/haptics/haptics_manager.hpp"
+#include "core/sound/audio_event.hpp"
+#include "core/sound/sound_manager.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/build.hpp"
+#include "engine/ui/pan_zoom_view.hpp"
+#include "hud/descriptions/description_hub.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
+#include "hud/tutorial/tutorial_panels.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+
+#include <fmt/format.h>
+
+namespace velmora {
+namespace {
+
+// Above the HUD, below the popups, tutorials and dialogs that may open over the tree.
+constexpr int kPanelCanvasOrder = 50;
+// Above every dialog: nothing may be pressed while the screen is dark.
+constexpr int kTransitionCanvasOrder = 900;
+constexpr float kNodeSize = 150.f;
+constexpr float kBoardMargin = 240.f;
+constexpr float kSidePanelWidth = 600.f;
+constexpr float kTopBarHeight = 132.f;
+constexpr float kSideSlideSeconds = 0.25f;
+
+Color PaletteColor(std::string_view name) {
+    return ui::Theme::Current().GetColor(name);
+}
+
+TextStyle Outlined(std::string_view role, float size, std::string_view fill = "cream") {
+    const ui::Theme& theme = ui::Theme::Current();
+    TextStyle style = theme.Text(role);
+    style.Size = size;
+    style.Fill = theme.GetColor(fill);
+    style.Outline = theme.GetColor("ink");
+    style.OutlineWidth = 4.f;
+    return style;
+}
+
+std::string RamLabel(Money amount) {
+    return fmt::format("{} <color=#5ee38f>{}</color>", CurrencyTag(CoinType::RAM), amount);
+}
+
+DescriptionFieldData PriceEntry(int nodeId, int price) {
+    return {fmt::format("{}_PriceInfo", nodeId),
+            LocalizedEntryData{"Prestige.Node.Price", {{"price", std::to_string(price)}}},
+            {}};
+}
+
+ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::string name) {
+    ui::Image& image = ui::AddImage(parent, Sprite(art), size, std::move(name));
+    image.BlocksPointer = false;
+    image.PreserveAspect = true;
+    return image;
+}
+
+} // namespace
+
+// ---- A node ----
+
+RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon)
+    : Control(object, fmt::format("reboot.node.{}", nodeId)), _nodeId(nodeId) {
+    GetBox().SetSize({kNodeSize, kNodeSize});
+    ui::Image& halo = Decoration(object, "prestige/node_halo", {kNodeSize * 1.5f, kNodeSize * 1.5f}, "Halo");
+    halo.GetBox().Place(ui::kCenter, {}, halo.GetBox().Size());
+    halo.Object().SetActive(false);
+    _halo = halo;
+    ui::Image& progress = Decoration(object, "prestige/node_fill", {kNodeSize * 1.18f, kNodeSize * 1.18f}, "Fill");
+    progress.GetBox().Place(ui::kCenter, {}, progress.GetBox().Size());
+    progress.Fill = ui::FillMethod::Radial;
+    progress.FillAmount = 0.f;
+    _progress = progress;
+    ui::Image& ring = Decoration(object, "prestige/node_locked", {kNodeSize, kNodeSize}, "Ring");
+    ring.GetBox().Stretch();
+    _ring = ring;
+    ui::Image& iconImage = Decoration(object, icon, {kNodeSize * 0.56f, kNodeSize * 0.56f}, "Icon");
+    iconImage.GetBox().Place(ui::kCenter, {0.f, -4.f}, iconImage.GetBox().Size());
+    _icon = iconImage;
+    ui::Image& tick = Decoration(object, "prestige/node_tick", {58.f, 58.f}, "Tick");
+    tick.GetBox().Place(ui::kTopRight, {6.f, -6.f}, tick.GetBox().Size());
+    _tick = tick;
+    ui::Image& plate = ui::AddPanel(object, "panel.inset", "Price");
+    plate.BlocksPointer = false;
+    plate.GetBox().Place(ui::kBottom, {0.f, 40.f}, {128.f, 62.f});
+    _pricePlate = plate;
+    ui::Label& price = ui::AddText(plate, {}, "caption");
+    price.SetStyle(Outlined("caption", 40.f));
+    price.GetBox().Stretch();
+    _priceText = price;
+    Redraw();
+}
+
+std::string RebootNode::PressText() const {
+    switch (_status) {
+    case RebootNodeStatus::Unlocked:
+        return "bought";
+    case RebootNodeStatus::Locked:
+        return _affordable ? "buyable" : "locked";
+    case RebootNodeStatus::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+void RebootNode::SetStatus(RebootNodeStatus status) {
+    _status = status;
+    Redraw();
+}
+
+void RebootNode::SetAffordable(bool isAffordable) {
+    _affordable = isAffordable;
+    Redraw();
+}
+
+void RebootNode::SetPrice(int price) {
+    _priceText->SetText(fmt::format("{} {}", CurrencyTag(CoinType::RAM), price));
+}
+
+void RebootNode::SetFillAmount(float amount) {
+    _fill = Clamp01(amount);
+    _progress->FillAmount = _fill;
+}
+
+void RebootNode::SetSelected(bool isSelected) {
+    if (std::exchange(_selected, isSelected) == isSelected)
+        return;
+    _halo->Object().SetActive(isSelected);
+    if (isSelected)
+        tween::PunchScale(Object(), {0.12f, 0.12f}, 0.3f);
+}
+
+void RebootNode::Redraw() {
+    const bool buyable = _status == RebootNodeStatus::Locked && _affordable;
+    const char* ring = _status == RebootNodeStatus::Unlocked  ? "prestige/node_bought"
+                       : _status == RebootNodeStatus::Unknown ? "prestige/node_unknown"
+                       : buyable                              ? "prestige/node_buyable"
+                                                              : "prestige/node_locked";
+    _ring->Art = Sprite(ring);
+    // An unknown node keeps its secret; a locked one it cannot pay for shows dimmed.
+    _icon->Object().SetActive(_status != RebootNodeStatus::Unknown);
+    _icon->Tint = _status == RebootNodeStatus::Locked && !_affordable ? Color::FromRgb(0x9a8aa8) : Color::White();
+    _tick->Object().SetActive(_status == RebootNodeStatus::Unlocked);
+    _pricePlate->Object().SetActive(_status == RebootNodeStatus::Locked);
+    _priceText->SetColor(_affordable ? PaletteColor("cream") : PaletteColor("red"));
+    // What can be bought breathes, so that the eye finds it on a large tree.
+    if (buyable && !_pulse.IsActive())
+        _pulse = tween::Scale(_ring->Object(), 1.06f, 0.7f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    else if (!buyable && _pulse.IsActive()) {
+        _pulse.Kill();
+        _ring->Object().SetLocalScale(1.f);
+    }
+}
+
+void RebootNode::PointerEnter() {
+    Control::PointerEnter();
+    _hover.Kill();
+    _hover = tween::Scale(Object(), 1.1f, 0.12f).SetEase(Ease::OutBack);
+    OnHovered(*this);
+}
+
+void RebootNode::PointerLeave() {
+    Control::PointerLeave();
+    _hover.Kill();
+    _hover = tween::Scale(Object(), 1.f, 0.12f).SetEase(Ease::OutCubic);
+    OnLeaved(*this);
+}
+
+void RebootNode::PointerDown(Vec2 local) {
+    Control::PointerDown(local);
+    OnClickDown(*this);
+}
+
+void RebootNode::PointerUp(bool inside) {
+    Control::PointerUp(inside);
+    OnClickUp(*this);
+}
+
+// ---- The links ----
+
+void SkillLinks::Draw(Renderer& renderer) const {
+    const Color ink = PaletteColor("ink");
+    for (const Link& link : Links) {
+        const RebootNode* from = link.From.Get();
+        const RebootNode* to = link.To.Get();
+        if (!from || !to || !from->Object().IsActiveSelf() || !to->Object().IsActiveSelf())
+            continue;
+        const Vec2 a = from->GetBox().ArrangedRect().Center();
+        const Vec2 b = to->GetBox().ArrangedRect().Center();
+        const bool fromBought = from->NodeStatus() == RebootNodeStatus::Unlocked;
+        const bool toBought = to->NodeStatus() == RebootNodeStatus::Unlocked;
+        // Gold where both ends are bought, cyan where the way is open, a dim trace where it is not yet.
+        const Color color = fromBought && toBought ? PaletteColor("gold")
+                            : fromBought           ? PaletteColor("cyan")
+                                                   : PaletteColor("plum.light");
+        renderer.DrawLine(a, b, 22.f, Paint(ink));
+        renderer.DrawLine(a, b, 10.f, Paint(color));
+    }
+}
+
+// ---- The chosen node's icon ----
+
+void NodeIconView::OnInit() {
+    ui::Image& frame = Object().Add<ui::Image>(Sprite("prestige/icon_frame"));
+    frame.PreserveAspect = true;
+    frame.BlocksPointer = false;
+    ui::Image& icon = Object().AddChild("Icon").Add<ui::Image>();
+    icon.BlocksPointer = false;
+    icon.PreserveAspect = true;
+    icon.GetBox().Stretch(ui::Insets::All(46.f));
+    _icon = icon;
+}
+
+void NodeIconView::UpdateDisplay(const NodeIconData& data) {
+    _shown = data.Icon.empty() ? FallbackIcon : data.Icon;
+    _icon->Art = Sprite(_shown);
+    SetActiveness(data.IsActive);
+    if (data.IsActive)
+        tween::PunchScale(Object(), {0.1f, 0.1f}, 0.25f);
+}
+
+// ---- The panel ----
+
+RebootPanelController::RebootPanelController(SceneObject& object) : Component(object) {}
+
+RebootPanelController::~RebootPanelController() = default;
+
+void RebootPanelController::Build() {
+    ui::Canvas& canvas = Object().Add<ui::Canvas>(kPanelCanvasOrder);
+    _canvas = canvas;
+    // The floor stays behind the board, out of reach.
+    ui::ColorFill& ground = ui::AddFill(canvas, PaletteColor("midnight"), PaletteColor("plum"));
+    ground.BlocksPointer = true;
+    ground.GetBox().Stretch();
+    ui::Image& board = ui::AddImage(canvas, Sprite("prestige/board"), {}, "BoardArt");
+    board.BlocksPointer = false;
+    board.GetBox().Stretch();
+
+    const std::vector<PrestigeSkillNodeData>& tree = RebootManager::Instance().GetAllPrestigeSkills();
+    Vec2 low{0.f, 0.f};
+    Vec2 high{0.f, 0.f};
+    for (const PrestigeSkillNodeData& node : tree) {
+        low = {std::min(low.x, node.Position.x), std::min(low.y, node.Position.y)};
+        high = {std::max(high.x, node.Position.x), std::max(high.y, node.Position.y)};
+    }
+    const Vec2 origin = Vec2{kBoardMargin, kBoardMargin} - low;
+
+    ui::Box& boardArea = ui::AddBox(canvas, "Board");
+    boardArea.Stretch({0.f, kTopBarHeight, 0.f, 0.f});
+    ui::PanZoomView& view = boardArea.Object().Add<ui::PanZoomView>(high - low + Vec2{2.f, 2.f} * kBoardMargin);
+    _board = view;
+    SkillLinks& links = view.Content().AddChild("Links").Add<SkillLinks>();
+    links.GetBox().Stretch();
+    _links = links;
+    for (const PrestigeSkillNodeData& data : tree) {
+        SceneObject& object = view.Content().AddChild(fmt::format("Node{}", data.SkillID));
+        RebootNode& node = object.Add<RebootNode>(data.SkillID, data.SkillIcon);
+        node.GetBox().SetAnchor(ui::kTopLeft).SetPivot(ui::kCenter).SetPosition(origin + data.Position);
+        node.SetPrice(data.BaseCost);
+        _rebootNodes.emplace_back(node);
+    }
+    for (const PrestigeSkillNodeData& data : tree)
+        for (const int prerequisite : data.PrerequisiteSkillIds)
+            links.Links.push_back({FindNode(prerequisite), FindNode(data.SkillID)});
+
+    // Zoom by hand for a mouse without a wheel.
+    ui::Layout& zoom = ui::AddColumn(canvas, 16.f);
+    zoom.GetBox().Place(ui::kBottomLeft, {36.f, -36.f}, {}).SetPivot(ui::kBottomLeft).FitContent(true, true);
+    for (const auto& [id, label, factor] : {std::tuple{"reboot.zoom.in", "+", 1.25f}, {"reboot.zoom.out", "-", 0.8f}}) {
+        ui::Button& button = ui::AddButton(zoom, id, {}, "button.secondary");
+        button.GetLabel().SetText(label);
+        button.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
+        Listen(button.OnClick, [this, factor] { _board->SetZoom(_board->Zoom() * factor); });
+    }
+
+    // The top bar: the RAM in hand, the title, and the way out.
+    ui::Image& bar = ui::AddPanel(canvas, "panel", "TopBar");
+    bar.GetBox().SetAnchors(ui::kTopLeft, ui::kTopRight).SetPivot(ui::kTop).SetSize({0.f, kTopBarHeight});
+    ui::Layout& row = ui::AddRow(bar, 24.f, ui::Insets::Symmetric(36.f, 16.f));
+    row.GetBox().Stretch();
+    row.SetCrossAlign(ui::Align::Center);
+    ui::Image& ramPlate = ui::AddPanel(row, "panel.inset", "Ram");
+    ramPlate.GetBox().SetSize({260.f, 84.f});
+    ui::Label& ram = ui::AddText(ramPlate, {}, "number");
+    ram.SetStyle(Outlined("number", 46.f));
+    ram.GetBox().Stretch();
+    _ramAmountText = ram;
+    ui::Label& title = ui::AddLabel(row, "Prestige.Panel.Title", "title");
+    title.SetStyle(Outlined("title", 60.f, "gold"));
+    title.GetBox().SetGrow(1.f).FitContent(false, true);
+    _title = title;
+    ui::Button& close = ui::AddButton(row, "reboot.close", "Prestige.Panel.ClosePreview", "button.secondary");
+    close.GetBox().SetSize({320.f, 96.f}).FitContent(false, false);
+    _closePreviewButton = close;
+    ui::Button& next = ui::AddButton(row, "reboot.continue", "Prestige.Panel.Continue", "button.primary");
+    next.GetBox().SetSize({340.f, 96.f}).FitContent(false, false);
+    _continueButton = next;
+
+    // The side panel: what the chosen node is, and the button that buys it.
+    ui::Image& side = ui::AddPanel(canvas, "panel", "SidePanel");
+    side.GetBox()
+        .SetAnchors({1.f, 0.f}, {1.f, 1.f})
+        .SetPivot({1.f, 0.f})
+        .SetSize({kSidePanelWidth, -(kTopBarHeight + 40.f)})
+        .SetPosition({-20.f, kTopBarHeight + 20.f});
+    _sidePanelParent = side.Object();
+    ui::Layout& column = ui::AddColumn(side, 22.f, ui::Insets::Symmetric(36.f, 36.f));
+    column.GetBox().Stretch();
+    column.SetCrossAlign(ui::Align::Stretch);
+    ui::Layout& head = ui::AddRow(column, 12.f);
+    head.GetBox().FitContent(false, true);
+    head.SetCrossAlign(ui::Align::Start);
+    SceneObject& iconObject = head.Object().AddChild("NodeIcon");
+    ui::Box::Of(iconObject.Add<ui::Box>().Object()).SetSize({210.f, 210.f});
+    _nodeIconView = iconObject.Add<NodeIconView>();
+    ui::AddBox(head).SetSize({0.f, 0.f}).SetGrow(1.f);
+    ui::Button& sideClose = ui::AddButton(head, "reboot.side.close", {}, "button.arrow.right");
+    sideClose.GetBox().SetSize({88.f, 88.f}).FitContent(false, false);
+    _closeDescriptionPanelButton = sideClose;
+    ui::Box& texts = ui::AddBox(column, "Descriptions");
+    texts.SetSize({0.f, 0.f}).SetGrow(1.f);
+    _descriptionHubView = texts.Object().Add<DescriptionHubView>();
+    ui::Button& unlock = ui::AddButton(column, "reboot.unlock", "Prestige.Panel.Unlock", "button.gold");
+    unlock.GetBox().SetSize({0.f, 110.f}).FitContent(false, false);
+    _unlockButton = unlock;
+    _built = true;
+}
+
+void RebootPanelController::Initialize() {
+    if (!_built)
+        Build();
+    _nodeIconPresenter = std::make_unique<NodeIconPresenter>(NodeIconData{}, *_nodeIconView);
+    _descriptionHubPresenter = std::make_unique<DescriptionHubPresenter>(*_descriptionHubView);
+    for (const Handle<RebootNode>& node : _rebootNodes) {
+        Listen(node->OnChosen, [this](RebootNode& chosen) { OnNodeClickDown(chosen); });
+        Listen(node->OnClickUp, [this](RebootNode& released) { OnNodeClickUp(released); });
+        node->SetFillAmount(0.f);
+    }
+    _unlockButton->Object().SetActive(false);
+    Listen(_unlockButton->OnClick, [this] { TryToUnlockCurrent(); });
+    DeactivatePanel();
+    Listen(_closePreviewButton->OnClick, [this] { OnClosePreviewClick(); });
+    Listen(_continueButton->OnClick, [this] { OnContinueClick(); });
+    Listen(_closeDescriptionPanelButton->OnClick, [this] { CloseSidePanel(); });
+    CloseSidePanel();
+}
+
+RebootNode* RebootPanelController::FindNode(int nodeId) const {
+    for (const Handle<RebootNode>& node : _rebootNodes)
+        if (node && node->NodeId() == nodeId)
+            return node.Get();
+    return nullptr;
+}
+
+bool RebootPanelController::IsSidePanelShown() const {
+    return _sidePanelParent && _sidePanelParent->IsActiveSelf();
+}
+
+bool RebootPanelController::IsUnlockButtonShown() const {
+    return _unlockButton && _unlockButton->Object().IsActiveSelf();
+}
+
+const std::string& RebootPanelController::RamText() const {
+    return _ramAmountText->Text();
+}
+
+void RebootPanelController::ActivatePanel(bool isPreviewing) {
+    _isPanelOpen = true;
+    _canvas->Object().SetActive(true);
+    if (RaycastController* raycast = CursorBehavior::Instance().GetRaycastController()) {
+        _previousHoverState = raycast->IsHoverDetectionActive();
+        raycast->SetHoverDetection(false);
+    }
+    SetPanel(isPreviewing);
+    RefreshNodes();
+    RefreshRamField();
+    // The tree opens on its root, at a size that shows its neighbourhood; that needs the board's size.
+    Ui::Current().RefreshLayout();
+    _board->SetZoom(0.8f);
+    if (const RebootNode* root = _rebootNodes.empty() ? nullptr : _rebootNodes.front().Get())
+        _board->CenterOn(root->GetBox().PositionOffset());
+    PlaySound("reboot.open");
+    _fade.Kill();
+    _canvas->GetBox().SetAlpha(0.f);
+    _fade = tween::Progress(*this, 0.3f, [this](float t) { _canvas->GetBox().SetAlpha(t); }).SetEase(Ease::OutCubic);
+    OnActivationChange(true);
+}
+
+void RebootPanelController::SetPanel(bool isPreviewing) {
+    _isPreviewing = isPreviewing;
+    _closePreviewButton->Object().SetActive(isPreviewing);
+    _continueButton->Object().SetActive(!isPreviewing);
+    _title->SetKey(isPreviewing ? "Prestige.Panel.PreviewTitle" : "Prestige.Panel.Title");
+    if (isPreviewing) {
+        TutorialManager& tutorial = TutorialManager::Instance();
+        if (!tutorial.Data().RebootPreviewIntroduced)
+            tutorial.OpenTutorialPanel<RebootPreviewTutorialPanel>(true);
+    }
+}
+
+void RebootPanelController::DeactivatePanel() {
+    const bool wasOpen = std::exchange(_isPanelOpen, false);
+    ClearDescription();
+    for (const Handle<RebootNode>& node : _rebootNodes)
+        if (node)
+            node->SetSelected(false);
+    ShowSidePanel(false);
+    _currentNode.Reset();
+    if (_isPreviewing)
+        if (RaycastController* raycast = CursorBehavior::Instance().GetRaycastController())
+            raycast->SetHoverDetection(_previousHoverState);
+    if (SoundManager* sound = SoundManager::TryInstance(); sound && wasOpen)
+        sound->RestoreGroupVolume(SoundTrack::Sfx);
+    _fade.Kill();
+    _canvas->Object().SetActive(false);
+    OnActivationChange(false);
+}
+
+void RebootPanelController::RefreshNodes() {
+    const RebootManager& reboot = RebootManager::Instance();
+    const Money ram = CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM);
+    for (const Handle<RebootNode>& node : _rebootNodes) {
+        if (!node)
+            continue;
+        const PrestigeSkillNodeData* data = reboot.GetSkillData(node->NodeId());
+        RebootNodeStatus status = RebootNodeStatus::Unknown;
+        if (data && reboot.HasPrerequisitesUnlocked(node->NodeId()))
+            status = reboot.IsSkillUnlocked(node->NodeId()) ? RebootNodeStatus::Unlocked : RebootNodeStatus::Locked;
+        node->SetStatus(status);
+        node->SetAffordable(data && ram >= data->BaseCost);
+    }
+}
+
+void RebootPanelController::RefreshRamField() {
+    _ramAmountText->SetText(RamLabel(CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM)));
+}
+
+void RebootPanelController::ClearDescription() {
+    _descriptionHubPresenter->ClearAllDescriptions();
+    _nodeIconPresenter->GetModel().UpdateData({});
+}
+
+void RebootPanelController::ShowSidePanel(bool isShown) {
+    SceneObject& side = *_sidePanelParent;
+    _sideSlide.Kill();
+    if (!isShown) {
+        side.SetActive(false);
+        return;
+    }
+    const bool wasShown = side.IsActiveSelf();
+    side.SetActive(true);
+    if (!wasShown) {
+        side.SetLocalPosition({kSidePanelWidth, 0.f});
+        _sideSlide = tween::LocalMove(side, {}, kSideSlideSeconds).SetEase(Ease::OutCubic);
+    }
+}
+
+void RebootPanelController::OnNodeClickDown(RebootNode& node) {
+    ClearDescription();
+    const RebootNodeStatus status = node.NodeStatus();
+    _unlockButton->Object().SetActive(status == RebootNodeStatus::Locked && !_isPreviewing);
+    const PrestigeSkillNodeData* data = RebootManager::Instance().GetSkillData(node.NodeId());
+    DescriptionHubPresenter& texts = *_descriptionHubPresenter;
+    switch (status) {
+    case RebootNodeStatus::Unknown:
+        _nodeIconPresenter->GetModel().UpdateData({true, {}});
+        texts.InsertDescriptionAt({"UnknownNode", {"Prestige.Node.Unknown", {}}, {"Prestige.Node.Unknown.Text", {}}});
+        break;
+    case RebootNodeStatus::Unlocked:
+        if (!data)
+            break;
+        _nodeIconPresenter->GetModel().UpdateData({true, data->SkillIcon});
+        texts.InsertDescriptionAt(data->DescriptionField);
+        texts.InsertDescriptionAt({"BoughtNode", {"Prestige.Node.Bought", {}}, {}});
+        break;
+    case RebootNodeStatus::Locked:
+        if (!data)
+            break;
+        _nodeIconPresenter->GetModel().UpdateData({true, data->SkillIcon});
+        if (_isPreviewing)
+            texts.InsertDescriptionAt({"RebootPreviewInfo", {}, {"PreviewModeInfo", {}}});
+        texts.InsertDescriptionAt(data->DescriptionField);
+        texts.InsertDescriptionAt(PriceEntry(node.NodeId(), data->BaseCost));
+        break;
+    }
+    for (const Handle<RebootNode>& other : _rebootNodes)
+        if (other)
+            other->SetSelected(false);
+    node.SetSelected(true);
+    ShowSidePanel(true);
+    _currentNode = node;
+}
+
+void RebootPanelController::OnNodeClickUp(RebootNode& node) {
+    if (!_isPreviewing)
+        node.SetFillAmount(0.f);
+}
+
+void RebootPanelController::TryToUnlockCurrent() {
+    RebootNode* node = _currentNode.Get();
+    if (!node || _isPreviewing)
+        return;
+    const PrestigeSkillNodeData* data = RebootManager::Instance().GetSkillData(node->NodeId());
+    if (!data || node->NodeStatus() != RebootNodeStatus::Locked)
+        return;
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    if (wallet.GetCurrencyAmount(CoinType::RAM) < data->BaseCost) {
+        tween::Shake(node->Object(), {14.f, 0.f}, 0.35f);
+        tween::Shake(_unlockButton->Object(), {12.f, 0.f}, 0.3f);
+        PlaySound("shop.refuse");
+        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+        OnNotEnoughCurrency();
+        return;
+    }
+    OnPurchaseInitiated();
+    if (wallet.GetCurrencyAmount(CoinType::RAM) < data->BaseCost)
+        return;
+    FlashRamUpgrade();
+    const int nodeId = node->NodeId();
+    OnSkillUnlocked();
+    wallet.AddCurrency(CoinType::RAM, -static_cast<Money>(data->BaseCost), "default", "n/a", true);
+    RebootManager::Instance().UnlockPrestigeSkill(nodeId);
+    RefreshNodes();
+    RefreshRamField();
+    _unlockButton->Object().SetActive(false);
+    if (RebootNode* bought = FindNode(nodeId)) {
+        tween::PunchScale(bought->Object(), {0.3f, 0.3f}, 0.45f);
+        tween::PunchScale(_ramAmountText->Object(), {0.2f, 0.2f}, 0.3f);
+    }
+    PlaySound("reboot.node");
+    HapticsManager::Instance().PlayPreset(HapticPreset::Success);
+}
+
+void RebootPanelController::FlashRamUpgrade() {
+    const CameraManager* camera = CameraManager::TryInstance();
+    PostProcessController* flash = camera ? camera->GetPostProcessController(PostProcessType::RamUpgrade) : nullptr;
+    if (!flash)
+        return;
+    flash->TweenWeight(1.f, 0.1f, Ease::Linear, [handle = Handle<PostProcessController>(*flash)] {
+        if (handle)
+            handle->TweenWeight(0.f, 0.1f, Ease::Linear);
+    });
+}
+
+void RebootPanelController::OnContinueClick() {
+    if (_isPreviewing)
+        return;
+    OnContinued();
+    CloseSidePanel();
+}
+
+void RebootPanelController::OnClosePreviewClick() {
+    DeactivatePanel();
+    OnPreviewClosed();
+}
+
+void RebootPanelController::CloseSidePanel() {
+    _currentNode.Reset();
+    ClearDescription();
+    for (const Handle<RebootNode>& node : _rebootNodes)
+        if (node)
+            node->SetSelected(false);
+    ShowSidePanel(false);
+}
+
+// ---- The transition ----
+
+RebootTransitionPanel& RebootTransitionPanel::Create(std::string name) {
+    ui::Canvas& canvas = ui::Canvas::Create(std::move(name), kTransitionCanvasOrder);
+    return canvas.Object().Add<RebootTransitionPanel>();
+}
+
+RebootTransitionPanel::RebootTransitionPanel(SceneObject& object) : Component(object) {
+    ui::Box& root = ui::Box::Of(object);
+    root.Object().Add<ui::ColorFill>(Color::Clear()).BlocksPointer = true;
+    const Color dark = PaletteColor("ink");
+    ui::ColorFill& top = ui::AddFill(object, dark);
+    _top = top.GetBox();
+    ui::ColorFill& bottom = ui::AddFill(object, dark);
+    _bottom = bottom.GetBox();
+    ui::ColorFill& line = ui::AddFill(object, PaletteColor("cream"));
+    _line = line.GetBox();
+    ui::Image& glow = Decoration(object, "prestige/power_glow", {260.f, 260.f}, "Glow");
+    glow.GetBox().Place(ui::kCenter, {}, glow.GetBox().Size());
+    _glow = glow.GetBox();
+    ui::Label& caption = ui::AddLabel(object, "Prestige.Transition.Caption", "heading");
+    caption.SetStyle(Outlined("heading", 48.f, "cyan"));
+    caption.GetBox().Place(ui::kCenter, {0.f, 120.f}, {}).FitContent(true, true);
+    _caption = caption;
+    Update();
+}
+
+void RebootTransitionPanel::StartTransition() {
+    _startedAt = Time::Now();
+    OnTransitionStart();
+    PlaySound("reboot.shutdown");
+    Start(Run());
+}
+
+Task<> RebootTransitionPanel::Run() {
+    co_await AsyncWaitHelper::WaitForSeconds(TransitionDuration);
+    _ended = true;
+    _endedAt = Time::Now();
+    PlaySound("reboot.startup");
+    OnTransitionEnd();
+    co_await AsyncWaitHelper::WaitForSeconds(OutroDelay);
+    Object().Destroy();
+}
+
+void RebootTransitionPanel::Update() {
+    // Power down: the picture closes to a bright line, the line to a dot, the dot goes out. Power up runs it back.
+    float closed = 1.f;
+    float lineWidth = 0.f;
+    float glow = 0.f;
+    float caption = 0.f;
+    if (!_ended) {
+        const auto t = static_cast<float>(Time::Now() - _startedAt);
+        closed = Clamp01(t / 0.45f);
+        lineWidth = t < 0.45f ? 1.f : 1.f - Clamp01((t - 0.45f) / 0.35f);
+        glow = t < 0.45f ? 0.f : 1.f - Clamp01((t - 0.8f) / 0.3f);
+        caption = Clamp01((t - 1.f) / 0.3f);
+    } else {
+        const auto t = static_cast<float>(Time::Now() - _endedAt) / std::max(OutroDelay, 0.01f);
+        glow = 1.f - Clamp01(t * 3.f);
+        lineWidth = Clamp01(t * 3.f - 0.5f);
+        closed = 1.f - Clamp01((t - 0.45f) / 0.55f);
+    }
+    const float half = 0.5f * closed * closed * (3.f - 2.f * closed);
+    _top->SetAnchors({0.f, 0.f}, {1.f, half}).SetSize({0.f, 0.f});
+    _bottom->SetAnchors({0.f, 1.f - half}, {1.f, 1.f}).SetSize({0.f, 0.f});
+    _line->SetAnchors({0.5f - lineWidth / 2.f, 0.5f}, {0.5f + lineWidth / 2.f, 0.5f}).SetSize({0.f, 10.f});
+    _line->SetAlpha(lineWidth > 0.f && closed > 0.9f ? 1.f : 0.f);
+    _glow->SetAlpha(glow).Object().SetLocalScale(0.3f + glow * 0.7f);
+    _caption->GetBox().SetAlpha(caption * (std::fmod(Time::Now(), 0.8) < 0.55 ? 1.f : 0.6f));
+}
+
+} // namespace velmora
