@@ -67,8 +67,8 @@ ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::s
 
 // ---- A node ----
 
-RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon)
-    : Control(object, fmt::format("reboot.node.{}", nodeId)), _nodeId(nodeId) {
+RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon, std::string_view idPrefix)
+    : Control(object, fmt::format("{}.{}", idPrefix, nodeId)), _nodeId(nodeId) {
     GetBox().SetSize({kNodeSize, kNodeSize});
     ui::Image& halo = Decoration(object, "prestige/node_halo", {kNodeSize * 1.5f, kNodeSize * 1.5f}, "Halo");
     halo.GetBox().Place(ui::kCenter, {}, halo.GetBox().Size());
@@ -206,6 +206,57 @@ void SkillLinks::Draw(Renderer& renderer) const {
     }
 }
 
+// ---- The board ----
+
+SkillBoard BuildSkillBoard(SceneObject& area, std::string_view idPrefix, bool withLinks) {
+    const std::vector<PrestigeSkillNodeData>& tree = RebootManager::Instance().GetAllPrestigeSkills();
+    Vec2 low{0.f, 0.f};
+    Vec2 high{0.f, 0.f};
+    for (const PrestigeSkillNodeData& node : tree) {
+        low = {std::min(low.x, node.Position.x), std::min(low.y, node.Position.y)};
+        high = {std::max(high.x, node.Position.x), std::max(high.y, node.Position.y)};
+    }
+    const Vec2 origin = Vec2{kBoardMargin, kBoardMargin} - low;
+    SkillBoard board;
+    ui::PanZoomView& view = area.Add<ui::PanZoomView>(high - low + Vec2{2.f, 2.f} * kBoardMargin);
+    board.View = view;
+    if (withLinks) {
+        SkillLinks& links = view.Content().AddChild("Links").Add<SkillLinks>();
+        links.GetBox().Stretch();
+        board.Links = links;
+    }
+    for (const PrestigeSkillNodeData& data : tree) {
+        SceneObject& object = view.Content().AddChild(fmt::format("Node{}", data.SkillID));
+        RebootNode& node = object.Add<RebootNode>(data.SkillID, data.SkillIcon, idPrefix);
+        node.GetBox().SetAnchor(ui::kTopLeft).SetPivot(ui::kCenter).SetPosition(origin + data.Position);
+        node.SetPrice(data.BaseCost);
+        board.Nodes.emplace_back(node);
+    }
+    if (SkillLinks* links = board.Links.Get())
+        for (const PrestigeSkillNodeData& data : tree)
+            for (const int prerequisite : data.PrerequisiteSkillIds)
+                links->Links.push_back({board.Find(prerequisite), board.Find(data.SkillID)});
+    return board;
+}
+
+RebootNode* SkillBoard::Find(int nodeId) const {
+    for (const Handle<RebootNode>& node : Nodes)
+        if (node && node->NodeId() == nodeId)
+            return node.Get();
+    return nullptr;
+}
+
+void SkillBoard::Frame() const {
+    ui::PanZoomView* view = View.Get();
+    if (!view)
+        return;
+    // Centring needs the board's size.
+    Ui::Current().RefreshLayout();
+    view->SetZoom(0.8f);
+    if (const RebootNode* root = Nodes.empty() ? nullptr : Nodes.front().Get())
+        view->CenterOn(root->GetBox().PositionOffset());
+}
+
 // ---- The chosen node's icon ----
 
 void NodeIconView::OnInit() {
@@ -244,32 +295,10 @@ void RebootPanelController::Build() {
     board.BlocksPointer = false;
     board.GetBox().Stretch();
 
-    const std::vector<PrestigeSkillNodeData>& tree = RebootManager::Instance().GetAllPrestigeSkills();
-    Vec2 low{0.f, 0.f};
-    Vec2 high{0.f, 0.f};
-    for (const PrestigeSkillNodeData& node : tree) {
-        low = {std::min(low.x, node.Position.x), std::min(low.y, node.Position.y)};
-        high = {std::max(high.x, node.Position.x), std::max(high.y, node.Position.y)};
-    }
-    const Vec2 origin = Vec2{kBoardMargin, kBoardMargin} - low;
-
     ui::Box& boardArea = ui::AddBox(canvas, "Board");
     boardArea.Stretch({0.f, kTopBarHeight, 0.f, 0.f});
-    ui::PanZoomView& view = boardArea.Object().Add<ui::PanZoomView>(high - low + Vec2{2.f, 2.f} * kBoardMargin);
-    _board = view;
-    SkillLinks& links = view.Content().AddChild("Links").Add<SkillLinks>();
-    links.GetBox().Stretch();
-    _links = links;
-    for (const PrestigeSkillNodeData& data : tree) {
-        SceneObject& object = view.Content().AddChild(fmt::format("Node{}", data.SkillID));
-        RebootNode& node = object.Add<RebootNode>(data.SkillID, data.SkillIcon);
-        node.GetBox().SetAnchor(ui::kTopLeft).SetPivot(ui::kCenter).SetPosition(origin + data.Position);
-        node.SetPrice(data.BaseCost);
-        _rebootNodes.emplace_back(node);
-    }
-    for (const PrestigeSkillNodeData& data : tree)
-        for (const int prerequisite : data.PrerequisiteSkillIds)
-            links.Links.push_back({FindNode(prerequisite), FindNode(data.SkillID)});
+    _board = BuildSkillBoard(boardArea.Object(), "reboot.node");
+    _rebootNodes = _board.Nodes;
 
     // Zoom by hand for a mouse without a wheel.
     ui::Layout& zoom = ui::AddColumn(canvas, 16.f);
@@ -278,7 +307,7 @@ void RebootPanelController::Build() {
         ui::Button& button = ui::AddButton(zoom, id, {}, "button.secondary");
         button.GetLabel().SetText(label);
         button.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
-        Listen(button.OnClick, [this, factor] { _board->SetZoom(_board->Zoom() * factor); });
+        Listen(button.OnClick, [this, factor] { _board.View->SetZoom(_board.View->Zoom() * factor); });
     }
 
     // The top bar: the RAM in hand, the title, and the way out.
@@ -354,10 +383,7 @@ void RebootPanelController::Initialize() {
 }
 
 RebootNode* RebootPanelController::FindNode(int nodeId) const {
-    for (const Handle<RebootNode>& node : _rebootNodes)
-        if (node && node->NodeId() == nodeId)
-            return node.Get();
-    return nullptr;
+    return _board.Find(nodeId);
 }
 
 bool RebootPanelController::IsSidePanelShown() const {
@@ -382,11 +408,7 @@ void RebootPanelController::ActivatePanel(bool isPreviewing) {
     SetPanel(isPreviewing);
     RefreshNodes();
     RefreshRamField();
-    // The tree opens on its root, at a size that shows its neighbourhood; that needs the board's size.
-    Ui::Current().RefreshLayout();
-    _board->SetZoom(0.8f);
-    if (const RebootNode* root = _rebootNodes.empty() ? nullptr : _rebootNodes.front().Get())
-        _board->CenterOn(root->GetBox().PositionOffset());
+    _board.Frame();
     PlaySound("reboot.open");
     _fade.Kill();
     _canvas->GetBox().SetAlpha(0.f);

@@ -23,7 +23,8 @@ enum class RebootNodeStatus { Unknown = -1, Locked = 0, Unlocked = 1 };
 // One badge of the tree, "reboot.node.<id>". Unknown hides what it is; Locked shows its RAM price; Unlocked is bought.
 class RebootNode : public ui::Control {
 public:
-    RebootNode(SceneObject& object, int nodeId, std::string icon);
+    // The id is the prefix and the node's id: "reboot.node.7".
+    RebootNode(SceneObject& object, int nodeId, std::string icon, std::string_view idPrefix = "reboot.node");
 
     int NodeId() const { return _nodeId; }
     RebootNodeStatus NodeStatus() const { return _status; }
@@ -88,6 +89,19 @@ public:
     std::vector<Link> Links;
 };
 
+// The tree laid out on a board that pans and zooms: a badge for every node where the data puts it, over the links.
+struct SkillBoard {
+    Handle<ui::PanZoomView> View;
+    Handle<SkillLinks> Links;
+    std::vector<Handle<RebootNode>> Nodes;
+
+    RebootNode* Find(int nodeId) const;
+    // Opens on the root, at a size that shows its neighbourhood.
+    void Frame() const;
+};
+// Fills the box of `area`; without links the caller draws its own.
+SkillBoard BuildSkillBoard(SceneObject& area, std::string_view idPrefix, bool withLinks = true);
+
 struct NodeIconData {
     bool IsActive = false;
     std::string Icon;
@@ -148,7 +162,7 @@ public:
     bool IsSidePanelShown() const;
     bool IsUnlockButtonShown() const;
     const std::string& RamText() const;
-    ui::PanZoomView& Board() const { return *_board; }
+    ui::PanZoomView& Board() const { return *_board.View; }
 
     Event<> OnContinued;
     Event<> OnPreviewClosed;
@@ -173,8 +187,7 @@ private:
     bool _previousHoverState = true;
     bool _built = false;
     Handle<ui::Canvas> _canvas;
-    Handle<ui::PanZoomView> _board;
-    Handle<SkillLinks> _links;
+    SkillBoard _board;
     Handle<ui::Label> _title;
     Handle<ui::Label> _ramAmountText;
     Handle<ui::Button> _continueButton;

@@ -1,0 +1,164 @@
+#include "core/dialogs/modal_window.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "hud/descriptions/description_hub.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/reboot/panel/reboot_panel.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+using testing::HasSubstr;
+
+// The shipped tree: 1 (1 RAM) opens 2 (2 RAM) and 11 (2 RAM); 2 opens 3 (4 RAM).
+class RebootPanelTest : public GameTest {
+protected:
+    RebootPanelTest() { Launch(); }
+
+    static RebootManager& Reboot() { return RebootManager::Instance(); }
+    static RebootPanelController& Panel() { return *Reboot().Panel(); }
+    static CurrencyManager& Wallet() { return CurrencyManager::Instance(); }
+    static Money Ram() { return Wallet().GetCurrencyAmount(CoinType::RAM); }
+    static void GiveRam(Money amount) { Wallet().AddCurrency(CoinType::RAM, amount - Ram()); }
+    static RebootNode& Node(int id) { return *Panel().FindNode(id); }
+    static std::vector<std::string> Keys() {
+        std::vector<std::string> keys;
+        for (const DescriptionFieldData& field : Panel().Descriptions().Data().Descriptions)
+            keys.push_back(field.FieldKey);
+        return keys;
+    }
+    static void Buy(int id) {
+        Panel().OnNodeClickDown(Node(id));
+        Panel().TryToUnlockCurrent();
+    }
+};
+
+TEST_F(RebootPanelTest, EveryNodeOfTheTreeHasABadgeAndAnIconThatExists) {
+    const auto& tree = Reboot().GetAllPrestigeSkills();
+    ASSERT_EQ(Panel().Nodes().size(), tree.size());
+    for (const PrestigeSkillNodeData& node : tree) {
+        EXPECT_NE(Panel().FindNode(node.SkillID), nullptr) << node.SkillID;
+        EXPECT_FALSE(node.SkillIcon.empty()) << node.SkillID;
+    }
+}
+
+TEST_F(RebootPanelTest, ABuyChargesRamAndOpensTheNodesThatWaitedForIt) {
+    StateManager::Instance().ChangeState<RebootState>();
+    GiveRam(3);
+    Panel().RefreshNodes();
+    EXPECT_EQ(Node(1).NodeStatus(), RebootNodeStatus::Locked);
+    EXPECT_EQ(Node(2).NodeStatus(), RebootNodeStatus::Unknown);
+    // Affordability goes by price alone, whatever the status.
+    EXPECT_TRUE(Node(2).IsAffordable());
+    EXPECT_FALSE(Node(3).IsAffordable());
+
+    Panel().OnNodeClickDown(Node(1));
+    EXPECT_TRUE(Panel().IsUnlockButtonShown());
+    EXPECT_TRUE(Panel().IsSidePanelShown());
+    EXPECT_TRUE(Node(1).IsSelected());
+    // From the top: the price, then the node's own text.
+    EXPECT_THAT(Keys(), testing::ElementsAre("1_PriceInfo", "Skill"));
+    int unlocked = 0;
+    const Subscription heard = Panel().OnSkillUnlocked.Subscribe([&] { ++unlocked; });
+    Panel().TryToUnlockCurrent();
+    EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(Ram(), 2);
+    EXPECT_TRUE(Reboot().IsSkillUnlocked(1));
+    EXPECT_EQ(Node(1).NodeStatus(), RebootNodeStatus::Unlocked);
+    EXPECT_EQ(Node(2).NodeStatus(), RebootNodeStatus::Locked);
+    EXPECT_EQ(Node(11).NodeStatus(), RebootNodeStatus::Locked);
+    EXPECT_FALSE(Panel().IsUnlockButtonShown());
+    EXPECT_THAT(Panel().RamText(), HasSubstr(">2<"));
+    // A second press on a bought node buys nothing.
+    Panel().TryToUnlockCurrent();
+    EXPECT_EQ(Ram(), 2);
+}
+
+TEST_F(RebootPanelTest, ARefusedBuyChargesNothing) {
+    StateManager::Instance().ChangeState<RebootState>();
+    struct Case {
+        const char* what;
+        Money ram;
+        bool preview;
+        int node;
+    };
+    for (const Case& test : {Case{"too little RAM", 0, false, 1}, Case{"a preview", 5, true, 1},
+                             Case{"a node not open yet", 5, false, 3}}) {
+        Reboot().ResetEntity();
+        GiveRam(test.ram);
+        Panel().ActivatePanel(test.preview);
+        int refused = 0;
+        const Subscription heard = Panel().OnNotEnoughCurrency.Subscribe([&] { ++refused; });
+        Panel().OnNodeClickDown(Node(test.node));
+        EXPECT_EQ(Panel().IsUnlockButtonShown(), !test.preview && test.node == 1) << test.what;
+        Panel().TryToUnlockCurrent();
+        EXPECT_EQ(Ram(), test.ram) << test.what;
+        EXPECT_TRUE(Reboot().GetUnlockedPrestigeSkillIDs().empty()) << test.what;
+        EXPECT_EQ(refused, test.ram == 0 ? 1 : 0) << test.what;
+        Panel().DeactivatePanel();
+    }
+}
+
+TEST_F(RebootPanelTest, TheSidePanelTellsWhatANodeIsByItsStatus) {
+    GiveRam(5);
+    Reboot().OpenRebootPanel(true);
+    Panel().OnNodeClickDown(Node(3));
+    EXPECT_THAT(Keys(), testing::ElementsAre("UnknownNode"));
+    EXPECT_EQ(Panel().NodeIcon().View().ShownIcon(), "prestige/node_unknown");
+    // In a preview a locked node also says where it can be bought.
+    Panel().OnNodeClickDown(Node(1));
+    EXPECT_THAT(Keys(), testing::ElementsAre("1_PriceInfo", "Skill", "RebootPreviewInfo"));
+    EXPECT_EQ(Panel().NodeIcon().View().ShownIcon(), Reboot().GetSkillData(1)->SkillIcon);
+    Panel().CloseSidePanel();
+    EXPECT_TRUE(Keys().empty());
+    EXPECT_FALSE(Panel().IsSidePanelShown());
+    EXPECT_EQ(Panel().CurrentNode(), nullptr);
+}
+
+TEST_F(RebootPanelTest, APreviewOpensItsLessonOnceAndBackBringsTheHudBack) {
+    Reboot().OpenRebootPanel(true);
+    EXPECT_TRUE(Panel().IsPanelOpen());
+    EXPECT_EQ(HudManager::Instance().CurrentState(), HudState::Disable);
+    EXPECT_TRUE(RunUntil([] { return StateManager::Instance().IsCurrentState<TutorialState>(); }, 2.f));
+    Panel().OnClosePreviewClick();
+    EXPECT_FALSE(Reboot().IsPanelActive());
+    EXPECT_FALSE(HudManager::Instance().IsLocked());
+    EXPECT_EQ(HudManager::Instance().CurrentState(), HudState::Normal);
+}
+
+TEST_F(RebootPanelTest, TheScreenGoesDarkForTwoSecondsAndLiftsHalfASecondLater) {
+    StateManager::Instance().ChangeState<RebootState>();
+    RebootTransitionPanel* transition = Reboot().Transition();
+    ASSERT_NE(transition, nullptr);
+    const Handle<RebootTransitionPanel> entering(*transition);
+    int completed = 0;
+    const Subscription heard = Panel().OnTransitionComplete.Subscribe([&] { ++completed; });
+    EXPECT_TRUE(Panel().IsPanelOpen());
+    Run(1.9f);
+    EXPECT_EQ(completed, 0);
+    Run(0.2f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(entering);
+    Run(0.5f);
+    EXPECT_FALSE(entering);
+
+    // Continue with nothing left to buy: the panel goes, and the reboot is carried out once the screen is dark.
+    GiveRam(0);
+    int reboots = 0;
+    const Subscription rebooted = Reboot().OnRebootTriggered.Subscribe([&] { ++reboots; });
+    Panel().OnContinueClick();
+    EXPECT_FALSE(Panel().IsPanelOpen());
+    Run(1.9f);
+    EXPECT_EQ(reboots, 0);
+    EXPECT_TRUE(StateManager::Instance().IsCurrentState<RebootState>());
+    Run(0.2f);
+    EXPECT_EQ(reboots, 1);
+    EXPECT_TRUE(StateManager::Instance().IsCurrentState<GameMainState>());
+}
+
+} // namespace
+} // namespace velmora
