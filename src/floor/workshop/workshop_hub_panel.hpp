@@ -102,6 +102,7 @@ public:
         return _casinoGroundButtonPresenters;
     }
     bool IsPaused() const { return _isPaused; }
+    MachineHudSwitchView& HudSwitch() const { return *_machineHudSwitchView; }
 
     void OnSelectMap(CasinoGroundButtonPresenter& button);
     void OnTryDeleteMap(CasinoGroundButtonPresenter& button);

@@ -140,6 +140,17 @@ TEST_F(Workshop, LeavingWithTheEditorOpenShowsTheEditedFloor) {
     EXPECT_EQ(Floor().GetTileId(kPainted), felt->Id);
 }
 
+TEST_F(Workshop, TheHudSwitchFlipsTheMachinesStyleBothWays) {
+    ui::Toggle& toggle = hub->HudSwitch().ButtonRef();
+    EXPECT_FALSE(toggle.IsOn());
+    toggle.OnChanged(true);
+    EXPECT_EQ(Tiles().GetHudStyle(), HudStyle::MidasTouch);
+    EXPECT_TRUE(toggle.IsOn());
+    toggle.OnChanged(false);
+    EXPECT_EQ(Tiles().GetHudStyle(), HudStyle::Default);
+    EXPECT_FALSE(toggle.IsOn());
+}
+
 TEST_F(Workshop, DeletingTheShownFloorWithNoDesignUnlockedFallsBackToTheFirstDesign) {
     TileManager& floors = TileManager::Instance();
     floors.RestoreStateFromJson(fmt::format(R"({{"ActiveTileMap":"{}","UnlockedTileMaps":[]}})", Floor().Id));
