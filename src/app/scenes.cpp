@@ -11,6 +11,7 @@
 #include "core/save/auto_save_manager.hpp"
 #include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
+#include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
 #include "engine/scene/scene.hpp"
 #include "floor/ground/casino_ground_data.hpp"
 #include "floor/ground/casino_room.hpp"
@@ -32,6 +33,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
     scene.AddChild("TileManager").Add<TileManager>();
     BuildCasinoRoom(scene);
+    BuildJackpotLights(scene);
     scene.AddChild("Cursor").Add<CursorBehavior>();
     BuildFloorCursorZone(scene, LoadData<GroundLayout>("floor/layout").FloorRect());
     scene.AddChild("Haptics").Add<HapticsManager>();

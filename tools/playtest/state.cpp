@@ -6,6 +6,7 @@
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
 #include "economy/robot/roomba_manager.hpp"
@@ -117,6 +118,13 @@ void WriteState(JsonWriter& state) {
             state.Member("skills_running", running);
             state.Member("skills_unlocked", unlocked);
         }
+    }
+    // The marquee's show on the layer that shows, "Idle" between wins, and "frenzy" 1 while it burns in frenzy colours.
+    if (const JackpotBulbsController* bulbs = JackpotBulbsController::Current()) {
+        const int layer = bulbs->CurrentState() == JackpotBulbsState::JackpotFrenzy ? 1 : 0;
+        state.Member("bulbs_show", std::string(bulbs->Animator().CurrentState(layer)));
+        state.Member("bulbs_frenzy", layer);
+        state.Member("bulbs_lit", bulbs->Animator().LitCount());
     }
     // The skills' effects as the economy holds them.
     if (const RngManager* rng = RngManager::TryInstance())
