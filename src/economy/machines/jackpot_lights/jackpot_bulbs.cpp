@@ -92,8 +92,7 @@ private:
     }
 };
 
-void RequireShows(const DataNode& node, const std::vector<BulbLayer>& layers,
-                  const std::vector<std::string>& names) {
+void RequireShows(const DataNode& node, const std::vector<BulbLayer>& layers, const std::vector<std::string>& names) {
     for (const std::string& name : names)
         for (const BulbLayer& layer : layers)
             node.Require(layer.Animations.contains(name), fmt::format("names '{}', which a layer lacks", name));
@@ -163,8 +162,7 @@ void JackpotLightsData::Validate(const DataNode& node) const {
 
 JackpotBulbsAnimator::JackpotBulbsAnimator(SceneObject& object, const JackpotLightsData& data,
                                            std::vector<SpriteRenderer*> bulbs, std::vector<SpriteRenderer*> halos)
-    : Component(object), _data(data), _bulbs(std::move(bulbs)), _halos(std::move(halos)),
-      _layers(data.Layers.size()) {
+    : Component(object), _data(data), _bulbs(std::move(bulbs)), _halos(std::move(halos)), _layers(data.Layers.size()) {
     for (std::size_t i = 0; i < _layers.size(); ++i)
         _layers[i].Pattern = &data.Layers[i].Idle;
     if (!_layers.empty())
@@ -212,7 +210,7 @@ void JackpotBulbsAnimator::SetLayerWeight(int layer, float weight) {
 
 float JackpotBulbsAnimator::LayerWeight(int layer) const {
     return layer >= 0 && layer < static_cast<int>(_layers.size()) ? _layers[static_cast<std::size_t>(layer)].Weight
-                                                                    : 0.f;
+                                                                  : 0.f;
 }
 
 void JackpotBulbsAnimator::Update() {
@@ -331,7 +329,8 @@ void JackpotBulbsController::OnJackpotHit(int machineId) {
         return;
     const auto type = static_cast<SlotMachineType>(machineId);
     if (_wait) {
-        VLog::LogWarning(fmt::format("JackpotBulbsController: Ignoring Jackpot hit for machine type {}", EnumName(type)));
+        VLog::LogWarning(
+            fmt::format("JackpotBulbsController: Ignoring Jackpot hit for machine type {}", EnumName(type)));
         return;
     }
     VLog::LogWarning(fmt::format("JackpotBulbsController: Jackpot hit for machine type {}", EnumName(type)));

@@ -1,5 +1,6 @@
-// The jackpot marquee at the head of the middle aisle: a ring of bulbs that flashes a show for every jackpot, mega jackpot
-// and Mucko machine win, and burns in its frenzy colours while the jackpot frenzy runs. It changes no game state.
+// The jackpot marquee at the head of the middle aisle: a ring of bulbs that flashes a show for every jackpot, mega
+// jackpot and Mucko machine win, and burns in its frenzy colours while the jackpot frenzy runs. It changes no game
+// state.
 #pragma once
 
 #include "economy/machines/slot_types.hpp"
