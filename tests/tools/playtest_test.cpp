@@ -93,14 +93,15 @@ TEST(Playtest, ConditionsThatHoldPass) {
               std::nullopt);
 }
 
-TEST(Playtest, AMarkMovesByANumberOrByAFieldOfTheStateNow) {
-    EXPECT_EQ(PlayText("wait 0.5\nmark\ncheck time == mark+0\nwait 0.5\ncheck time > mark+0.4\ncheck time < mark+0.6\n"
-                       "check time > mark-time\ncheck time < mark+time")
+TEST(Playtest, AMarkMovesByANumberOrByAnotherFieldOfTheMark) {
+    EXPECT_EQ(PlayText("wait 0.5\nmark\ncheck time == mark+0\nwait 0.6\ncheck time > mark+0.5\ncheck time < mark+0.7\n"
+                       "check time > mark+time")
                   .Failure,
               std::nullopt);
     EXPECT_THAT(PlayText("wait 0.5\nmark\ncheck time == mark+0.2").Failure,
                 Optional(AllOf(HasSubstr("line 3"), HasSubstr("time is 0.5"))));
-    EXPECT_THAT(PlayText("mark\ncheck time == mark*2").Failure, Optional(HasSubstr("cannot read")));
+    for (const char* line : {"check time == mark*2", "check time < mark+running"})
+        EXPECT_THAT(PlayText(std::string("mark\n") + line).Failure, Optional(HasSubstr("cannot read"))) << line;
 }
 
 TEST(Playtest, AShotSavesTheFrameAtTheWindowsSize) {

@@ -222,14 +222,12 @@ Interpreter::Condition Interpreter::FieldHolds(const std::string& field, Words& 
         if (!_mark)
             Fail("nothing has been marked");
         const std::string marked = FieldText(*_mark, field);
-        // "mark+N" or "mark-FIELD": the marked value moved by a number, or by a field of the state now.
+        // "mark+N" or "mark-FIELD": the marked value moved by a number, or by another field of the marked state.
         if (wanted.size() > 4) {
             const char sign = wanted[4];
             const std::string by = wanted.substr(5);
-            const DataNode now = _rig.State();
             const auto base = ParseNumber(marked);
-            const auto step =
-                ParseNumber(by).has_value() || !now.Has(by) ? ParseNumber(by) : ParseNumber(FieldText(now, by));
+            const auto step = _mark->Has(by) ? ParseNumber(FieldText(*_mark, by)) : ParseNumber(by);
             if ((sign != '+' && sign != '-') || !base || !step)
                 Fail(fmt::format("cannot read {} as the marked {} moved by a number", wanted, field));
             wanted = fmt::format("{}", sign == '+' ? *base + *step : *base - *step);
