@@ -4,6 +4,7 @@
 #include "engine/platform/window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/pan_zoom_view.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -593,6 +594,78 @@ TEST_F(UiTest, ATooltipShowsAfterAHoverOrALongPressThatDoesNotClick) {
     EXPECT_TRUE(tooltip.IsShown());
     Send(TouchEvent{1, TouchPhase::Ended, At(button)});
     EXPECT_EQ(std::ranges::count(trace, "click"), 0);
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(UiTest, APanZoomBoardDragsBothWaysZoomsAboutThePointerAndKeepsItsContentInSight) {
+    ui::Box& area = ui::AddBox(*Canvas, "Board");
+    area.Place(ui::kTopLeft, {0.f, 0.f}, {1000.f, 800.f});
+    ui::PanZoomView& board = area.Object().Add<ui::PanZoomView>(Vec2{3000.f, 3000.f});
+    ui::Button& node = ui::AddButton(board.Content(), "board.node", "");
+    Box(node).Place(ui::kTopLeft, {500.f, 400.f}, {100.f, 100.f});
+    Trace trace;
+    Record(node, trace);
+    Step();
+
+    // A drag that starts on a node moves the board diagonally and clicks nothing.
+    Vec2 point = At(node);
+    const Vec2 start = point;
+    Press(point);
+    for (int step = 0; step < 8; ++step) {
+        point -= Vec2{30.f, 20.f};
+        Move(point);
+    }
+    Release();
+    EXPECT_THAT(trace, testing::Not(testing::Contains("click")));
+    // At least as far as the drag went, and a little further as it glides on.
+    const Vec2 moved = Ui::Current().ScreenToCanvas(start - point);
+    EXPECT_LE(board.Pan().x, -moved.x + 1.f);
+    EXPECT_LE(board.Pan().y, -moved.y + 1.f);
+    EXPECT_NEAR(board.Pan().x / board.Pan().y, moved.x / moved.y, 0.05f);
+    Run(2.f);
+
+    // The wheel zooms about the pointer: the point of the board under it stays there, up to the largest zoom.
+    board.CenterOn(Box(node).PositionOffset() + Vec2{150.f, 100.f});
+    Step();
+    const Vec2 pointer = At(node);
+    Move(pointer);
+    const Vec2 before = Box(node).CanvasBounds().Center();
+    Send(WheelEvent{{0.f, 2.f}});
+    EXPECT_NEAR(board.Zoom(), 1.15f * 1.15f, 0.001f);
+    EXPECT_NEAR(Box(node).CanvasBounds().Center().x, before.x, 1.f);
+    EXPECT_NEAR(Box(node).CanvasBounds().Center().y, before.y, 1.f);
+    Send(WheelEvent{{0.f, 40.f}});
+    EXPECT_EQ(board.Zoom(), board.MaxZoom);
+
+    // Two fingers moving apart zoom in as well; together, out.
+    board.SetZoom(1.f);
+    Send(TouchEvent{1, TouchPhase::Began, {400.f, 300.f}});
+    Send(TouchEvent{2, TouchPhase::Began, {500.f, 300.f}});
+    Input::Current().Push(TouchEvent{1, TouchPhase::Moved, {375.f, 300.f}});
+    Send(TouchEvent{2, TouchPhase::Moved, {525.f, 300.f}});
+    EXPECT_NEAR(board.Zoom(), 1.5f, 0.01f);
+    Input::Current().Push(TouchEvent{1, TouchPhase::Moved, {425.f, 300.f}});
+    Send(TouchEvent{2, TouchPhase::Moved, {475.f, 300.f}});
+    EXPECT_NEAR(board.Zoom(), 0.5f, 0.01f);
+    Input::Current().Push(TouchEvent{1, TouchPhase::Ended, {425.f, 300.f}});
+    Send(TouchEvent{2, TouchPhase::Ended, {475.f, 300.f}});
+
+    // However far it is pulled, some of the board stays in the view.
+    board.SetZoom(1.f);
+    point = Ui::Current().CanvasToScreen({500.f, 400.f});
+    Press(point);
+    for (int step = 0; step < 20; ++step) {
+        point += Vec2{200.f, 200.f};
+        Move(point);
+    }
+    Release();
+    EXPECT_LE(board.Pan().x, 1000.f * 0.4f + 0.01f);
+    EXPECT_LE(board.Pan().y, 800.f * 0.4f + 0.01f);
 }
 
 } // namespace

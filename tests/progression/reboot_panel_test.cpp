@@ -2,6 +2,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "engine/ui/pan_zoom_view.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
@@ -113,6 +114,16 @@ TEST_F(RebootPanelTest, TheSidePanelTellsWhatANodeIsByItsStatus) {
     Panel().OnNodeClickDown(Node(1));
     EXPECT_THAT(Keys(), testing::ElementsAre("1_PriceInfo", "Skill", "RebootPreviewInfo"));
     EXPECT_EQ(Panel().NodeIcon().View().ShownIcon(), Reboot().GetSkillData(1)->SkillIcon);
+    // A node far to the right slides out from under the side panel, which is 600 wide.
+    ui::PanZoomView& board = Panel().Board();
+    const Vec2 far = Node(62).GetBox().PositionOffset();
+    const float width = board.GetBox().ArrangedSize().x;
+    board.CenterOn(far - Vec2{(width / 2.f - 250.f) / board.Zoom(), 0.f});
+    ASSERT_GT(board.ContentToView(far).x, width - 600.f);
+    Panel().OnNodeClickDown(Node(62));
+    Run(1.f);
+    EXPECT_LT(board.ContentToView(far).x, width - 600.f);
+
     Panel().CloseSidePanel();
     EXPECT_TRUE(Keys().empty());
     EXPECT_FALSE(Panel().IsSidePanelShown());

@@ -67,6 +67,18 @@ void PanZoomView::CenterOn(Vec2 contentPoint, bool animate) {
     Apply();
 }
 
+void PanZoomView::PanBy(Vec2 delta, bool animate) {
+    const Vec2 pan = Clamped(_target.value_or(_pan) + delta);
+    _velocity = {};
+    if (animate) {
+        _target = pan;
+        return;
+    }
+    _target.reset();
+    _pan = pan;
+    Apply();
+}
+
 void PanZoomView::BeginDrag(Vec2 canvasPoint) {
     _dragging = true;
     _target.reset();

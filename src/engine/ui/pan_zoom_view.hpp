@@ -19,6 +19,8 @@ public:
     void SetZoom(float zoom, std::optional<Vec2> about = std::nullopt);
     // Puts a point of the content in the middle of the view.
     void CenterOn(Vec2 contentPoint, bool animate = false);
+    // Moves the content by so much of the view's space, as far as it may go.
+    void PanBy(Vec2 delta, bool animate = false);
     // Where a point of the content shows, in the view's own space.
     Vec2 ContentToView(Vec2 contentPoint) const { return _pan + contentPoint * _zoom; }
     Vec2 Pan() const { return _pan; }

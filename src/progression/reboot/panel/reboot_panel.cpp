@@ -519,6 +519,12 @@ void RebootPanelController::OnNodeClickDown(RebootNode& node) {
     node.SetSelected(true);
     ShowSidePanel(true);
     _currentNode = node;
+    // A node that the side panel would cover slides out from under it.
+    ui::PanZoomView& board = *_board.View;
+    const float uncovered = board.GetBox().ArrangedSize().x - kSidePanelWidth - 40.f;
+    const float at = board.ContentToView(node.GetBox().PositionOffset()).x;
+    if (at > uncovered - kNodeSize * board.Zoom())
+        board.PanBy({uncovered / 2.f - at, 0.f}, true);
 }
 
 void RebootPanelController::OnNodeClickUp(RebootNode& node) {
