@@ -7,6 +7,7 @@
 #include "engine/ui/controls.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
@@ -129,6 +130,24 @@ TEST_F(ActiveSkills, AFreeBoosterPaysForTheSkillAndTheLastOneBringsThePriceBack)
     EXPECT_EQ(Shop().GetFreeBoosterCount(MuckoBoosterType::FastForward), 0);
     EXPECT_EQ(boost.Data().Price, 20 + 2 * static_cast<Money>(Machines().size()));
     EXPECT_FALSE(boost.Data().IsAffordable);
+}
+
+// The introduction comes the first time a poop change covers every price, and only once a skill can be used.
+TEST_F(ActiveSkills, TheBoosterHubIntroductionOpensWhenPoopCoversEveryPriceWithASkillUnlocked) {
+    const auto asked = [] {
+        const TutorialManager& tutorials = TutorialManager::Instance();
+        return tutorials.IsLoading("BoosterHubIntroTutorialPanel") ||
+               tutorials.ActivePanelName() == "BoosterHubIntroTutorialPanel";
+    };
+    // The lesson on a first pile of poop would take the screen first.
+    TutorialManager::Instance().SetMuckoBoardTutorialCompleted();
+    GivePoop(1000);
+    Step();
+    EXPECT_FALSE(asked());
+    CurrencyManager::Instance().AddCurrency(CoinType::Poop, -Poop());
+    Shop().UnlockBooster(MuckoBoosterType::SpinAll);
+    GivePoop(1000);
+    EXPECT_TRUE(asked());
 }
 
 // Entering the reboot ends every skill; entering the end-game machine ends only the frenzy.
