@@ -19,6 +19,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "floor/workshop/tilemap_editor_panel.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
+#include "hud/info_tab/info_tab.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
@@ -118,6 +119,9 @@ void WriteState(JsonWriter& state) {
             state.Member("skills_running", running);
             state.Member("skills_unlocked", unlocked);
         }
+        InfoTabController& info = hud->InfoTab();
+        state.Member("info", info.IsOpen() ? std::string(EnumName(info.InfoTabPresenter()->Data().TabType))
+                                           : std::string("closed"));
     }
     // The marquee's show on the layer that shows, "Idle" between wins, and "frenzy" 1 while it burns in frenzy colours.
     if (const JackpotBulbsController* bulbs = JackpotBulbsController::Current()) {

@@ -9,6 +9,7 @@
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/descriptions/description_hub.hpp"
+#include "hud/info_tab/info_tab.hpp"
 #include "hud/items/item_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
@@ -81,6 +82,7 @@ struct HudManager::Widgets {
     std::optional<RamCapacityFieldPresenter> ramCapacity;
     std::optional<CurrencyPresenter> poop;
     std::optional<SideHubPresenter> sideHub;
+    Handle<InfoTabController> infoTab;
     Tween fade;
 };
 
@@ -174,7 +176,10 @@ HudManager::Widgets& HudManager::Built() {
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
     // JOIN JukeBoxPopup and LeaderboardPopup: their two HUD buttons come with their popups.
 
-    // JOIN InfoTabController: its Initialize.
+    InfoTabController& infoTab =
+        base.root.Object().AddChild("InfoTab").Add<InfoTabController>(base.bar, base.screenClicks);
+    widgets.infoTab = infoTab;
+    infoTab.Initialize();
 
     CurrencyManager& wallet = CurrencyManager::Instance();
     widgets.gold.emplace(CurrencyCounterData{CoinType::Gold, wallet.GetCurrencyAmount(CoinType::Gold), true},
@@ -298,6 +303,9 @@ CurrencyPresenter& HudManager::RamCurrencyPresenter() {
 RamCapacityFieldPresenter& HudManager::RamCapacityPresenter() {
     return *Built().ramCapacity;
 }
+InfoTabController& HudManager::InfoTab() {
+    return *Built().infoTab;
+}
 
 ui::Button* HudManager::HudButton(std::string_view id) const {
     if (!_widgets)
@@ -305,6 +313,8 @@ ui::Button* HudManager::HudButton(std::string_view id) const {
     for (ui::Button* button : {&_widgets->sidePanelButton, &_widgets->pauseMenuButton})
         if (button->Id() == id)
             return button;
+    if (_widgets->infoTab && _widgets->infoTab->OpenButton().Id() == id)
+        return &_widgets->infoTab->OpenButton();
     return nullptr;
 }
 
@@ -325,7 +335,7 @@ void HudManager::ResetEntity() {
     sideHub.SetOpenWindow(WindowType::Items, true);
     sideHub.Reset();
     Descriptions().ClearAllDescriptions();
-    // JOIN InfoTabController: its presenter's Reset.
+    InfoTab().InfoTabPresenter()->Reset();
     ActiveSkillsHubPresenter& activeSkills = *Built().activeSkills;
     activeSkills.OnRebootReset();
     activeSkills.OnDataReset();

@@ -18,6 +18,7 @@ class Button;
 
 class ActiveSkillsHubPresenter;
 class CurrencyPresenter;
+class InfoTabController;
 class RamCapacityFieldPresenter;
 class ScreenClickListener;
 
@@ -56,6 +57,7 @@ public:
     CurrencyPresenter& PoopCurrencyPresenter();
     CurrencyPresenter& RamCurrencyPresenter();
     RamCapacityFieldPresenter& RamCapacityPresenter();
+    InfoTabController& InfoTab();
     // Null while that screen does not exist yet.
     ui::Button* HudButton(std::string_view id) const;
     ActiveSkillsHubPresenter* ActiveSkills() const;

@@ -1,6 +1,8 @@
 #include "progression/prestige/prestige_skill_node.hpp"
 
 #include "engine/data/data_node.hpp"
+#include "hud/info_tab/info_tab.hpp"
+#include "hud/root/hud_manager.hpp"
 
 #include <algorithm>
 #include <set>
@@ -18,8 +20,20 @@ void PrestigeSkillNodeData::Validate(const DataNode& node) const {
 void PrestigeSkillNodeData::ApplySkill() const {
     for (const auto& effect : Effects.Items())
         effect->ApplyEffect();
-    // JOIN PassiveSkillsHubPresenter: for each PassiveHubData entry, InsertPassiveSkill with the entry's overrides or
-    // the node's own name, description and icon, active.
+    HudManager* hud = HudManager::TryInstance();
+    InfoTabPresenter* infoTab = hud && hud->IsInitialized() ? hud->InfoTab().InfoTabPresenter() : nullptr;
+    if (!infoTab)
+        return;
+    for (const PrestigePassiveData& passive : PassiveHubData) {
+        const std::string& icon = passive.OverrideIcon ? passive.Icon : SkillIcon;
+        infoTab->PassiveSkillsHubPresenter().InsertPassiveSkill({
+            .SkillKeyID = passive.PassiveID,
+            .Name = passive.OverrideName ? passive.Name : std::string(SkillName),
+            .Description = passive.OverrideDescription ? passive.Description : DescriptionField,
+            .Icon = icon.empty() ? Sprite() : Sprite(icon),
+            .IsActive = true,
+        });
+    }
 }
 
 void PrestigeSkillTree::Validate(const DataNode& node) const {

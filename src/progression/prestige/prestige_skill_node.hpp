@@ -40,7 +40,7 @@ struct PrestigeSkillNodeData {
                    PrerequisiteSkillIds, IsEndGameNode, Effects, PassiveHubData, Position)
 
     void Validate(const DataNode& node) const;
-    // Every effect in list order. The passive rows wait for the HUD's list.
+    // Every effect in list order, then its passives on the info tab once the HUD stands.
     void ApplySkill() const;
 };
 
