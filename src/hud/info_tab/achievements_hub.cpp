@@ -2,6 +2,7 @@
 
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
+#include "hud/info_tab/view_pool.hpp"
 #include "hud/root/hud_box.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 
@@ -15,6 +16,11 @@ constexpr std::string_view kMysteryIcon = "achievements/mystery";
 constexpr std::string_view kHiddenName = "InfoTab.Achievements.HiddenName";
 constexpr std::string_view kHiddenDescription = "InfoTab.Achievements.HiddenDescription";
 
+// An achievement without art draws no icon rather than asking for one.
+Sprite IconOf(const std::string& address) {
+    return address.empty() ? Sprite() : Sprite(address);
+}
+
 } // namespace
 
 AchievementRowData MakeAchievementRow(const AchievementContentData& achievement, bool isUnlocked) {
@@ -22,8 +28,8 @@ AchievementRowData MakeAchievementRow(const AchievementContentData& achievement,
         .NameEntry = achievement.AchievementName,
         .DescriptionEntry = achievement.AchievementDescription,
         .IsUnlocked = isUnlocked,
-        .UnlockedIcon = Sprite(achievement.AchievedIcon),
-        .LockedIcon = Sprite(achievement.UnachievedIcon),
+        .UnlockedIcon = IconOf(achievement.AchievedIcon),
+        .LockedIcon = IconOf(achievement.UnachievedIcon),
         .IsHidden = !isUnlocked && achievement.IsHidden,
     };
 }
@@ -145,8 +151,7 @@ void AchievementsHubView::OnInit() {
 }
 
 void AchievementsHubView::UpdateDisplay(const AchievementsHubData& data) {
-    while (AchievementRowViews.size() < data.AchievementRows.size())
-        AchievementRowViews.emplace_back(_achievementsContainer->AddChild("Achievement").Add<AchievementRowView>());
+    GrowViewPool(AchievementRowViews, *_achievementsContainer, data.AchievementRows.size(), "Achievement");
     const auto unlocked = std::ranges::count_if(data.AchievementRows, &AchievementRowData::IsUnlocked);
     _summary->SetEntry(LocalizedEntryData{"InfoTab.Achievements.Summary", {}}
                            .With("unlocked", unlocked)

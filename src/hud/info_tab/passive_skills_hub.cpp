@@ -2,6 +2,7 @@
 
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
+#include "hud/info_tab/view_pool.hpp"
 #include "hud/root/hud_box.hpp"
 
 #include <algorithm>
@@ -71,8 +72,7 @@ bool PassiveSkillsHubView::IsShowingEmpty() const {
 }
 
 void PassiveSkillsHubView::UpdateDisplay(const PassiveSkillsHubData& data) {
-    while (PassiveSkillViews.size() < data.SkillDataList.size())
-        PassiveSkillViews.emplace_back(_skillsContainer->AddChild("PassiveSkill").Add<PassiveSkillView>());
+    GrowViewPool(PassiveSkillViews, *_skillsContainer, data.SkillDataList.size(), "PassiveSkill");
     _emptyNote->SetActive(data.SkillDataList.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/tasks/wait.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
+#include "hud/info_tab/view_pool.hpp"
 #include "hud/root/hud_box.hpp"
 
 #include <fmt/format.h>
@@ -65,7 +66,12 @@ StatsGroupData MachineGroupData(const MachineGroup& group) {
 StatsGroupData GeneralGroupData() {
     const StatsManager& manager = StatsManager::Instance();
     const velmora::StatsData& stats = manager.StatsData();
-    const auto amount = [](Money value) { return StringsUtility::FormatCurrency(value, ""); };
+    // With no currency tag the amount keeps only its figures, not the blank that would follow a tag.
+    const auto amount = [](Money value) {
+        std::string text = StringsUtility::FormatCurrency(value, "");
+        text.erase(0, text.find_first_not_of(' '));
+        return text;
+    };
     StatsGroupData data;
     data.Icon = Sprite(StatsManager::GeneralStatsIcon);
     data.Name = "InfoTab.Group.GeneralStats";
@@ -207,12 +213,10 @@ void StatsGroupView::OnInit() {
 void StatsGroupView::UpdateDisplay(const StatsGroupData& data) {
     _groupNameText->SetKey(data.Name);
     _groupIconImage->Art = data.Icon;
-    while (InfoRows.size() < data.Infos.size())
-        InfoRows.emplace_back(_infoRowContainer->Object().AddChild("InfoRow").Add<StatRowView>());
+    GrowViewPool(InfoRows, _infoRowContainer->Object(), data.Infos.size(), "InfoRow");
     // Shows the payouts and chances, or folds their block away.
     _infoBlock->SetActive(!data.Infos.empty());
-    while (StatRows.size() < data.Stats.size())
-        StatRows.emplace_back(_statRowContainer->Object().AddChild("StatRow").Add<StatRowView>());
+    GrowViewPool(StatRows, _statRowContainer->Object(), data.Stats.size(), "StatRow");
 }
 
 StatsGroupPresenter::StatsGroupPresenter(StatsGroupData data, StatsGroupView& view) : Presenter(std::move(data), view) {
@@ -240,8 +244,7 @@ void StatsHubView::OnInit() {
 }
 
 void StatsHubView::UpdateDisplay(const StatsHubData& data) {
-    while (StatsGroupViews.size() < data.StatsGroups.size())
-        StatsGroupViews.emplace_back(_statsGroupContainer->AddChild("StatsGroup").Add<StatsGroupView>());
+    GrowViewPool(StatsGroupViews, *_statsGroupContainer, data.StatsGroups.size(), "StatsGroup");
 }
 
 StatsHubPresenter::StatsHubPresenter(StatsHubData data, StatsHubView& view) : Presenter(std::move(data), view) {
