@@ -26,7 +26,7 @@ namespace {
 constexpr int kPanelCanvasOrder = 50;
 // Above every dialog: nothing may be pressed while the screen is dark.
 constexpr int kTransitionCanvasOrder = 900;
-constexpr float kNodeSize = 150.f;
+constexpr float kNodeSize = 128.f;
 constexpr float kBoardMargin = 240.f;
 constexpr float kSidePanelWidth = 600.f;
 constexpr float kTopBarHeight = 132.f;
@@ -90,10 +90,11 @@ RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon, std::s
     _tick = tick;
     ui::Image& plate = ui::AddPanel(object, "panel.inset", "Price");
     plate.BlocksPointer = false;
-    plate.GetBox().Place(ui::kBottom, {0.f, 40.f}, {128.f, 62.f});
+    // Its plate hangs from the badge's rim, clear of the row below.
+    plate.GetBox().Place(ui::kBottom, {0.f, 6.f}, {108.f, 48.f}).SetPivot(ui::kCenter);
     _pricePlate = plate;
     ui::Label& price = ui::AddText(plate, {}, "caption");
-    price.SetStyle(Outlined("caption", 40.f));
+    price.SetStyle(Outlined("caption", 34.f));
     price.GetBox().Stretch();
     _priceText = price;
     Redraw();
