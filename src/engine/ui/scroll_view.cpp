@@ -63,7 +63,7 @@ void ScrollBar::PointerDown(Vec2 local) {
 
 void ScrollBar::PointerDrag(Vec2 local) {
     ScrollView* view = _view.Get();
-    if (!view)
+    if (!view || !view->Scrollable)
         return;
     const auto [lane, thumb] = Parts();
     const bool vertical = view->GetAxis() == Axis::Vertical;
@@ -146,6 +146,8 @@ void ScrollView::Reveal(const Box& box) {
 }
 
 void ScrollView::BeginDrag(Vec2 canvasPoint) {
+    if (!Scrollable)
+        return;
     _dragging = true;
     _target.reset();
     _velocity = 0.f;
@@ -155,6 +157,8 @@ void ScrollView::BeginDrag(Vec2 canvasPoint) {
 }
 
 void ScrollView::Drag(Vec2 canvasPoint) {
+    if (!_dragging)
+        return;
     const float along = Along(canvasPoint);
     const float view = Along(GetBox().ArrangedSize());
     const float wanted = _offsetAtDrag - (along - _dragOrigin);
@@ -178,6 +182,8 @@ void ScrollView::EndDrag() {
 }
 
 void ScrollView::Wheel(float steps) {
+    if (!Scrollable)
+        return;
     const float from = _target.value_or(_offset);
     _target = std::clamp(from - steps * WheelStep, 0.f, MaxOffset());
     _velocity = 0.f;

@@ -46,6 +46,8 @@ public:
     // Canvas pixels for one wheel step; 0 leaves the wheel to whoever listens to OnWheel.
     float WheelStep = 120.f;
     bool ShowsScrollbar = true;
+    // Off holds the content where code puts it: drags, flings, the wheel and the bar move nothing.
+    bool Scrollable = true;
 
     // The Ui calls these; a view that pans another way, such as in both directions, takes them over.
     virtual void BeginDrag(Vec2 canvasPoint);

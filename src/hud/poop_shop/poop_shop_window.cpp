@@ -1,146 +1,208 @@
 #include "hud/poop_shop/poop_shop_window.hpp"
 
-#include "core/haptics/haptics_manager.hpp"
-#include "core/sound/audio_event.hpp"
-#include "core/states/game_states.hpp"
-#include "core/states/state_manager.hpp"
+#include "core/reset/data_reset_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "hud/tutorial/tutorial_panels.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
+
+#include <algorithm>
 
 namespace velmora {
 namespace {
 
-constexpr float kMuckoButtonHeight = 230.f;
-constexpr ui::Insets kListPadding{8.f, 8.f, 8.f, 8.f};
+constexpr std::array<std::string_view, 4> kUnlockNames{"FrenzyTitle", "Skill_MultiplyName", "Skill_SpeedBoostName",
+                                                       "Skill_SpinAllName"};
 
-bool IsMachineUnlocked() {
-    return MuckoMachineManager::Instance().CurrentData().IsMachineUnlocked;
+Money Poop() {
+    return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop);
+}
+
+bool IsMuckoMachineUnlocked() {
+    const MuckoMachineManager* mucko = MuckoMachineManager::TryInstance();
+    return mucko && mucko->CurrentData().IsMachineUnlocked;
+}
+
+std::size_t SpawnedMachineCount() {
+    const SlotMachinesManager* machines = SlotMachinesManager::TryInstance();
+    return machines ? machines->SpawnedMachines().size() : 0;
+}
+
+ui::Label& AddSectionTitle(ui::Layout& column, std::string key) {
+    ui::Label& title = ui::AddLabel(column, std::move(key), "heading");
+    TextStyle style = title.Style();
+    style.Size = 38.f;
+    style.Wrap = false;
+    title.SetStyle(style);
+    title.GetBox().SetSize({0.f, 58.f});
+    return title;
 }
 
 } // namespace
 
-// ---- The Mucko machine button ----
-
-void MuckoMachineButtonView::OnInit() {
-    if (!ui::Box::Find(Object()))
-        Object().Add<ui::Box>();
-    ui::Box::Of(Object()).SetSize({0.f, kMuckoButtonHeight});
-    ui::Button& button = ui::AddButton(Object(), std::string(kButtonId), {}, "mucko.spin");
-    button.GetBox().Stretch();
-    _button = button;
-    // The marquee: the machine's name over its mascot, and what the button does under it.
-    ui::Image& mascot = ui::AddImage(button, Sprite("mucko/mascot"), {150.f, 150.f}, "Mascot");
-    mascot.GetBox().Place(ui::kLeft, {26.f, 0.f}, {150.f, 150.f}).SetPivot(ui::kLeft);
-    mascot.PreserveAspect = true;
-    mascot.BlocksPointer = false;
-    _mascot = mascot;
-    ui::Image& logo = ui::AddImage(button, Sprite("mucko/logo"), {330.f, 100.f}, "Logo");
-    logo.GetBox().Place(ui::kTopLeft, {190.f, 26.f}, {330.f, 100.f});
-    logo.GetBox().SetPivot(ui::kTopLeft);
-    logo.PreserveAspect = true;
-    logo.BlocksPointer = false;
-    _art = logo;
-    ui::Label& caption = button.GetLabel();
-    TextStyle style = caption.Style();
-    style.Size = 34.f;
-    style.MinSize = 22.f;
-    style.Align = TextAlign::Left;
-    style.VerticalAlign = TextVerticalAlign::Middle;
-    style.Wrap = false;
-    caption.SetStyle(style);
-    caption.GetBox().Stretch({192.f, 128.f, 30.f, 28.f});
-    _caption = caption;
-    ui::Image& lock = ui::AddImage(button, Sprite("mucko/padlock"), {96.f, 96.f}, "Lock");
-    lock.GetBox().Place(ui::kRight, {-30.f, 0.f}, {96.f, 96.f}).SetPivot(ui::kRight);
-    lock.PreserveAspect = true;
-    lock.BlocksPointer = false;
-    _lock = lock;
-    Listen(OnLockClicked, [this] {
-        _effect.Complete();
-        _effect = tween::Shake(_lock->Object(), {12.f, 0.f}, 0.3f);
-        PlaySound("mucko.refuse");
-    });
+PoopShopWindowView::PoopShopWindowView(SceneObject& object) : BaseView(object) {
+    if (!ui::Box::Find(object))
+        object.Add<ui::Box>();
 }
-
-void MuckoMachineButtonView::UpdateDisplay(const MuckoMachineButtonData& data) {
-    SetActiveness(data.IsActive);
-    _lock->Object().SetActive(data.IsLocked);
-    _caption->SetKey(data.IsLocked ? "Mucko.MachineLocked" : "Mucko.MachineEnter");
-    // Locked, the marquee is unlit.
-    const Color dim{0.55f, 0.5f, 0.6f, 1.f};
-    _art->Tint = data.IsLocked ? dim : Color::White();
-    _mascot->Tint = _art->Tint;
-    if (data.IsLocked)
-        OnLocked();
-    else
-        OnUnlocked();
-}
-
-MuckoMachineButtonPresenter::MuckoMachineButtonPresenter(MuckoMachineButtonData data, MuckoMachineButtonView& view)
-    : Presenter(data, view) {
-    Listen(view.ButtonRef().OnClick, [this] { OnClicked(); });
-}
-
-void MuckoMachineButtonPresenter::SetLockStatus(bool isLocked) {
-    Data().IsLocked = isLocked;
-    GetModel().UpdateData();
-}
-
-void MuckoMachineButtonPresenter::OnClicked() {
-    if (Data().IsLocked) {
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
-        View().TriggerLockClick();
-        return;
-    }
-    StateManager::Instance().ChangeState<MuckoMachineState>();
-    View().TriggerUnlockClick();
-}
-
-// ---- The window ----
 
 void PoopShopWindowView::OnInit() {
-    if (!ui::Box::Find(Object()))
-        Object().Add<ui::Box>();
-    ui::Box::Of(Object()).Stretch();
     ui::ScrollView& scroll = ui::AddScrollView(Object());
     scroll.GetBox().Stretch();
-    _scroll = scroll;
-    ui::Layout& column = ui::AddColumn(scroll, 16.f, kListPadding);
+    _scrollView = scroll;
+    const ShopLook& look = ShopLook::Current();
+    ui::Layout& column = ui::AddColumn(scroll, look.Spacing, kListPadding);
     column.SetCrossAlign(ui::Align::Stretch);
-    _muckoButton = column.Object().AddChild("MuckoMachineButton").Add<MuckoMachineButtonView>();
-    // JOIN PoopItemPresenter: the poop shop's item rows, and the four booster unlock items, below the machine.
-    // JOIN WorkshopButtonPresenter and SkinCustomizeButtonPresenter: the window's other two buttons.
+
+    // The doors first, where the Mucko machine lesson points while it holds the list at the top.
+    _muckoMachineButtonView = column.Object().AddChild("MuckoMachineButton").Add<MuckoMachineButtonView>();
+    ui::Layout& doors = ui::AddRow(column, look.Spacing);
+    doors.SetCrossAlign(ui::Align::Stretch);
+    doors.GetBox().FitContent(false, true);
+    _workshopButtonView = doors.Object().AddChild("Workshop").Add<WorkshopButtonView>();
+    // JOIN SkinCustomizePopup: the door to the skin shop goes beside the workshop's once that popup exists.
+
+    AddSectionTitle(column, "PoopShop_Boosters");
+    for (const ActiveSkillType skill : kActiveSkills)
+        _unlockItemViews.at(static_cast<std::size_t>(skill)) =
+            column.Object().AddChild(std::string(BoosterSlug(skill))).Add<BoosterUnlockItemView>(skill);
+
+    AddSectionTitle(column, "PoopShop_Trophies");
+    ui::Layout& container = ui::AddColumn(column, look.Spacing);
+    container.SetCrossAlign(ui::Align::Stretch);
+    container.GetBox().FitContent(false, true);
+    _container = container;
 }
 
 void PoopShopWindowView::UpdateDisplay(const PoopShopWindowData& data) {
-    // A tutorial that points into the list holds it where it asked.
-    if (data.ScrollIsLocked)
-        _scroll->ScrollTo((1.f - data.CurrentScrollPosition) * _scroll->MaxOffset());
+    while (_poopItemViews.size() < data.PoopItems.size())
+        _poopItemViews.emplace_back(_container->Object().AddChild("PoopItemRow").Add<PoopItemView>());
+    _scrollView->Scrollable = !data.ScrollIsLocked;
+    const std::pair applied{data.ScrollIsLocked, data.CurrentScrollPosition};
+    if (_appliedScroll != applied) {
+        _scrollView->ScrollTo((1.f - Clamp01(data.CurrentScrollPosition)) * _scrollView->MaxOffset());
+        _appliedScroll = applied;
+    }
 }
 
 void PoopShopWindowView::ResetScroll() {
-    _scroll->ScrollTo(0.f);
+    _scrollView->ScrollTo(0.f);
 }
 
 PoopShopWindowPresenter::PoopShopWindowPresenter(SceneObject& frame)
-    : Presenter(PoopShopWindowData{}, frame.Add<PoopShopWindowView>()) {
-    _muckoButton.emplace(MuckoMachineButtonData{true, !IsMachineUnlocked()}, View().MuckoMachineButton());
+    : PoopShopWindowPresenter(std::make_shared<Model<PoopShopWindowData>>(), frame.Add<PoopShopWindowView>()) {}
+
+PoopShopWindowPresenter::PoopShopWindowPresenter(std::shared_ptr<Model<PoopShopWindowData>> model,
+                                                 PoopShopWindowView& view)
+    : Presenter(std::move(model), view) {
+    const PoopShopManager& shop = PoopShopManager::Instance();
+    const Money poop = Poop();
+    const std::size_t machines = SpawnedMachineCount();
+    for (const ActiveSkillType skill : kActiveSkills) {
+        const ActiveSkillSettings& settings = shop.GetSkillSettings(skill);
+        BoosterUnlockItemData data;
+        data.Skill = skill;
+        data.Name = std::string(kUnlockNames.at(static_cast<std::size_t>(skill)));
+        data.SellPrice = settings.UnlockPrice;
+        data.IsLocked = machines < static_cast<std::size_t>(settings.RequiredMachineCount);
+        data.IsPurchased = shop.IsSkillUnlocked(skill);
+        data.IsAffordable = poop >= data.SellPrice;
+        auto& item = _unlockItems.at(static_cast<std::size_t>(skill));
+        item = std::make_unique<BoosterUnlockItemPresenter>(std::move(data), view.UnlockItemView(skill));
+        Listen(item->GetModel().OnDataChanged, [this] { OnWindowRefreshed(); });
+    }
+    _muckoMachineButton = std::make_unique<MuckoMachineButtonPresenter>(
+        MuckoMachineButtonData{.IsActive = true, .IsLocked = !IsMuckoMachineUnlocked()}, view.MuckoMachineButton());
+    _workshopButton = std::make_unique<WorkshopButtonPresenter>(WorkshopButtonData{true}, view.WorkshopButton());
+
+    Listen(GetModel().OnDataChanged, [this] { OnDataChanged(); });
+    RefreshWindow();
+
+    DataResetManager::Instance().Register(*this);
+    RebootManager::Instance().RegisterResettableComponent(*this);
+    Listen(PoopShopManager::Instance().OnItemUpdates, [this] { RefreshWindow(); });
+    Listen(SlotMachinesManager::Instance().OnMachinesUpdated, [this] { RefreshWindow(); });
+    Listen(CurrencyManager::Instance().OnCurrencyUpdated,
+           [this](CoinType coinType, Money balance) { OnCurrencyUpdated(coinType, balance); });
+}
+
+void PoopShopWindowPresenter::RefreshWindow() {
+    const PoopShopManager& shop = PoopShopManager::Instance();
+    const CurrencyManager& wallet = CurrencyManager::Instance();
+    std::vector<PoopItemData> rows;
+    for (const PoopShopItemData& item : shop.GetItems()) {
+        const int stock = shop.GetPoopShopItemStock(item.DatabaseID);
+        PoopItemData& row = rows.emplace_back();
+        row.Id = item.DatabaseID;
+        row.Icon = item.Icon;
+        row.Name = item.Name;
+        row.SellPrice = item.GetSellPrice(stock);
+        row.CurrentAmount = stock;
+        row.IsLocked = shop.IsItemLocked(item.DatabaseID);
+        row.MaxAmount = item.MaxAmount;
+        // Every trophy is priced, paid and judged in Poop.
+        row.CurrentCoinType = CoinType::Poop;
+        row.IsAffordable = wallet.GetCurrencyAmount(row.CurrentCoinType) >= row.SellPrice;
+    }
+    Data().PoopItems = std::move(rows);
+    GetModel().UpdateData();
+    OnWindowRefreshed();
+}
+
+void PoopShopWindowPresenter::OnDataChanged() {
+    const auto& rows = Data().PoopItems;
+    const auto& views = View().PoopItemViews();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (index < _poopItemPresenters.size())
+            _poopItemPresenters[index]->GetModel().UpdateData(rows[index]);
+        else
+            _poopItemPresenters.push_back(
+                std::make_unique<PoopItemPresenter>(std::make_shared<Model<PoopItemData>>(rows[index]), *views[index]));
+        views[index]->Show();
+    }
+    for (std::size_t index = rows.size(); index < _poopItemPresenters.size(); ++index)
+        views[index]->Hide();
+}
+
+void PoopShopWindowPresenter::OnCurrencyUpdated(CoinType coinType, Money balance) {
+    bool flipped = false;
+    auto& rows = Data().PoopItems;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        PoopItemData& row = rows[index];
+        if (row.CurrentCoinType != coinType || (balance >= row.SellPrice) == row.IsAffordable)
+            continue;
+        row.IsAffordable = balance >= row.SellPrice;
+        flipped = true;
+    }
+    for (const auto& item : _unlockItems)
+        flipped = item->UpdateUnlockAffordability(coinType, balance) || flipped;
+    if (flipped)
+        GetModel().UpdateData();
+    // The rows and the unlock items have already taken the new balance by now, so a flip is rarely seen here; the
+    // dot is tested on every Poop change instead, which costs a comparison.
+    if (flipped || coinType == CoinType::Poop)
+        OnWindowRefreshed();
 }
 
 void PoopShopWindowPresenter::SetActivation(bool isActive) {
     if (!isActive) {
         View().Hide();
+        SpinAllUnlockItemPresenter().ClearInfo();
+        for (const auto& row : _poopItemPresenters)
+            row->ClearInfo();
         return;
     }
-    const bool unlocked = IsMachineUnlocked();
-    _muckoButton->SetLockStatus(!unlocked);
-    const MuckoMachineManager& machine = MuckoMachineManager::Instance();
-    TutorialManager& tutorials = TutorialManager::Instance();
-    if (unlocked && CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop) >= machine.GetSpinPrice() &&
-        !tutorials.Data().MuckoMachineTutorialCompleted)
-        tutorials.OpenTutorialPanel<MuckoMachineTutorialPanel>(false);
+    const bool muckoUnlocked = IsMuckoMachineUnlocked();
+    _muckoMachineButton->SetLockStatus(!muckoUnlocked);
+    _workshopButton->SetActiveness(true);
+    TutorialManager& tutorial = TutorialManager::Instance();
+    if (muckoUnlocked && Poop() >= MuckoMachineManager::Instance().GetSpinPrice() &&
+        !tutorial.Data().MuckoMachineTutorialCompleted)
+        tutorial.OpenTutorialPanel<MuckoMachineTutorialPanel>();
     View().Show();
 }
 
@@ -148,10 +210,24 @@ void PoopShopWindowPresenter::Reset() {
     View().ResetScroll();
 }
 
+bool PoopShopWindowPresenter::HasOffer() const {
+    const bool rowOffer = std::ranges::any_of(
+        Data().PoopItems, [](const PoopItemData& row) { return row.IsAffordable && !row.IsLocked && !row.IsMaxed(); });
+    const BoosterUnlockItemData& spinAll = SpinAllUnlockItemPresenter().Data();
+    const bool spinAllOffer = spinAll.IsAffordable && !spinAll.IsLocked && !spinAll.IsPurchased;
+    return rowOffer || spinAllOffer ||
+           (IsMuckoMachineUnlocked() && Poop() >= MuckoMachineManager::Instance().GetSpinPrice());
+}
+
 void PoopShopWindowPresenter::SetLocknessForScroll(bool isLocked, float position) {
     Data().ScrollIsLocked = isLocked;
     Data().CurrentScrollPosition = position;
     GetModel().UpdateData();
+}
+
+void PoopShopWindowPresenter::ResetEntity() {
+    for (const auto& item : _unlockItems)
+        item->Reset();
 }
 
 } // namespace velmora

@@ -1,0 +1,158 @@
+#include "hud/poop_shop/poop_item.hpp"
+
+#include "core/haptics/haptics_manager.hpp"
+#include "core/sound/audio_event.hpp"
+#include "core/utility/strings_utility.hpp"
+#include "economy/currency/currency_manager.hpp"
+#include "engine/ui/build.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
+
+#include <fmt/format.h>
+
+namespace velmora {
+
+PoopItemView::PoopItemView(SceneObject& object) : BaseView(object) {
+    if (!ui::Box::Find(object))
+        object.Add<ui::Box>();
+    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
+}
+
+void PoopItemView::Build(int id) {
+    _builtFor = id;
+    _row.Build(Object(), fmt::format("poop.item.{}", id));
+    Listen(_row.Button->OnClick, [this] { OnBuyClicked(); });
+    Listen(_row.Button->OnHover, [this] { OnHovered(); });
+    Listen(_row.Button->OnLeave, [this] { OnHoverEnded(); });
+    Listen(_row.Info->OnClick, [this] { OnInfoClicked(); });
+}
+
+void PoopItemView::UpdateDisplay(const PoopItemData& data) {
+    if (!_row.IsBuilt() || _builtFor != data.Id) {
+        Build(data.Id);
+        _wasLocked.reset();
+    }
+    _row.Name->SetKey(data.Name);
+    _stackText = data.MaxAmount > 1 ? fmt::format("{}/{}", data.CurrentAmount, data.MaxAmount) : std::string();
+    _row.Detail->Object().SetActive(!_stackText.empty());
+    if (!_stackText.empty())
+        _row.Detail->SetEntry(
+            {"Shop.Owned", {{"owned", std::to_string(data.CurrentAmount)}, {"max", std::to_string(data.MaxAmount)}}});
+    _row.Icon->Art = Sprite(data.Icon);
+    if (data.IsMaxed()) {
+        _row.Price->SetKey("PoopShop_AlreadyOwned");
+        _row.Price->SetColor(ShopLook::Current().NotAffordable());
+    } else {
+        _row.ShowPrice(StringsUtility::FormatCurrency(data.SellPrice, CurrencyTag(data.CurrentCoinType)),
+                       data.IsAffordable);
+    }
+    _row.ShowLocked(data.IsLocked);
+    _row.ShowDiscount(0);
+    // Heard only when a trophy the player has seen locked opens up, not when the row is first filled.
+    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
+        PlaySound("shop.unlock");
+    _wasLocked = data.IsLocked;
+}
+
+void PoopItemView::Refuse() {
+    _row.PlayRefusal();
+    PlaySound("shop.refuse");
+}
+
+void PoopItemView::PlayLockedClickFeedback() {
+    Refuse();
+    OnLockedClick();
+}
+
+void PoopItemView::PlayMaxStackFeedback() {
+    Refuse();
+    OnMaxStackClick();
+}
+
+void PoopItemView::PlayInsufficientFundFeedback() {
+    Refuse();
+    OnInsufficientFundsClick();
+}
+
+void PoopItemView::PlaySuccessfulPurchaseFeedback() {
+    _row.PlaySuccess();
+    PlaySound("shop.buy");
+    OnSuccessfulPurchase();
+}
+
+PoopItemPresenter::PoopItemPresenter(std::shared_ptr<Model<PoopItemData>> model, PoopItemView& view)
+    : Presenter(std::move(model), view) {
+    Listen(view.OnBuyClicked, [this] { OnClicked(); });
+    Listen(view.OnInfoClicked, [this] { InfoButtonClicked(); });
+    Listen(view.OnHovered, [this] { OnHovered(); });
+    Listen(view.OnHoverEnded, [this] { OnHoverEnded(); });
+    Listen(CurrencyManager::Instance().OnCurrencyUpdated,
+           [this](CoinType coinType, Money balance) { OnNext(coinType, balance); });
+}
+
+void PoopItemPresenter::OnClicked() {
+    const PoopItemData data = Data();
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    HapticsManager& haptics = HapticsManager::Instance();
+    if (data.IsLocked) {
+        haptics.PlayPreset(HapticPreset::Warning);
+        View().PlayLockedClickFeedback();
+        return;
+    }
+    if (data.IsMaxed()) {
+        haptics.PlayPreset(HapticPreset::Warning);
+        View().PlayMaxStackFeedback();
+        return;
+    }
+    if (wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice) {
+        haptics.PlayPreset(HapticPreset::Warning);
+        View().PlayInsufficientFundFeedback();
+        return;
+    }
+    wallet.AddCurrency(data.CurrentCoinType, -data.SellPrice, "default", "n/a", true);
+    // The window rebuilds every row on this, the row under the press included.
+    PoopShopManager::Instance().IncreaseCurrentAmountForItem(data.Id, 1);
+    View().PlaySuccessfulPurchaseFeedback();
+    haptics.PlayPreset(HapticPreset::Success);
+}
+
+void PoopItemPresenter::OnNext(CoinType coinType, Money balance) {
+    PoopItemData& data = Data();
+    // Redrawn only when the colour would change: an idle floor pays Poop all the time.
+    if (coinType != data.CurrentCoinType || (balance >= data.SellPrice) == data.IsAffordable)
+        return;
+    data.IsAffordable = balance >= data.SellPrice;
+    GetModel().UpdateData();
+}
+
+std::vector<DescriptionFieldData> PoopItemPresenter::Descriptions() const {
+    const PoopShopManager& shop = PoopShopManager::Instance();
+    const PoopShopItemData* item = shop.GetItemDataByID(Data().Id);
+    if (!item)
+        return {};
+    return Data().IsLocked ? shop.GetUnlockDescriptionFieldsForItem(Data().Id) : item->Descriptions;
+}
+
+void PoopItemPresenter::OnHovered() {
+    DescriptionHubPresenter& hub = HudManager::Instance().Descriptions();
+    for (const DescriptionFieldData& field : Descriptions())
+        hub.InsertDescriptionAt(field, 0);
+}
+
+void PoopItemPresenter::OnHoverEnded() {
+    HudManager::Instance().Descriptions().Remove(Descriptions());
+}
+
+void PoopItemPresenter::InfoButtonClicked() {
+    if (std::exchange(_isInfoShown, !_isInfoShown))
+        OnHoverEnded();
+    else
+        OnHovered();
+}
+
+void PoopItemPresenter::ClearInfo() {
+    _isInfoShown = false;
+    OnHoverEnded();
+}
+
+} // namespace velmora
