@@ -23,6 +23,7 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/ranges.h>
@@ -169,6 +170,12 @@ void WriteState(JsonWriter& state) {
         state.Member("cherry_payout", payouts->GetPayoutMultiplier(1, SlotOutcomeType::NormalPayout));
     if (const SlotMachinesManager* machines = SlotMachinesManager::TryInstance())
         state.Member("cherry_keep", machines->GetMachineKeepOnPrestige(1));
+    if (const PoopShopManager* poopShop = PoopShopManager::TryInstance(); poopShop) {
+        int trophies = 0;
+        for (const PoopShopItemData& item : poopShop->GetItems())
+            trophies += poopShop->GetPoopShopItemStock(item.DatabaseID);
+        state.Member("poop_trophies", trophies);
+    }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {
