@@ -2,6 +2,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/items/items_manager.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -13,6 +14,8 @@
 #include "progression/poop_shop/poop_shop_manager.hpp"
 #include "progression/prestige/skill_effects.hpp"
 #include "support/test_game.hpp"
+
+#include <fstream>
 
 namespace velmora {
 namespace {
@@ -337,6 +340,53 @@ TEST_F(PoopMuckoDoorTest, ALockedMachineOrALessonAlreadyDoneAsksForNoLesson) {
     Tutorials().SetMuckoMachineTutorialCompleted();
     Window->SetActivation(true);
     EXPECT_FALSE(TutorialAsked());
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Spin all asks for seven machines here, one more than the save stands on the floor.
+class SpinAllUnlockTest : public GameTest {
+protected:
+    SpinAllUnlockTest() {
+        std::ifstream shipped(_assets.Path() / "data/poop_shop.json");
+        std::string text{std::istreambuf_iterator<char>(shipped), {}};
+        const std::string twenty = R"("RequiredMachineCount": 20)";
+        text.replace(text.find(twenty), twenty.size(), R"("RequiredMachineCount": 7)");
+        _assets.Write("data/poop_shop.json", text);
+        Options.Core.AssetsFolder = _assets.Path();
+        UseSave("poop_shop");
+        Launch();
+        PopupManager::Instance().CloseActivePopup();
+        StateManager::Instance().ChangeState<GameMainState>();
+        HudManager::Instance().ChangeHudState(HudState::Normal);
+        Step();
+    }
+
+    static BoosterUnlockItemPresenter& SpinAll() {
+        return dynamic_cast<PoopShopWindowPresenter&>(*HudManager::Instance().SideHub().Window(WindowType::Poop))
+            .SpinAllUnlockItemPresenter();
+    }
+    static bool LessonAsked() {
+        const TutorialManager& tutorials = TutorialManager::Instance();
+        constexpr std::string_view kLesson = "BoosterIntroductionTutorialPanel";
+        return tutorials.IsLoading(kLesson) || tutorials.ActivePanelName() == kLesson ||
+               std::ranges::count(tutorials.QueuedPanelNames(), kLesson) > 0;
+    }
+
+private:
+    AssetsOverlay _assets;
+};
+
+TEST_F(SpinAllUnlockTest, TheMachineThatReachesTheCountOpensSpinAllAtOnceAndIntroducesTheBoosters) {
+    ASSERT_TRUE(SpinAll().Data().IsLocked);
+    EXPECT_FALSE(LessonAsked());
+    ItemsManager::Instance().SpawnItemByID(1, 1);
+    EXPECT_FALSE(SpinAll().Data().IsLocked);
+    EXPECT_TRUE(LessonAsked());
 }
 
 } // namespace
