@@ -17,6 +17,7 @@
 #include "floor/ground/casino_room.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "hud/cosmetics/skin_customize_popup.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
@@ -46,6 +47,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.AddChild("MainMenuPopup").Add<MainMenuPopup>();
     popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
     popups.AddChild("PausePopup").Add<PausePopup>();
+    popups.AddChild("SkinCustomizePopup").Add<SkinCustomizePopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

@@ -29,6 +29,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <map>
 
 namespace velmora::playtest {
 
@@ -88,8 +89,24 @@ void WriteState(JsonWriter& state) {
     }
     if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
         state.Member("specials", specials->LiveCharacterCount());
+    if (const TileManager* tiles = TileManager::TryInstance()) {
+        // The design in the save, and the one the floor really shows once it has loaded.
+        state.Member("floor_design", tiles->GetActiveMapID().value_or(""));
+        const TileMapController* shown = tiles->ActiveTileMapController();
+        state.Member("floor_shown", shown ? std::string(shown->Object().Name()) : std::string());
+        state.Member("floors_unlocked", tiles->Data().UnlockedTileMaps.size());
+    }
     if (const GamblerManager* gamblers = GamblerManager::TryInstance()) {
         const auto& spawned = gamblers->SpawnedGamblers();
+        state.Member("skins_unlocked", gamblers->CurrentData().UnlockedGamblerSkins.size());
+        // "lou:2;pirate:1": the bodies that the regular gamblers wear, sorted.
+        std::map<std::string, int> worn;
+        for (const GamblerCharacter* gambler : gamblers->GetGamblersByType(GamblerType::DefaultGambler))
+            worn[gambler->BodyID().value_or("")] += 1;
+        std::vector<std::string> skins;
+        for (const auto& [skin, count] : worn)
+            skins.push_back(fmt::format("{}:{}", skin, count));
+        state.Member("skins", fmt::format("{}", fmt::join(skins, ";")));
         state.Member("gamblers", std::ranges::count_if(spawned, [](const auto& gambler) { return bool(gambler); }));
         state.Member("asleep", std::ranges::count_if(spawned, [](const auto& gambler) {
                          return gambler && gambler->CurrentState() == GamblerState::Sleeping;

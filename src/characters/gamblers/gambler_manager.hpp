@@ -62,7 +62,8 @@ public:
     int GetUnlockedGamblerSkinCount() const;
     bool IsSkinUnlocked(std::string_view skinId) const;
     void UnlockSkin(const std::string& skinId);
-    void ClearSkinsLocalData() { _skinsLocalData.clear(); }
+    // Forgets the skins worn by the gamblers of one id only: the others' records stay as they are.
+    void ClearSkinsLocalData(GamblerType gamblerId) { _skinsLocalData.erase(static_cast<int>(gamblerId)); }
     void AddUsedSkinForGambler(GamblerType gamblerId, const std::string& skinId);
     std::vector<std::string> GetCurrentUsedSkinsForGambler(GamblerType gamblerId) const;
     int GetCurrentUsedSkinCountForGambler(GamblerType gamblerId) const;

@@ -19,6 +19,8 @@ public:
     Control(SceneObject& object, std::string id);
 
     const std::string& Id() const { return _id; }
+    // For a slot that shows one thing after another, so that scripts find it by what it shows.
+    void SetId(std::string id) { _id = std::move(id); }
     void SetInteractable(bool interactable);
     // Its own switch and every box above.
     bool IsInteractable() const;

@@ -1,0 +1,116 @@
+// One slot of the cosmetics shop's row of gambler skins: the skin drawn in a capsule of its rarity, how many gamblers
+// are to wear it, and whether it is still for sale. A click fills the shop's info panel.
+#pragma once
+
+#include "characters/body/gambler_skin_data.hpp"
+#include "core/framework/mvp.hpp"
+#include "engine/tween/tween.hpp"
+
+#include <map>
+#include <optional>
+
+namespace velmora {
+
+namespace ui {
+class Button;
+class Image;
+class Label;
+} // namespace ui
+
+struct SkinInfoPanelData;
+
+struct SkinCapsuleData {
+    std::string BindId;
+    int Price = 0;
+    skins::CosmeticRarity Rarity = skins::CosmeticRarity::Common;
+    SpriteRef Icon;
+    int Amount = 0;
+    bool IsLocked = true;
+    bool IsSelected = false;
+};
+
+// The images that take one colour for a rarity.
+struct SkinRarityColorPaletteData {
+    std::vector<Handle<ui::Image>> Images;
+    velmora::Color Color;
+};
+struct SkinRarityColorPaletteList {
+    std::vector<SkinRarityColorPaletteData> Items;
+};
+
+// "Common", "Rare", "Legendary", "Secret".
+std::string_view RarityName(skins::CosmeticRarity rarity);
+// The string-table key of a rarity's visible name.
+std::string RarityKey(skins::CosmeticRarity rarity);
+// A price in Cosmetic coins with the coin's inline icon, as the shop shows it.
+std::string CosmeticPriceText(int price);
+
+class SkinCapsuleView : public BaseView<SkinCapsuleData> {
+public:
+    using BaseView::BaseView;
+
+    void UpdateDisplay(const SkinCapsuleData& data) override;
+    void ApplyRarity(skins::CosmeticRarity rarity);
+    // The fill runs from where it stands to full, then calls back; nothing in the shop waits for it.
+    void StartUnlockTween(std::function<void()> onComplete);
+    void StopUnlockTween();
+
+    ui::Button& IconButton() const { return *_iconButton; }
+    ui::Button& LockButton() const { return *_lockButton; }
+    const ui::Label& AmountText() const { return *_amountText; }
+    float FillAmount() const;
+
+    float _unlockDuration = 0.5f;
+    float _unlockStartDelay = 0.3f;
+    std::map<skins::CosmeticRarity, SkinRarityColorPaletteList> _rarityPalette;
+
+    Event<> _onLocked;
+    Event<> _onUnlocked;
+    Event<> _onSelected;
+    Event<> _onNotSelected;
+    Event<> _onInSufficientFundsClick;
+    Event<> _onStartToUnlock;
+    Event<> _onUnlockComplete;
+    Event<> _onUnlockCancel;
+    Event<> _onLockClick;
+
+protected:
+    void OnInit() override;
+
+private:
+    void Face(bool locked);
+
+    Handle<ui::Button> _iconButton;
+    Handle<ui::Button> _lockButton;
+    Handle<ui::Image> _frame;
+    Handle<ui::Image> _iconImage;
+    Handle<ui::Image> _lockedIcon;
+    Handle<ui::Image> _fillImage;
+    Handle<ui::Image> _selectedRing;
+    Handle<ui::Image> _amountBadge;
+    Handle<ui::Label> _amountText;
+    Handle<ui::Label> _priceText;
+    Tween _unlockTween;
+    Tween _pop;
+    std::optional<bool> _shownLocked;
+    std::string _shownIcon;
+};
+
+class SkinCapsulePresenter : public Presenter<SkinCapsuleData, SkinCapsuleView> {
+public:
+    SkinCapsulePresenter(SkinCapsuleData data, SkinCapsuleView& view);
+
+    void SetActiveness(bool isActive);
+    void SetSelected(bool isSelected);
+    // Pays the price; the caller has checked that the balance covers it.
+    void Unlock();
+    void OnStopClick();
+    void OnClickedWhenUnlocked();
+    void OnClickedWhenLocked();
+
+    Event<SkinCapsulePresenter&> OnUnlocked;
+    // Null first, then the skin's info.
+    Event<const SkinInfoPanelData*> OnShowSkinInfoPanel;
+};
+
+} // namespace velmora
