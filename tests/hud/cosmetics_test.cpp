@@ -68,7 +68,11 @@ protected:
         Press("menu.play");
         ASSERT_TRUE(RunUntil([] { return !PopupManager::Instance().GetActivePopup(); }, 5.f));
         Step(10);
-        Press("hud.skins");
+        Press("hub.open");
+        Step(30);
+        Press("hub.poop");
+        Step(30);
+        Press("poop.skins");
         ASSERT_TRUE(Top<SkinCustomizePopup>()) << "the shop did not open";
     }
 

@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 constexpr Vec2 kCapsuleSize{140.f, 184.f};
-constexpr float kIconSize = 118.f;
+constexpr float kIconSize = 150.f;
 
 // A face of the capsule: no skin of its own, the frame art is drawn under it. Scripts read the skin's name.
 class CapsuleButton : public ui::Button {
@@ -83,7 +83,7 @@ void SkinCapsuleView::OnInit() {
     _selectedRing = ring;
 
     CapsuleButton& iconFace = AddFace(Object(), "Unlocked");
-    _iconImage = AddPicture(iconFace, {}, ui::kTop, {0.f, 14.f}, {kIconSize, kIconSize}, "Icon");
+    _iconImage = AddPicture(iconFace, {}, ui::kTop, {0.f, 2.f}, {kIconSize, kIconSize}, "Icon");
     ui::Image& badge =
         AddPicture(iconFace, "cosmetics/count_badge", ui::kBottomRight, {-4.f, -4.f}, {58.f, 58.f}, "Count");
     badge.GetBox().SetPivot(ui::kBottomRight);
@@ -101,7 +101,7 @@ void SkinCapsuleView::OnInit() {
     _iconButton = iconFace;
 
     CapsuleButton& lockFace = AddFace(Object(), "Locked");
-    _lockedIcon = AddPicture(lockFace, {}, ui::kTop, {0.f, 14.f}, {kIconSize, kIconSize}, "Silhouette");
+    _lockedIcon = AddPicture(lockFace, {}, ui::kTop, {0.f, 2.f}, {kIconSize, kIconSize}, "Silhouette");
     _lockedIcon->Tint = Color{0.16f, 0.09f, 0.24f, 1.f};
     ui::Image& fill =
         AddPicture(lockFace, "cosmetics/unlock_fill", ui::kTop, {0.f, 14.f}, {kIconSize, kIconSize}, "Fill");

@@ -35,8 +35,17 @@ ui::Label& AddHeading(ui::Parent parent, std::string key, Vec2 at, float width) 
 } // namespace
 
 void SkinCustomizeButtonView::OnInit() {
-    ui::Button& button = Object().Add<ui::Button>(std::string(Object().Name()), "button.secondary");
-    button.GetLabel().SetKey("Cosmetics.Open");
+    HudBox(Object()).SetSize({0.f, 150.f});
+    ui::Button& button = ui::AddButton(Object(), std::string(Object().Name()), "Cosmetics.Open", "button.secondary");
+    button.GetBox().Stretch();
+    ui::Image& icon = ui::AddImage(button, "cosmetics/hanger", {112.f, 112.f}, "Icon");
+    icon.GetBox().Place(ui::kLeft, {24.f, 0.f}, {112.f, 112.f}).SetPivot(ui::kLeft);
+    icon.BlocksPointer = false;
+    ui::Label& label = button.GetLabel();
+    TextStyle style = label.Style();
+    style.Align = TextAlign::Left;
+    label.SetStyle(style);
+    label.GetBox().Stretch({156.f, 12.f, 24.f, 12.f});
     _button = button;
 }
 

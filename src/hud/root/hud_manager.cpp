@@ -7,7 +7,6 @@
 #include "engine/ui/build.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
-#include "hud/cosmetics/skin_customize_popup.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/info_tab/info_tab.hpp"
@@ -175,16 +174,6 @@ HudManager::Widgets& HudManager::Built() {
 
     Listen(widgets.pauseMenuButton.OnClick, [this] { OpenPauseMenu(); });
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
-    // Until the poop-shop window carries the skin-customize button, the cosmetics shop opens from beside the pause.
-    {
-        const HudConfig& config = HudConfig::Current();
-        ui::Button& skins = AddRoundButton(base.bar, "hud.skins", "cosmetics/hanger", {});
-        skins.GetBox()
-            .SetAnchor(ui::kTopRight)
-            .SetPivot(ui::kTopRight)
-            .SetPosition({-(config.Margin * 2.f + config.ButtonSize.x), config.Margin});
-        Listen(skins.OnClick, [] { PopupManager::Instance().PushPopup<SkinCustomizePopup>(true); });
-    }
     // JOIN JukeBoxPopup and LeaderboardPopup: their two HUD buttons come with their popups.
 
     InfoTabController& infoTab =
