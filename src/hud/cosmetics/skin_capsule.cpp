@@ -46,6 +46,16 @@ ui::Image& AddPicture(ui::Parent parent, Sprite art, Vec2 corner, Vec2 position,
 
 } // namespace
 
+const GamblerSkinData* FindShopSkin(std::string_view skinId) {
+    // The manager's own lookup draws a random skin for an unknown id, which would move the game's chances.
+    const GamblerManager* gamblers = GamblerManager::TryInstance();
+    if (!gamblers || skinId.empty())
+        return nullptr;
+    const auto& skins = gamblers->GamblerSkins();
+    const auto found = std::ranges::find(skins, skinId, &GamblerSkinData::SkinID);
+    return found == skins.end() ? nullptr : &*found;
+}
+
 std::string_view RarityName(skins::CosmeticRarity rarity) {
     switch (rarity) {
     case skins::CosmeticRarity::Common:
@@ -164,9 +174,8 @@ void SkinCapsuleView::UpdateDisplay(const SkinCapsuleData& data) {
     if (_iconButton->Id() != id) {
         _iconButton->SetId(id);
         _lockButton->SetId(id);
-        const GamblerManager* gamblers = GamblerManager::TryInstance();
-        const GamblerSkinData* skin = gamblers ? gamblers->GetSkinDataById(data.BindId) : nullptr;
-        const std::string name = skin && skin->SkinID == data.BindId ? skin->LocalizedName.Text() : data.BindId;
+        const GamblerSkinData* skin = FindShopSkin(data.BindId);
+        const std::string name = skin ? skin->LocalizedName.Text() : data.BindId;
         static_cast<CapsuleButton&>(*_iconButton).Name = name;
         static_cast<CapsuleButton&>(*_lockButton).Name = name;
     }
@@ -244,7 +253,7 @@ void SkinCapsulePresenter::OnStopClick() {
 
 void SkinCapsulePresenter::OnClickedWhenUnlocked() {
     OnShowSkinInfoPanel(nullptr);
-    const GamblerSkinData* skin = GamblerManager::Instance().GetSkinDataById(Data().BindId);
+    const GamblerSkinData* skin = FindShopSkin(Data().BindId);
     SkinInfoPanelData info;
     if (skin) {
         if (const auto* purchasable = skin->GetTrait<PurchasableGamblerSkinTrait>())

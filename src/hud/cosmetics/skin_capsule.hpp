@@ -38,6 +38,8 @@ struct SkinRarityColorPaletteList {
     std::vector<SkinRarityColorPaletteData> Items;
 };
 
+// The skin of exactly that id, or null.
+const GamblerSkinData* FindShopSkin(std::string_view skinId);
 // "Common", "Rare", "Legendary", "Secret".
 std::string_view RarityName(skins::CosmeticRarity rarity);
 // The string-table key of a rarity's visible name.

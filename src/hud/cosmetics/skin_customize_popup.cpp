@@ -340,9 +340,8 @@ void SkinCustomizePopup::TryToUnlockSkin(SkinInfoPanelPresenter& panel) {
     const SkinInfoPanelData& data = panel.Data();
     if (data.IsGamblerSkin) {
         GamblerManager& gamblers = GamblerManager::Instance();
-        const GamblerSkinData* skin = gamblers.GetSkinDataById(data.BindId);
-        const PurchasableGamblerSkinTrait* trait =
-            skin && skin->SkinID == data.BindId ? skin->GetTrait<PurchasableGamblerSkinTrait>() : nullptr;
+        const GamblerSkinData* skin = FindShopSkin(data.BindId);
+        const PurchasableGamblerSkinTrait* trait = skin ? skin->GetTrait<PurchasableGamblerSkinTrait>() : nullptr;
         if (trait && balance >= trait->Price) {
             const std::string bindId = data.BindId;
             const auto capsule = std::ranges::find(_skinPresenters, bindId,
