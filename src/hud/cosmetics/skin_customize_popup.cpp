@@ -34,34 +34,6 @@ ui::Label& AddHeading(ui::Parent parent, std::string key, Vec2 at, float width) 
 
 } // namespace
 
-void SkinCustomizeButtonView::OnInit() {
-    HudBox(Object()).SetSize({0.f, 150.f});
-    ui::Button& button = ui::AddButton(Object(), std::string(Object().Name()), "Cosmetics.Open", "button.secondary");
-    button.GetBox().Stretch();
-    ui::Image& icon = ui::AddImage(button, "cosmetics/hanger", {112.f, 112.f}, "Icon");
-    icon.GetBox().Place(ui::kLeft, {24.f, 0.f}, {112.f, 112.f}).SetPivot(ui::kLeft);
-    icon.BlocksPointer = false;
-    ui::Label& label = button.GetLabel();
-    TextStyle style = label.Style();
-    style.Align = TextAlign::Left;
-    label.SetStyle(style);
-    label.GetBox().Stretch({156.f, 12.f, 24.f, 12.f});
-    _button = button;
-}
-
-void SkinCustomizeButtonView::UpdateDisplay(const SkinCustomizeButtonData& data) {
-    SetActiveness(data.IsActive);
-}
-
-SkinCustomizeButtonPresenter::SkinCustomizeButtonPresenter(SkinCustomizeButtonData data, SkinCustomizeButtonView& view)
-    : Presenter(data, view) {
-    Listen(view.ButtonRef().OnClick, [this] { OpenSkinCustomizePopup(); });
-}
-
-void SkinCustomizeButtonPresenter::OpenSkinCustomizePopup() {
-    PopupManager::Instance().PushPopup<SkinCustomizePopup>(true);
-}
-
 SkinCustomizePopup::SkinCustomizePopup(SceneObject& object) : PopupBaseBehaviour(object) {}
 SkinCustomizePopup::~SkinCustomizePopup() = default;
 

@@ -23,31 +23,6 @@ class SkinInfoPanelPresenter;
 class SkinInfoPanelView;
 struct SkinInfoPanelData;
 
-struct SkinCustomizeButtonData {
-    bool IsActive = true;
-};
-// The button that opens the shop; its id is its object's name.
-class SkinCustomizeButtonView : public BaseView<SkinCustomizeButtonData> {
-public:
-    using BaseView::BaseView;
-
-    void UpdateDisplay(const SkinCustomizeButtonData& data) override;
-    ui::Button& ButtonRef() const { return *_button; }
-
-protected:
-    void OnInit() override;
-
-private:
-    Handle<ui::Button> _button;
-};
-class SkinCustomizeButtonPresenter : public Presenter<SkinCustomizeButtonData, SkinCustomizeButtonView> {
-public:
-    SkinCustomizeButtonPresenter(SkinCustomizeButtonData data, SkinCustomizeButtonView& view);
-
-    // Over whatever popup is open, which it closes.
-    void OpenSkinCustomizePopup();
-};
-
 class SkinCustomizePopup : public PopupBaseBehaviour {
 public:
     // The slots of the skin row: skins past them are not offered.

@@ -64,7 +64,7 @@ void PoopShopWindowView::OnInit() {
     doors.SetCrossAlign(ui::Align::Stretch);
     doors.GetBox().FitContent(false, true);
     _workshopButtonView = doors.Object().AddChild("Workshop").Add<WorkshopButtonView>();
-    // JOIN SkinCustomizePopup: the door to the skin shop goes beside the workshop's once that popup exists.
+    _skinCustomizeButtonView = doors.Object().AddChild("SkinCustomize").Add<SkinCustomizeButtonView>();
 
     AddSectionTitle(column, "PoopShop_Boosters");
     for (const ActiveSkillType skill : kActiveSkills)
@@ -118,6 +118,8 @@ PoopShopWindowPresenter::PoopShopWindowPresenter(std::shared_ptr<Model<PoopShopW
     _muckoMachineButton = std::make_unique<MuckoMachineButtonPresenter>(
         MuckoMachineButtonData{.IsActive = true, .IsLocked = !IsMuckoMachineUnlocked()}, view.MuckoMachineButton());
     _workshopButton = std::make_unique<WorkshopButtonPresenter>(WorkshopButtonData{true}, view.WorkshopButton());
+    _skinCustomizeButton =
+        std::make_unique<SkinCustomizeButtonPresenter>(SkinCustomizeButtonData{}, view.SkinCustomizeButton());
 
     Listen(GetModel().OnDataChanged, [this] { OnDataChanged(); });
     RefreshWindow();

@@ -40,6 +40,7 @@ public:
     }
     MuckoMachineButtonView& MuckoMachineButton() const { return *_muckoMachineButtonView; }
     WorkshopButtonView& WorkshopButton() const { return *_workshopButtonView; }
+    SkinCustomizeButtonView& SkinCustomizeButton() const { return *_skinCustomizeButtonView; }
     ui::ScrollView& Scroll() const { return *_scrollView; }
 
 protected:
@@ -50,6 +51,7 @@ private:
     std::array<Handle<BoosterUnlockItemView>, 4> _unlockItemViews;
     Handle<MuckoMachineButtonView> _muckoMachineButtonView;
     Handle<WorkshopButtonView> _workshopButtonView;
+    Handle<SkinCustomizeButtonView> _skinCustomizeButtonView;
     Handle<ui::Layout> _container;
     Handle<ui::ScrollView> _scrollView;
     // The lock and the position last put on the list, so that a rebuild leaves the player's scrolling alone.
@@ -90,6 +92,7 @@ public:
     BoosterUnlockItemPresenter& SpinAllUnlockItemPresenter() const { return UnlockItem(ActiveSkillType::SpinAll); }
     MuckoMachineButtonPresenter& MuckoMachineButton() const { return *_muckoMachineButton; }
     WorkshopButtonPresenter& WorkshopButton() const { return *_workshopButton; }
+    SkinCustomizeButtonPresenter& SkinCustomizeButton() const { return *_skinCustomizeButton; }
 
 private:
     void OnDataChanged();
@@ -98,6 +101,7 @@ private:
     std::array<std::unique_ptr<BoosterUnlockItemPresenter>, 4> _unlockItems;
     std::unique_ptr<MuckoMachineButtonPresenter> _muckoMachineButton;
     std::unique_ptr<WorkshopButtonPresenter> _workshopButton;
+    std::unique_ptr<SkinCustomizeButtonPresenter> _skinCustomizeButton;
     std::vector<std::unique_ptr<PoopItemPresenter>> _poopItemPresenters;
 };
 

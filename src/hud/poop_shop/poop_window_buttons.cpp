@@ -1,10 +1,12 @@
 #include "hud/poop_shop/poop_window_buttons.hpp"
 
 #include "core/haptics/haptics_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/ui/build.hpp"
+#include "hud/cosmetics/skin_customize_popup.hpp"
 
 namespace velmora {
 namespace {
@@ -132,6 +134,19 @@ void WorkshopButtonPresenter::OnButtonClicked() {
 void WorkshopButtonPresenter::SetActiveness(bool isVisible) {
     Data().IsVisible = isVisible;
     GetModel().UpdateData();
+}
+
+void SkinCustomizeButtonView::OnInit() {
+    _door.Build(Object(), "poop.skins", "cosmetics/hanger", "PoopShop_Skins");
+}
+
+SkinCustomizeButtonPresenter::SkinCustomizeButtonPresenter(SkinCustomizeButtonData data, SkinCustomizeButtonView& view)
+    : Presenter(data, view) {
+    Listen(view.ButtonRef().OnClick, [this] { OpenSkinCustomizePopup(); });
+}
+
+void SkinCustomizeButtonPresenter::OpenSkinCustomizePopup() {
+    PopupManager::Instance().PushPopup<SkinCustomizePopup>(true);
 }
 
 } // namespace velmora

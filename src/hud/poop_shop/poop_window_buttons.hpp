@@ -93,4 +93,31 @@ public:
     void SetActiveness(bool isVisible);
 };
 
+struct SkinCustomizeButtonData {
+    bool IsActive = true;
+};
+
+// "poop.skins".
+class SkinCustomizeButtonView : public BaseView<SkinCustomizeButtonData> {
+public:
+    using BaseView::BaseView;
+
+    void UpdateDisplay(const SkinCustomizeButtonData& data) override { SetActiveness(data.IsActive); }
+    ui::Button& ButtonRef() const { return _door.ButtonRef(); }
+
+protected:
+    void OnInit() override;
+
+private:
+    PoopDoorView _door;
+};
+
+class SkinCustomizeButtonPresenter : public Presenter<SkinCustomizeButtonData, SkinCustomizeButtonView> {
+public:
+    SkinCustomizeButtonPresenter(SkinCustomizeButtonData data, SkinCustomizeButtonView& view);
+
+    // Over the popup that is open, which it closes.
+    void OpenSkinCustomizePopup();
+};
+
 } // namespace velmora
