@@ -3,11 +3,18 @@
 #include "engine/input/input.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace velmora {
 namespace {
 
 constexpr float kSmallest = 0.0001f;
+
+// A wheel turned or a drag begun over a panel is the panel's: it scrolls a list, not the floor behind it.
+bool PointerIsOnUi() {
+    const Ui* ui = Engine::Find<Ui>();
+    return ui && ui->IsGestureOverUi();
+}
 
 // The wheel in notches; a platform that counts in 120ths of one sends values above 10.
 float WheelSteps(float value) {
@@ -187,7 +194,7 @@ void VcamPanZoomHandler::Update() {
 void VcamPanZoomHandler::ReadZoomInput() {
     const Input& input = Input::Current();
     if (EnableZoom) {
-        const float steps = WheelSteps(input.Wheel().y);
+        const float steps = PointerIsOnUi() ? 0.f : WheelSteps(input.Wheel().y);
         float old = 0.f;
         if (std::abs(steps) > kSmallest && ChangeTargetZoom(_targetZoom - steps * PanZoom.ZoomSpeed, old)) {
             AnchorZoom(input.MousePosition(), old, _targetZoom);
@@ -234,7 +241,7 @@ void VcamPanZoomHandler::ReadPanInput() {
     const ButtonState& state = input.Get(button);
     const Vec2 pointer = input.MousePosition();
     if (state.WentDown) {
-        _isDragging = true;
+        _isDragging = !PointerIsOnUi();
         _lastPointerPos = pointer;
         return;
     }

@@ -63,6 +63,8 @@ public:
     virtual std::optional<Vec2> ContentSize() const { return std::nullopt; }
     // A box with such an element stops the pointer, so that it never reaches what lies beneath.
     virtual bool TakesPointer() const { return false; }
+    // It stops presses but leaves the wheel and drags to the view behind it, as a dim over a lesson on moving round.
+    virtual bool PassesGestures() const { return false; }
     // The box was given a new rectangle.
     virtual void OnArranged() {}
 

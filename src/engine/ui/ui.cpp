@@ -43,6 +43,12 @@ bool TakesPointer(const Box& box) {
     return std::ranges::any_of(box.Elements(), [](const ui::Element* element) { return element->TakesPointer(); });
 }
 
+bool BlocksGestures(const Box& box) {
+    return std::ranges::any_of(box.Elements(), [](const ui::Element* element) {
+        return element->TakesPointer() && !element->PassesGestures();
+    });
+}
+
 Rect BoundsOf(const Transform& transform, const Rect& rect) {
     const std::array corners{transform.Apply(rect.min), transform.Apply({rect.max.x, rect.min.y}),
                              transform.Apply({rect.min.x, rect.max.y}), transform.Apply(rect.max)};
@@ -243,10 +249,13 @@ void Ui::RoutePointer() {
     const bool focusPress = pointer.Device == InputDevice::Gamepad && _focusVisible;
     if (pointer.WentDown) {
         _pressOnUi = hitBox != nullptr || focusPress;
+        _pressBlocksGestures = (hitBox && BlocksGestures(*hitBox)) || focusPress;
         _pressStart = point;
         _pressDragging = false;
     }
-    _pointerOverUi = (pointer.IsDown || pointer.WentUp) ? _pressOnUi : hitBox != nullptr;
+    const bool held = pointer.IsDown || pointer.WentUp;
+    _pointerOverUi = held ? _pressOnUi : hitBox != nullptr;
+    _gestureOverUi = held ? _pressBlocksGestures : hitBox && BlocksGestures(*hitBox);
     if (focusPress && (pointer.IsDown || pointer.WentUp))
         return;
 

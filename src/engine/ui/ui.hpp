@@ -67,6 +67,8 @@ public:
     // The pointer is over something of the UI, or the press that it holds began there. Valid from the start of the
     // frame: the floor asks this before it takes a press or a hover.
     bool IsPointerOverUi() const { return _pointerOverUi; }
+    // The same for the wheel and drags: a list scrolls, and the floor behind it stays where it is.
+    bool IsGestureOverUi() const { return _gestureOverUi; }
     // The control under the pointer that would take a press now, if any.
     ui::Control* HoveredControl() const { return _hovered.Get(); }
 
@@ -142,6 +144,8 @@ private:
     bool _pressOnUi = false;
     bool _pressDragging = false;
     bool _pointerOverUi = false;
+    bool _pressBlocksGestures = false;
+    bool _gestureOverUi = false;
     bool _focusVisible = false;
     std::vector<Subscription> _subscriptions;
 };

@@ -50,10 +50,12 @@ public:
 
     void Draw(Renderer& renderer) const override;
     bool TakesPointer() const override { return BlocksPointer; }
+    bool PassesGestures() const override { return LetsGesturesThrough; }
 
     Color Top;
     std::optional<Color> Bottom;
     bool BlocksPointer = false;
+    bool LetsGesturesThrough = false;
 };
 
 // Text in a box. It is laid out again only when its text, style or box size changes, never just because time passes.

@@ -135,10 +135,15 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
     TutorialPanelBase& panel = addPanel(root);
     panel.AllowedSkipTimeDelay = looks.AllowedSkipTimeDelay;
     panel.ActivateDelay = looks.ActivateDelay;
-    if (auto* panning = dynamic_cast<PanningTutorialPanel*>(&panel))
+    // The lessons on moving round are passed by moving round, through the dim.
+    if (auto* panning = dynamic_cast<PanningTutorialPanel*>(&panel)) {
         panning->AcceptablePanDistance = looks.AcceptablePanDistance;
-    if (auto* zooming = dynamic_cast<ZoomingTutorialPanel*>(&panel))
+        dim.LetsGesturesThrough = true;
+    }
+    if (auto* zooming = dynamic_cast<ZoomingTutorialPanel*>(&panel)) {
         zooming->AcceptableZoomAmount = looks.AcceptableZoomAmount;
+        dim.LetsGesturesThrough = true;
+    }
     root.Add<TutorialSkipClickListener>();
     TutorialTypewriter& typewriter = text.Object().Add<TutorialTypewriter>(text, looks.GlyphsPerSecond);
 

@@ -2,6 +2,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/build.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -274,6 +275,44 @@ TEST_F(PanZoom, AMouseDragGrabsTheFloorButOneFingerDoesNot) {
     Settle();
     EXPECT_EQ(View().Position, before);
     EXPECT_EQ(panned.size(), 6u);
+}
+
+TEST_F(PanZoom, AWheelOrADragBegunOverAPanelLeavesTheFloorWhereItIs) {
+    SetAspect(16.f / 9.f);
+    Handler.SetTargetZoom(1.f);
+    Settle();
+    ui::Canvas& canvas = ui::Canvas::Create("Canvas");
+    ui::Box& panel = ui::Box::Of(ui::AddPanel(canvas).Object());
+    panel.Place(ui::kTopLeft, {}, {600.f, 600.f});
+    const Vec2 onPanel = Ui::Current().CanvasToScreen(panel.CanvasBounds().Center());
+    const Vec2 onFloor{1500.f, 800.f};
+    std::vector<Vec2> panned;
+    const Subscription listening = Handler.OnPanned.Subscribe([&](Vec2 delta) { panned.push_back(delta); });
+
+    Push(MouseMoveEvent{onPanel});
+    Step();
+    Push(WheelEvent{{0.f, 2.f}});
+    Step();
+    EXPECT_FLOAT_EQ(Handler.TargetZoom(), 1.f);
+    Push(MouseButtonEvent{MouseButton::Left, true});
+    Step();
+    Push(MouseMoveEvent{onFloor});
+    Step();
+    Push(MouseButtonEvent{MouseButton::Left, false});
+    Step();
+    EXPECT_TRUE(panned.empty());
+
+    // Beside the panel both reach the floor.
+    Push(WheelEvent{{0.f, 2.f}});
+    Step();
+    EXPECT_NEAR(Handler.TargetZoom(), 0.7f, 1e-5f);
+    Push(MouseButtonEvent{MouseButton::Left, true});
+    Step();
+    Push(MouseMoveEvent{onFloor - Vec2{200.f, 0.f}});
+    Step();
+    EXPECT_EQ(panned.size(), 1u);
+    Push(MouseButtonEvent{MouseButton::Left, false});
+    Step();
 }
 
 TEST_F(PanZoom, TheGamepadZoomsWithItsLeftTriggersAndPansAgainstTheScreenEdge) {
