@@ -243,6 +243,7 @@ bool LocalDataService::FinishWrites(const Writes& writes) {
 }
 
 void LocalDataService::FlushOnBackground() {
+    OnBeforeBackgroundSave();
     SaveAllImmediate();
     Start(SyncAllToCloud());
 }

@@ -58,6 +58,10 @@ public:
     // During a restore: the entity could not use its record, so the file is copied before it is next overwritten.
     void NoteUnreadableRecord();
 
+    // Right before the save made as the app goes to the background or quits: the last chance to settle what is
+    // still under way, such as a win that waits to be collected.
+    Event<> OnBeforeBackgroundSave;
+
 private:
     struct Group {
         std::vector<Handle<IDataEntity>> entities;

@@ -1,11 +1,24 @@
 #include "progression/mucko/mucko_machine_manager.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
+#include "core/display/graphics_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
+#include "core/sound/audio_event.hpp"
+#include "core/utility/async_wait_helper.hpp"
+#include "core/utility/vlog.hpp"
+#include "economy/stats/stats_manager.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/engine.hpp"
+#include "engine/math/curve.hpp"
+#include "engine/math/random.hpp"
+#include "engine/ui/build.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "progression/mucko/mucko_database.hpp"
+#include "progression/mucko/mucko_reels.hpp"
+#include "progression/mucko/mucko_rng_resolver.hpp"
 
 #include <fmt/format.h>
 
@@ -13,6 +26,8 @@ namespace velmora {
 namespace {
 
 using PriceTable = std::vector<int>;
+
+constexpr int kCabinetCanvasOrder = 40;
 
 PriceTable ReadPrices(const DataNode& machine, std::string_view field) {
     const DataNode node = machine[field];
@@ -23,12 +38,76 @@ PriceTable ReadPrices(const DataNode& machine, std::string_view field) {
     return prices;
 }
 
+// The spin's pauses, in seconds of game time.
+struct MuckoTimings {
+    float SymbolFillDelay = 0.3f;
+    float SlotDelayBetweenStopsMin = 0.1f;
+    float SlotDelayBetweenStopsMax = 0.3f;
+    Curve SlotStopDelayCurve;
+    float PayoutsStartDelay = 0.3f;
+    float LastReelAppearDelayForExcitement = 0.3f;
+    float ClaimButtonAppearDelay = 0.2f;
+    float PayoutLineRevealGap = 0.3f;
+    float PayoutLineDisplayDuration = 1.f;
+    float RewardsSpawnStartDelay = 0.3f;
+    float DelayBetweenEachRewardSpawn = 0.05f;
+
+    static MuckoTimings Read(const DataNode& machine) {
+        MuckoTimings timings;
+        const auto read = [&machine](std::string_view field, float& value) {
+            value = machine.Get<float>(field, value);
+            machine[field].Require(value >= 0.f && std::isfinite(value), "must be 0 or more");
+        };
+        read("SymbolFillDelay", timings.SymbolFillDelay);
+        read("SlotDelayBetweenStopsMin", timings.SlotDelayBetweenStopsMin);
+        read("SlotDelayBetweenStopsMax", timings.SlotDelayBetweenStopsMax);
+        read("PayoutsStartDelay", timings.PayoutsStartDelay);
+        read("LastReelAppearDelayForExcitement", timings.LastReelAppearDelayForExcitement);
+        read("ClaimButtonAppearDelay", timings.ClaimButtonAppearDelay);
+        read("PayoutLineRevealGap", timings.PayoutLineRevealGap);
+        read("PayoutLineDisplayDuration", timings.PayoutLineDisplayDuration);
+        read("RewardsSpawnStartDelay", timings.RewardsSpawnStartDelay);
+        read("DelayBetweenEachRewardSpawn", timings.DelayBetweenEachRewardSpawn);
+        machine["SlotDelayBetweenStopsMax"].Require(timings.SlotDelayBetweenStopsMax >=
+                                                        timings.SlotDelayBetweenStopsMin,
+                                                    "is below 'SlotDelayBetweenStopsMin'");
+        if (const auto curve = machine.Find("SlotStopDelayCurve"))
+            timings.SlotStopDelayCurve = curve->As<Curve>();
+        return timings;
+    }
+};
+
+// What only the eye sees draws from the cosmetic generator, so that a seed plays the same game with or without it.
+const MuckoSlotSymbol* ElementOrNull(const std::vector<const MuckoSlotSymbol*>& symbols) {
+    return symbols.empty() ? nullptr
+                           : symbols[static_cast<std::size_t>(Random::Cosmetic().Range(0, std::ssize(symbols)))];
+}
+
+void Shuffle(std::vector<const MuckoSlotSymbol*>& symbols) {
+    for (int index = static_cast<int>(symbols.size()) - 1; index > 0; --index)
+        std::swap(symbols[static_cast<std::size_t>(index)],
+                  symbols[static_cast<std::size_t>(Random::Cosmetic().Range(0, index + 1))]);
+}
+
+// Its own stream of the game's seed: a seed gives the same spins, and spinning leaves the shared draws alone.
+std::uint64_t ResolverSeed() {
+    return Engine::Current().Options().Seed ^ 0x6d75636b6f5f7265ull;
+}
+
 } // namespace
 
 struct MuckoMachineManager::Parts {
     MuckoRngDatabase Database = MuckoRngDatabase::LoadFromAssets();
     // Base; middle extended; and the upper, then the lower line opened as well.
     std::array<PriceTable, 4> Prices;
+    MuckoTimings Timings;
+    // Its own generator, seeded from the game's, so that a seed gives the same spins.
+    MuckoRngResolver Resolver{Database, ResolverSeed()};
+    std::optional<MuckoResolvedSpin> Resolved;
+    Handle<ui::Canvas> Canvas;
+    Handle<SceneObject> Cabinet;
+    Tween Shake;
+    bool SymbolsPlaced = false;
 };
 
 MuckoMachineManager::MuckoMachineManager(SceneObject& object)
@@ -36,23 +115,120 @@ MuckoMachineManager::MuckoMachineManager(SceneObject& object)
     const DataNode machine = Assets::Current().ReadJson("data/mucko/machine.json");
     _parts->Prices = {ReadPrices(machine, "BaseBetOptions"), ReadPrices(machine, "FirstExtendedBetOptions"),
                       ReadPrices(machine, "SecondExtendedBetOptions"), ReadPrices(machine, "FullyExtendedBetOptions")};
+    _parts->Timings = MuckoTimings::Read(machine);
 }
 
 MuckoMachineManager::~MuckoMachineManager() = default;
 
 Task<> MuckoMachineManager::Initialize() {
-    // JOIN MuckoMachinePanelPresenter: the reel cells, locks and payout table join with the machine panel.
+    BuildMachine();
+    RandomizeSlots();
+    // JOIN MuckoMachinePanelPresenter: the panel is built on its view here, and the payout table filled.
     co_await Service<LocalDataService>().InsertEntity(*this);
     DataResetManager::Instance().Register(*this);
+    _beforeSave = Service<LocalDataService>().OnBeforeBackgroundSave.Subscribe([this] { SettleWin(); });
     DeactivateMuckoMachine();
 }
 
+void MuckoMachineManager::BuildMachine() {
+    if (_parts->Cabinet)
+        return;
+    SceneObject& canvasObject = Object().AddChild("MuckoMachineCanvas");
+    ui::Canvas& canvas = canvasObject.Add<ui::Canvas>(kCabinetCanvasOrder);
+    _parts->Canvas = canvas;
+    ui::Box& area = ui::AddBox(canvas, "MachineArea");
+    area.Place(ui::kCenter, {200.f, -40.f}, {1000.f, 880.f});
+    MuckoCabinet cabinet = BuildMuckoCabinet(area);
+    _parts->Cabinet = cabinet.Root;
+    _slots = std::move(cabinet.Slots);
+    _locks = std::move(cabinet.Locks);
+}
+
+void MuckoMachineManager::RandomizeSlots() {
+    const std::vector<const MuckoSlotSymbol*> available = GetAvailableSymbols();
+    for (MuckoMachineSlot* slot : _slots)
+        slot->SetSymbols(ElementOrNull(available), ElementOrNull(available), ElementOrNull(available));
+}
+
+MuckoMachineSlot* MuckoMachineManager::Slot(SlotPosition cell) const {
+    if (!cell.IsOnGrid() || _slots.size() != kSlotPositions.size())
+        return nullptr;
+    return _slots[static_cast<std::size_t>(cell.Row * kMuckoColumns + cell.Column)];
+}
+
 void MuckoMachineManager::ActivateMuckoMachine() {
+    _activated = true;
+    if (ui::Canvas* canvas = _parts->Canvas.Get())
+        canvas->Object().SetActive(true);
+    CheckForUnlocks();
+    RefreshPayoutInfoPanel();
+    // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub.
+    RefreshBetsHub();
+    if (PopupManager* popups = PopupManager::TryInstance())
+        _popupOpened = popups->OnPopupOpened.Subscribe([this](PopupBaseBehaviour&) { HandlePopupOpened(); });
+    if (CursorBehavior* cursor = CursorBehavior::TryInstance())
+        cursor->SwitchCursorState(CursorState::OnUI);
+    _spinCount = 0;
+    _winCount = 0;
     OnActivated();
 }
 
 void MuckoMachineManager::DeactivateMuckoMachine() {
+    _activated = false;
+    _registeredToPopupEvents = false;
+    _noPopupLeft.Reset();
+    _popupOpened.Reset();
+    if (ui::Canvas* canvas = _parts->Canvas.Get())
+        canvas->Object().SetActive(false);
     OnDeactivated();
+}
+
+void MuckoMachineManager::HandlePopupOpened() {
+    if (std::exchange(_registeredToPopupEvents, true))
+        return;
+    _noPopupLeft = PopupManager::Instance().OnNoActivePopupRemaining.Subscribe([this] { ReturnToScreen(); });
+}
+
+void MuckoMachineManager::ReturnToScreen() {
+    _registeredToPopupEvents = false;
+    _noPopupLeft.Reset();
+}
+
+void MuckoMachineManager::CheckForUnlocks() {
+    std::vector<SlotReelType> lines;
+    for (const MuckoSlotLock* lock : _locks)
+        if (std::find(lines.begin(), lines.end(), lock->GetReelType()) == lines.end())
+            lines.push_back(lock->GetReelType());
+    for (const SlotReelType line : lines) {
+        const bool open = _data.IsLineUnlocked(line);
+        bool& shown = _data.UnlockSequenceShown(line);
+        for (MuckoSlotLock* lock : _locks) {
+            if (lock->GetReelType() != line)
+                continue;
+            if (!open)
+                lock->SetReelLockStatus(ReelLockStatus::Locked);
+            else if (shown)
+                lock->SetReelLockStatus(ReelLockStatus::Unlocked);
+            else
+                lock->ShowUnlockSequence();
+        }
+        if (open)
+            shown = true;
+    }
+    for (MuckoMachineSlot* slot : _slots) {
+        const SlotPosition cell = slot->Cell();
+        const auto row = static_cast<SlotReelType>(cell.Row);
+        slot->SetLockStatus(row == SlotReelType::Middle ? !_data.IsMiddleLineExtended : !_data.IsLineUnlocked(row));
+        slot->SetClosed(!_data.IsCellOpen(cell));
+    }
+}
+
+void MuckoMachineManager::RefreshPayoutInfoPanel() {
+    // JOIN MuckoMachinePanelPresenter: the payout table's rows.
+}
+
+void MuckoMachineManager::RefreshBetsHub() {
+    // JOIN MuckoMachinePanelPresenter: the four bet options.
 }
 
 int MuckoMachineManager::GetBetPrice(MuckoMachineBetType bet) const {
@@ -67,7 +243,11 @@ int MuckoMachineManager::GetBetPrice(MuckoMachineBetType bet) const {
 }
 
 void MuckoMachineManager::SetSelectedBetType(MuckoMachineBetType bet) {
+    if (IsMachineSpinning())
+        return;
     _data.SelectedBetType = bet;
+    RefreshBetsHub();
+    RefreshPayoutInfoPanel();
 }
 
 std::vector<const MuckoSlotSymbol*> MuckoMachineManager::GetAvailableSymbols() const {
@@ -91,6 +271,292 @@ const MuckoRngDatabase& MuckoMachineManager::Database() const {
     return _parts->Database;
 }
 
+const MuckoSpinResult* MuckoMachineManager::LastSpinResult() const {
+    return _hasLastResult && _parts->Resolved ? &_parts->Resolved->SpinResult : nullptr;
+}
+
+bool MuckoMachineManager::HasUnpaidWin() const {
+    return !_settled && _parts->Resolved && _parts->Resolved->SpinResult.HasWin();
+}
+
+void MuckoMachineManager::PlayFeedback(std::string_view sound) {
+    PlaySound(sound);
+}
+
+// --- The spin --------------------------------------------------------------------------------------------------
+
+void MuckoMachineManager::StartSpin() {
+    if (IsMachineSpinning())
+        return;
+    // A win still on show is collected before its reels turn again.
+    SettleWin();
+    CancelRewardsPhase();
+    StopHighlightLoop();
+    _claimJob.Cancel();
+    _phase = MuckoSpinPhase::Spinning;
+    ++_spinCount;
+    _stakedBet = _data.SelectedBetType;
+    _settled = false;
+    _hasLastResult = false;
+    _parts->SymbolsPlaced = false;
+    // JOIN MuckoMachinePanelPresenter: HideAllButtons.
+    StatsManager::Instance().IncrementMuckoMachineTotalSpinCount(1);
+    _parts->Resolved = _parts->Resolver.Resolve(GetAvailableSymbols(), _data);
+    const bool motion = GraphicsManager::Instance().GraphicsData().IsMuckoMachineMotionOn;
+    _parts->Shake.Kill();
+    if (SceneObject* cabinet = _parts->Cabinet.Get()) {
+        cabinet->SetLocalRotation(0.f);
+        if (motion)
+            _parts->Shake = tween::PunchScale(*cabinet, {0.02f, -0.025f}, 0.3f);
+    }
+    PlayFeedback(MuckoReelLook::Current().StartSound);
+    // Only the open cells turn: a closed column or line has nothing to show.
+    for (MuckoMachineSlot* slot : _slots)
+        if (_data.IsCellOpen(slot->Cell()))
+            slot->StartSpinning();
+    OnSpinStarted();
+    _spinJob = Start(RunSpinStart());
+}
+
+Task<> MuckoMachineManager::RunSpinStart() {
+    co_await AsyncWaitHelper::WaitForSeconds(_parts->Timings.SymbolFillDelay);
+    const MuckoSymbolGrid& grid = _parts->Resolved->SymbolMatrix;
+    for (MuckoMachineSlot* slot : _slots) {
+        const SlotPosition cell = slot->Cell();
+        if (!_data.IsCellOpen(cell))
+            continue;
+        const MuckoSlotSymbol* main = grid[cell];
+        if (!main) {
+            VLog::LogWarning(
+                fmt::format("[MuckoMachine] No symbol resolved for slot [{},{}] — skipping.", cell.Row, cell.Column));
+            continue;
+        }
+        // Decoration above and below, each other than the symbol itself and, where there are enough, each other.
+        std::vector<const MuckoSlotSymbol*> candidates;
+        for (const MuckoSlotSymbol& symbol : _parts->Database.Symbols)
+            if (&symbol != main)
+                candidates.push_back(&symbol);
+        if (candidates.empty())
+            candidates = _parts->Database.AllSymbols();
+        Shuffle(candidates);
+        const MuckoSlotSymbol* upper = ElementOrNull(candidates);
+        const MuckoSlotSymbol* lower = ElementOrNull(candidates);
+        if (candidates.size() >= 2)
+            lower = *std::find_if(candidates.begin(), candidates.end(),
+                                  [upper](const MuckoSlotSymbol* symbol) { return symbol != upper; });
+        slot->SetSymbols(upper, main, lower);
+    }
+    _parts->SymbolsPlaced = true;
+    // JOIN MuckoMachinePanelPresenter: ShowStopSpinButton. The reels turn until the player stops them.
+}
+
+void MuckoMachineManager::StopSpin() {
+    // Once for each spin, and only when the result is on the reels.
+    if (_phase != MuckoSpinPhase::Spinning || !_parts->SymbolsPlaced)
+        return;
+    _phase = MuckoSpinPhase::Stopping;
+    // JOIN MuckoMachinePanelPresenter: HideAllButtons.
+    _hasLastResult = true;
+    _spinJob = Start(RunStop());
+}
+
+Task<> MuckoMachineManager::RunStop() {
+    bool failed = false;
+    try {
+        co_await StopColumns();
+        co_await AsyncWaitHelper::WaitForSeconds(_parts->Timings.PayoutsStartDelay);
+    } catch (const std::exception& error) {
+        VLog::LogError(fmt::format("Error while stopping the spin: {}", error.what()));
+        failed = true;
+    }
+    const bool win = LastSpinResult() && LastSpinResult()->HasWin();
+    _phase = win || failed ? MuckoSpinPhase::PresentingWin : MuckoSpinPhase::Idle;
+    OnSpinStopped();
+    if (failed) {
+        // JOIN MuckoMachinePanelPresenter: ShowContinueButton, so that the player can go on.
+        co_return;
+    }
+    StartResultPresentation();
+    if (win) {
+        ++_winCount;
+        StatsManager::Instance().IncrementMuckoWinCount(1);
+    }
+}
+
+Task<> MuckoMachineManager::StopColumns() {
+    const MuckoTimings& timings = _parts->Timings;
+    const std::set<SlotPosition> winning = MuckoPayoutEvaluator::GetWinningSlotPositions(*LastSpinResult());
+    float offset = 0.f;
+    for (int column = 0; column < kMuckoColumns; ++column) {
+        if (!_data.IsColumnActive(column))
+            continue;
+        co_await AsyncWaitHelper::WaitForSeconds(offset);
+        co_await CheckForLastReelExcitement(column);
+        bool stopped = false;
+        for (int row = 0; row < kMuckoRows; ++row) {
+            MuckoMachineSlot* slot = Slot({row, column});
+            if (!slot || !slot->IsSpinning())
+                continue;
+            slot->StopSpinning();
+            stopped = true;
+            if (winning.contains({row, column}))
+                slot->PlaySymbolAppearSound();
+        }
+        if (stopped) {
+            PlayFeedback("mucko.reel_stop");
+            OnReelStopped(column);
+        }
+        const float share = Clamp01(timings.SlotStopDelayCurve.Evaluate(static_cast<float>(column) / kMuckoColumns));
+        offset += timings.SlotDelayBetweenStopsMin +
+                  share * (timings.SlotDelayBetweenStopsMax - timings.SlotDelayBetweenStopsMin);
+    }
+}
+
+Task<> MuckoMachineManager::CheckForLastReelExcitement(int column) {
+    if (!_data.AreAllLinesUnlocked() || column != kMuckoColumns - 1)
+        co_return;
+    const MuckoSlotSymbol* shared = nullptr;
+    for (MuckoMachineSlot* slot : _slots) {
+        if (slot->Cell().Column >= column || slot->IsLocked())
+            continue;
+        if (!shared)
+            shared = slot->CurrentSymbol();
+        if (!shared || slot->CurrentSymbol() != shared)
+            co_return;
+    }
+    if (!shared)
+        co_return;
+    OnLastReelDelayedForExcitement();
+    PlayFeedback("mucko.booster");
+    if (SceneObject* cabinet = _parts->Cabinet.Get())
+        _parts->Shake = tween::Shake(*cabinet, {6.f, 3.f}, _parts->Timings.LastReelAppearDelayForExcitement);
+    co_await AsyncWaitHelper::WaitForSeconds(_parts->Timings.LastReelAppearDelayForExcitement);
+}
+
+void MuckoMachineManager::StartResultPresentation() {
+    StopHighlightLoop();
+    const MuckoSpinResult& result = *LastSpinResult();
+    if (!result.HasWin()) {
+        _settled = true;
+        PlayFeedback("mucko.lose");
+        OnNoPayout();
+        // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub.
+        return;
+    }
+    const int total = result.TotalMatchCount();
+    PlayFeedback(total >= 10 ? "mucko.big_win" : "mucko.win");
+    if (std::any_of(result.TopPayouts.begin(), result.TopPayouts.end(),
+                    [](const MuckoLineResult& line) { return line.WinningSymbol && line.WinningSymbol->IsRare(); }))
+        PlayFeedback("mucko.symbol_rare");
+    OnMatchAppeared(total);
+    _highlightJob = Start(RunHighlightLoop());
+    _rewardsJob = Start(HandleRewards());
+    _claimJob = Start(ShowClaimButtonLater());
+}
+
+Task<> MuckoMachineManager::ShowClaimButtonLater() {
+    co_await AsyncWaitHelper::WaitForSeconds(_parts->Timings.ClaimButtonAppearDelay);
+    // JOIN MuckoMachinePanelPresenter: ShowContinueButton.
+}
+
+Task<> MuckoMachineManager::RunHighlightLoop() {
+    const MuckoSpinResult& result = *LastSpinResult();
+    std::string tiers;
+    for (const MuckoLineResult& line : result.TopPayouts)
+        tiers += fmt::format("{}{}x{}", tiers.empty() ? "" : ", ", line.WinningSymbol ? line.WinningSymbol->Name : "",
+                             line.MatchCount);
+    VLog::Log(fmt::format("[MuckoMachine] Spin result: {} winning combination(s), total payout: {}",
+                          result.TopPayouts.size(), tiers));
+    const std::size_t count = result.TopPayouts.size();
+    // One line stays lit; several take turns, each after a dark gap.
+    for (std::size_t index = 0;; index = (index + 1) % count) {
+        ResetAllMatchIndicators();
+        if (index >= 1 || count >= 2)
+            co_await Delay(_parts->Timings.PayoutLineRevealGap);
+        for (const SlotPosition& cell : result.TopPayouts[index].WinningPositions)
+            if (MuckoMachineSlot* slot = Slot(cell); slot && _data.IsCellOpen(cell))
+                slot->SetMatchIndicator(true);
+        co_await Delay(std::max(_parts->Timings.PayoutLineDisplayDuration, 1.f / 60.f));
+    }
+}
+
+void MuckoMachineManager::StopHighlightLoop() {
+    _highlightJob.Cancel();
+    _highlightJob = {};
+    ResetAllMatchIndicators();
+}
+
+void MuckoMachineManager::ResetAllMatchIndicators() {
+    for (MuckoMachineSlot* slot : _slots)
+        slot->SetMatchIndicator(false);
+}
+
+void MuckoMachineManager::ShowRewardPanel() {
+    // JOIN MuckoMachinePanelPresenter: the reward rows of the win, at the bet it was staked at.
+}
+
+Task<> MuckoMachineManager::HandleRewards() {
+    const MuckoSpinResult* result = LastSpinResult();
+    if (!result || !result->HasWin())
+        co_return;
+    ShowRewardPanel();
+    OnRewardPhaseStarted();
+    co_await Delay(_parts->Timings.RewardsSpawnStartDelay);
+    for (const MuckoLineResult& line : result->TopPayouts) {
+        if (!line.Payout)
+            continue;
+        for (const MuckoPayoutTrait& trait : line.Payout->GetPayouts(_stakedBet)) {
+            // JOIN MuckoMachineRewardSpawner: the props of this payout fall.
+            (void)trait;
+            co_await Delay(_parts->Timings.DelayBetweenEachRewardSpawn);
+        }
+    }
+}
+
+void MuckoMachineManager::CancelRewardsPhase() {
+    _rewardsJob.Cancel();
+    _rewardsJob = {};
+}
+
+void MuckoMachineManager::SettleWin() {
+    if (std::exchange(_settled, true) || !_parts->Resolved)
+        return;
+    const MuckoSpinResult& result = _parts->Resolved->SpinResult;
+    for (const MuckoLineResult& line : result.TopPayouts) {
+        if (line.MatchCount >= kMuckoRows * kMuckoColumns && line.WinningSymbol)
+            StatsManager::Instance().IncrementTotal15XJackpotForSymbol(line.WinningSymbol->Name, 1);
+        // Content gives every symbol that can win a tier for its count; one without pays nothing.
+        if (!line.Payout)
+            continue;
+        for (const MuckoPayoutTrait& trait : line.Payout->GetPayouts(_stakedBet))
+            trait.TryToMakePayment();
+    }
+}
+
+void MuckoMachineManager::SkipRewardsSequence() {
+    if (_phase != MuckoSpinPhase::PresentingWin)
+        return;
+    CancelRewardsPhase();
+    _claimJob.Cancel();
+    SettleWin();
+    OnRewardPhaseEnded();
+    StopHighlightLoop();
+    _phase = MuckoSpinPhase::Idle;
+    // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub, then ShowPayoutInfoPanel.
+}
+
+void MuckoMachineManager::ShowInsufficientFundsFeedback() {
+    const bool motion = GraphicsManager::Instance().GraphicsData().IsMuckoMachineMotionOn;
+    PlayFeedback("shop.refuse");
+    if (SceneObject* cabinet = _parts->Cabinet.Get(); cabinet && motion) {
+        _parts->Shake.Kill();
+        _parts->Shake = tween::Shake(*cabinet, {18.f, 0.f}, 0.35f);
+    }
+    OnInsufficientFunds();
+}
+
+// --- Saving ----------------------------------------------------------------------------------------------------
+
 std::string MuckoMachineManager::CapturePayload() {
     return VelmJsonUtility::SerializeToJson(_data);
 }
@@ -101,8 +567,21 @@ void MuckoMachineManager::RestoreStateFromJson(std::string_view jsonPayload) {
 
 void MuckoMachineManager::ResetEntity() {
     _data = {};
+    for (MuckoSlotLock* lock : _locks)
+        lock->ResetLockness();
+    _spinJob.Cancel();
+    CancelRewardsPhase();
+    StopHighlightLoop();
+    _claimJob.Cancel();
+    for (MuckoMachineSlot* slot : _slots)
+        slot->StopSpinning();
+    _phase = MuckoSpinPhase::Idle;
+    _settled = true;
 }
 
-void MuckoMachineManager::OnPause(bool) {}
+void MuckoMachineManager::OnPause(bool paused) {
+    if (paused)
+        SettleWin();
+}
 
 } // namespace velmora

@@ -6,11 +6,19 @@
 #include "core/save/data_entity.hpp"
 #include "progression/mucko/mucko_machine_data.hpp"
 
+#include <optional>
+
 namespace velmora {
 
 struct MuckoRngDatabase;
 struct MuckoSlotSymbol;
-class MuckoSpinCycle;
+struct MuckoSpinResult;
+struct MuckoResolvedSpin;
+class MuckoMachineSlot;
+class MuckoSlotLock;
+
+// What the machine is doing inside the open machine.
+enum class MuckoSpinPhase { Idle, Spinning, Stopping, PresentingWin };
 
 class MuckoMachineManager : public ManagerSingleton<MuckoMachineManager>,
                             public IAsyncInitializable,
@@ -23,6 +31,7 @@ public:
     Task<> Initialize() override;
     void ActivateMuckoMachine();
     void DeactivateMuckoMachine();
+    bool IsActivated() const { return _activated; }
 
     const MuckoMachineData& CurrentData() const { return _data; }
     bool IsLineUnlocked(SlotReelType line) const { return _data.IsLineUnlocked(line); }
@@ -41,11 +50,26 @@ public:
 
     // The spin button has taken the stake by the time it calls this.
     void StartSpin();
+    // Once for each spin; the reels then stop column by column.
     void StopSpin();
-    // Continue: pays the win and returns to the idle machine.
+    // Continue: pays the win, once, and returns to the idle machine.
     void SkipRewardsSequence();
     void ShowInsufficientFundsFeedback();
-    MuckoSpinCycle& SpinCycle() const;
+
+    MuckoSpinPhase Phase() const { return _phase; }
+    bool IsMachineSpinning() const { return _phase == MuckoSpinPhase::Spinning || _phase == MuckoSpinPhase::Stopping; }
+    // The result of the spin whose reels were stopped last; null from a spin's start until its stop.
+    const MuckoSpinResult* LastSpinResult() const;
+    // The bet that the running or last spin was staked at; it decides what that spin pays.
+    MuckoMachineBetType StakedBet() const { return _stakedBet; }
+    // A win that the player has not collected yet.
+    bool HasUnpaidWin() const;
+    int GetSpinCount() const { return _spinCount; }
+    int GetWinCount() const { return _winCount; }
+    // Row by row, left to right; empty until Initialize.
+    const std::vector<MuckoMachineSlot*>& Slots() const { return _slots; }
+    const std::vector<MuckoSlotLock*>& Locks() const { return _locks; }
+    MuckoMachineSlot* Slot(SlotPosition cell) const;
 
     VelmEntityData GetEntityData() const override { return {"MuckoMachineManager"}; }
     std::string GetDataGroup() const override { return "MkData"; }
@@ -54,6 +78,7 @@ public:
     void RestoreStateFromJson(std::string_view jsonPayload) override;
     void ResetEntity() override;
 
+    // A win left waiting when the game goes away is paid before it saves.
     void OnPause(bool paused) override;
     void OnFocus(bool focused) override { OnPause(!focused); }
     void OnQuit() override { OnPause(true); }
@@ -62,16 +87,62 @@ public:
     Event<int> OnMatchAppeared;
     Event<> OnActivated;
     Event<> OnDeactivated;
+    // The spin's steps, for sound, motion and scripts.
+    Event<> OnSpinStarted;
+    Event<> OnSpinStopped;
+    Event<int> OnReelStopped;
+    Event<> OnLastReelDelayedForExcitement;
+    Event<> OnNoPayout;
+    Event<> OnRewardPhaseStarted;
+    Event<> OnRewardPhaseEnded;
+    Event<> OnInsufficientFunds;
 
 private:
     struct Parts;
 
+    void BuildMachine();
     void CheckForUnlocks();
     void RefreshPayoutInfoPanel();
     void RefreshBetsHub();
+    void RandomizeSlots();
+    void HandlePopupOpened();
+    void ReturnToScreen();
+
+    Task<> RunSpinStart();
+    Task<> RunStop();
+    Task<> StopColumns();
+    Task<> CheckForLastReelExcitement(int column);
+    void StartResultPresentation();
+    Task<> ShowClaimButtonLater();
+    Task<> RunHighlightLoop();
+    void StopHighlightLoop();
+    void ResetAllMatchIndicators();
+    Task<> HandleRewards();
+    void ShowRewardPanel();
+    void CancelRewardsPhase();
+    // Pays the last result once, whatever asks first: Continue, or the game going away.
+    void SettleWin();
+    void PlayFeedback(std::string_view sound);
 
     MuckoMachineData _data;
     std::unique_ptr<Parts> _parts;
+    std::vector<MuckoMachineSlot*> _slots;
+    std::vector<MuckoSlotLock*> _locks;
+    bool _activated = false;
+    bool _registeredToPopupEvents = false;
+    MuckoSpinPhase _phase = MuckoSpinPhase::Idle;
+    MuckoMachineBetType _stakedBet = MuckoMachineBetType::BetOption_1;
+    bool _hasLastResult = false;
+    bool _settled = true;
+    int _spinCount = 0;
+    int _winCount = 0;
+    Job _spinJob;
+    Job _highlightJob;
+    Job _rewardsJob;
+    Job _claimJob;
+    Subscription _popupOpened;
+    Subscription _noPopupLeft;
+    Subscription _beforeSave;
 };
 
 } // namespace velmora
