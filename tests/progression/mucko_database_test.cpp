@@ -49,17 +49,6 @@ TEST_F(MuckoDatabaseTest, TheShippedContentLoadsWithEverySymbolLineAndBet) {
     for (const MuckoSpinOutcome& outcome : database.PossibleOutcomes)
         anyLoss |= outcome.IsLoss();
     EXPECT_TRUE(anyLoss);
-    // Poop and RAM come back in small amounts: each unit drops as a prop of its own.
-    constexpr int kMostPropsAtOnce = 60;
-    for (const MuckoSlotSymbol& symbol : database.Symbols)
-        for (const MuckoPayoutTier& tier : symbol.PayoutTiers)
-            for (MuckoMachineBetType bet : kMuckoBets)
-                for (const MuckoPayoutTrait& payout : tier.GetPayouts(bet)) {
-                    if (const auto* currency = std::get_if<CurrencyPayoutTrait>(&payout.Kind);
-                        currency && currency->CurrencyType != CoinType::Gold) {
-                        EXPECT_LE(currency->Amount, kMostPropsAtOnce) << symbol.Name;
-                    }
-                }
 }
 
 struct Refusal {
@@ -122,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                            "BetOption2_Payouts": [{"Type": "Currency", "Amount": 5}],
                            "BetOption3_Payouts": [{"Type": "Currency", "Amount": 5}]})"),
                 kLines, "", "Symbols[0].PayoutTiers[0]: 'BetOption4_Payouts' pays nothing"},
+        // Each unit of Poop or RAM falls as a prop of its own.
+        Refusal{"PoopRain",
+                Symbol("Chips", 100,
+                       R"({"MinMatchCount": 3, "Payouts": [{"Type": "Currency", "CurrencyType": "Poop", "Amount": 5}],
+                           "BetOption2_Payouts": [{"Type": "Currency", "CurrencyType": "RAM", "Amount": 21}],
+                           "BetOption3_Payouts": [{"Type": "Currency", "Amount": 5000}],
+                           "BetOption4_Payouts": [{"Type": "Currency", "Amount": 5}]})"),
+                kLines, "", "Symbols[0].PayoutTiers[0].BetOption2_Payouts: pays 21 RAM, more than the 20 props"},
         Refusal{"TierBelowThree", Symbol("Chips", 100, Tier(2)), kLines, "",
                 "PayoutTiers[0].MinMatchCount: must be from 3 to 15"},
         Refusal{"UnknownPayoutKind", Symbol("Chips", 100, R"({"Payouts": [{"Type": "Hug"}]})"), kLines, "",

@@ -2,6 +2,7 @@
 
 #include "core/utility/vlog.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/names.hpp"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@ namespace velmora {
 namespace {
 
 constexpr int kMaxMatchCount = kMuckoRows * kMuckoColumns;
+constexpr int kMaxPropPayout = 20;
 
 // The member when it is there, so that an error names it; else the record that lacks it.
 DataNode Field(const DataNode& node, std::string_view name) {
@@ -28,6 +30,14 @@ void CheckTier(const DataNode& node, const MuckoPayoutTier& tier) {
                                      {MuckoMachineBetType::BetOption_3, "BetOption3_Payouts"},
                                      {MuckoMachineBetType::BetOption_4, "BetOption4_Payouts"}}) {
         Field(node, field).Require(!tier.GetPayouts(bet).empty(), fmt::format("'{}' pays nothing", field));
+        // Poop and RAM fall as one prop for each unit, so a big amount would rain for many seconds.
+        for (const MuckoPayoutTrait& payout : tier.GetPayouts(bet))
+            if (const auto* currency = std::get_if<CurrencyPayoutTrait>(&payout.Kind);
+                currency && (currency->CurrencyType == CoinType::Poop || currency->CurrencyType == CoinType::RAM))
+                Field(node, field).Require(currency->Amount <= kMaxPropPayout,
+                                           fmt::format("pays {} {}, more than the {} props that one payout drops",
+                                                       currency->Amount, EnumName(currency->CurrencyType),
+                                                       kMaxPropPayout));
     }
 }
 
