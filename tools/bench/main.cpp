@@ -1,6 +1,7 @@
 // Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
 #include "app/game.hpp"
 #include "bench/coin_figures.hpp"
+#include "bench/mucko_figures.hpp"
 #include "bench/floor_figures.hpp"
 #include "bench/workshop_figures.hpp"
 #include "bench/world_figures.hpp"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         PrintWorldFigures(game, std::cout);
         PrintCoinFigures(game, std::cout);
         PrintWorkshopFigures(game, std::cout);
+        PrintMuckoFigures(std::cout);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::error_code ignored;
