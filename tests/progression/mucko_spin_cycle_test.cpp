@@ -158,11 +158,12 @@ TEST_F(MuckoSpinCycleTest, AFullGridCountsItsJackpotEvenWhenContinueComesAtOnce)
     Machine().UnlockUpperLine();
     Machine().UnlockLowerLine();
     Open();
-    const auto count = [] { return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll"); };
+    const auto count = [] {
+        return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll");
+    };
     const int before = count();
     int delayed = 0;
-    const Subscription excitement =
-        Machine().OnLastReelDelayedForExcitement.Subscribe([&delayed] { ++delayed; });
+    const Subscription excitement = Machine().OnLastReelDelayedForExcitement.Subscribe([&delayed] { ++delayed; });
     SpinToResult();
     ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
     Machine().SkipRewardsSequence();
@@ -257,9 +258,9 @@ TEST_F(MuckoSpinCycleTest, TheReelsShowEveryWinThatIsPaidAndNothingIsPaidThatThe
     LaunchWith(std::nullopt, true);
     constexpr int kSpins = 1000;
     int wins = 0;
-    const std::array<void (MuckoMachineManager::*)(), 4> opening{
-        nullptr, &MuckoMachineManager::UnlockMiddleLine, &MuckoMachineManager::UnlockUpperLine,
-        &MuckoMachineManager::UnlockLowerLine};
+    const std::array<void (MuckoMachineManager::*)(), 4> opening{nullptr, &MuckoMachineManager::UnlockMiddleLine,
+                                                                 &MuckoMachineManager::UnlockUpperLine,
+                                                                 &MuckoMachineManager::UnlockLowerLine};
     for (const auto unlock : opening) {
         if (unlock)
             (Machine().*unlock)();

@@ -23,6 +23,8 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
+#include "progression/mucko/mucko_machine_manager.hpp"
+#include "progression/mucko/mucko_rng_resolver.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -120,6 +122,13 @@ void WriteState(JsonWriter& state) {
         for (const auto& [kind, count] : stats->StatsData().TotalGamblerSpinsPerMachine.Value())
             gamblerSpins += count;
         state.Member("player_spins", stats->GetTotalSpins() - gamblerSpins);
+    }
+    if (const MuckoMachineManager* mucko = MuckoMachineManager::TryInstance()) {
+        state.Member("mucko", std::string(EnumName(mucko->Phase())));
+        const MuckoSpinResult* result = mucko->LastSpinResult();
+        state.Member("mucko_matched", result ? result->TotalMatchCount() : 0);
+        state.Member("mucko_spins", mucko->GetSpinCount());
+        state.Member("mucko_wins", mucko->GetWinCount());
     }
     if (HudManager* hud = HudManager::TryInstance(); hud && hud->IsInitialized()) {
         state.Member("hud", std::string(EnumName(hud->CurrentState())));

@@ -34,10 +34,10 @@ void CheckTier(const DataNode& node, const MuckoPayoutTier& tier) {
         for (const MuckoPayoutTrait& payout : tier.GetPayouts(bet))
             if (const auto* currency = std::get_if<CurrencyPayoutTrait>(&payout.Kind);
                 currency && (currency->CurrencyType == CoinType::Poop || currency->CurrencyType == CoinType::RAM))
-                Field(node, field).Require(currency->Amount <= kMaxPropPayout,
-                                           fmt::format("pays {} {}, more than the {} props that one payout drops",
-                                                       currency->Amount, EnumName(currency->CurrencyType),
-                                                       kMaxPropPayout));
+                Field(node, field)
+                    .Require(currency->Amount <= kMaxPropPayout,
+                             fmt::format("pays {} {}, more than the {} props that one payout drops", currency->Amount,
+                                         EnumName(currency->CurrencyType), kMaxPropPayout));
     }
 }
 

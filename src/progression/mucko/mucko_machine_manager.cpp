@@ -19,6 +19,8 @@
 #include "progression/mucko/mucko_database.hpp"
 #include "progression/mucko/mucko_reels.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
+#include "progression/mucko/panel/mucko_machine_panel.hpp"
+#include "progression/mucko/rewards/mucko_reward_spawner.hpp"
 
 #include <fmt/format.h>
 
@@ -106,6 +108,8 @@ struct MuckoMachineManager::Parts {
     std::optional<MuckoResolvedSpin> Resolved;
     Handle<ui::Canvas> Canvas;
     Handle<SceneObject> Cabinet;
+    Handle<MuckoMachinePanelView> PanelView;
+    std::unique_ptr<MuckoMachinePanelPresenter> Panel;
     Tween Shake;
     bool SymbolsPlaced = false;
 };
@@ -123,7 +127,8 @@ MuckoMachineManager::~MuckoMachineManager() = default;
 Task<> MuckoMachineManager::Initialize() {
     BuildMachine();
     RandomizeSlots();
-    // JOIN MuckoMachinePanelPresenter: the panel is built on its view here, and the payout table filled.
+    // No record yet: the table shows the first bet's prizes until the machine opens.
+    RefreshPayoutInfoPanel();
     co_await Service<LocalDataService>().InsertEntity(*this);
     DataResetManager::Instance().Register(*this);
     _beforeSave = Service<LocalDataService>().OnBeforeBackgroundSave.Subscribe([this] { SettleWin(); });
@@ -133,11 +138,18 @@ Task<> MuckoMachineManager::Initialize() {
 void MuckoMachineManager::BuildMachine() {
     if (_parts->Cabinet)
         return;
+    MuckoMachinePanelView& view = MuckoMachinePanelView::Build(Object());
+    _parts->PanelView = view;
+    _parts->Panel =
+        std::make_unique<MuckoMachinePanelPresenter>(std::make_shared<Model<MuckoMachinePanelData>>(), view);
+    // The cabinet has a canvas of its own between the panel's backdrop and its controls, on the panel's spot for it.
     SceneObject& canvasObject = Object().AddChild("MuckoMachineCanvas");
     ui::Canvas& canvas = canvasObject.Add<ui::Canvas>(kCabinetCanvasOrder);
     _parts->Canvas = canvas;
+    const ui::Box& spot = view.MachineArea();
     ui::Box& area = ui::AddBox(canvas, "MachineArea");
-    area.Place(ui::kCenter, {200.f, -40.f}, {1000.f, 880.f});
+    area.SetAnchors(spot.AnchorMin(), spot.AnchorMax()).SetPivot(spot.Pivot()).SetPosition(spot.PositionOffset());
+    area.SetSize(spot.Size());
     MuckoCabinet cabinet = BuildMuckoCabinet(area);
     _parts->Cabinet = cabinet.Root;
     _slots = std::move(cabinet.Slots);
@@ -160,9 +172,14 @@ void MuckoMachineManager::ActivateMuckoMachine() {
     _activated = true;
     if (ui::Canvas* canvas = _parts->Canvas.Get())
         canvas->Object().SetActive(true);
+    if (MuckoMachinePanelView* view = _parts->PanelView.Get())
+        view->Show();
     CheckForUnlocks();
     RefreshPayoutInfoPanel();
-    // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub.
+    // A spin left running when the machine was last closed keeps its own buttons.
+    if (_phase == MuckoSpinPhase::Idle)
+        if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+            panel->ShowMainButtonsHub();
     RefreshBetsHub();
     if (PopupManager* popups = PopupManager::TryInstance())
         _popupOpened = popups->OnPopupOpened.Subscribe([this](PopupBaseBehaviour&) { HandlePopupOpened(); });
@@ -180,6 +197,8 @@ void MuckoMachineManager::DeactivateMuckoMachine() {
     _popupOpened.Reset();
     if (ui::Canvas* canvas = _parts->Canvas.Get())
         canvas->Object().SetActive(false);
+    if (MuckoMachinePanelView* view = _parts->PanelView.Get())
+        view->Hide();
     OnDeactivated();
 }
 
@@ -224,11 +243,36 @@ void MuckoMachineManager::CheckForUnlocks() {
 }
 
 void MuckoMachineManager::RefreshPayoutInfoPanel() {
-    // JOIN MuckoMachinePanelPresenter: the payout table's rows.
+    if (!_parts->Panel)
+        return;
+    std::vector<const MuckoSlotSymbol*> symbols;
+    for (const MuckoSlotSymbol& symbol : _parts->Database.Symbols)
+        symbols.push_back(&symbol);
+    // Commonest first, and those that can land ahead of those still locked.
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [](const MuckoSlotSymbol* a, const MuckoSlotSymbol* b) { return a->Weight < b->Weight; });
+    std::vector<PayoutInfoRowData> rows;
+    for (const MuckoSlotSymbol* symbol : symbols) {
+        PayoutInfoRowData row{symbol->Texture, !symbol->ArePrerequisitesMet(), {}};
+        for (const MuckoPayoutTier& tier : symbol->PayoutTiers)
+            row.PayoutInfoByMatchCount[tier.MinMatchCount] = tier.GetPayoutDescription(_data.SelectedBetType);
+        rows.push_back(std::move(row));
+    }
+    std::stable_partition(rows.begin(), rows.end(), [](const PayoutInfoRowData& row) { return !row.IsLocked; });
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->UpdatePayoutsPanel(std::move(rows));
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowPayoutInfoPanel();
 }
 
 void MuckoMachineManager::RefreshBetsHub() {
-    // JOIN MuckoMachinePanelPresenter: the four bet options.
+    if (!_parts->Panel)
+        return;
+    BetOptionHubData bets;
+    for (MuckoMachineBetType bet : kMuckoBets)
+        bets.BetOptions.push_back({bet, bet == _data.SelectedBetType, GetBetPrice(bet)});
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->UpdateBets(std::move(bets));
 }
 
 int MuckoMachineManager::GetBetPrice(MuckoMachineBetType bet) const {
@@ -299,7 +343,8 @@ void MuckoMachineManager::StartSpin() {
     _settled = false;
     _hasLastResult = false;
     _parts->SymbolsPlaced = false;
-    // JOIN MuckoMachinePanelPresenter: HideAllButtons.
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->HideAllButtons();
     StatsManager::Instance().IncrementMuckoMachineTotalSpinCount(1);
     _parts->Resolved = _parts->Resolver.Resolve(GetAvailableSymbols(), _data);
     const bool motion = GraphicsManager::Instance().GraphicsData().IsMuckoMachineMotionOn;
@@ -347,7 +392,9 @@ Task<> MuckoMachineManager::RunSpinStart() {
         slot->SetSymbols(upper, main, lower);
     }
     _parts->SymbolsPlaced = true;
-    // JOIN MuckoMachinePanelPresenter: ShowStopSpinButton. The reels turn until the player stops them.
+    // The reels turn until the player stops them.
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowStopSpinButton();
 }
 
 void MuckoMachineManager::StopSpin() {
@@ -355,7 +402,8 @@ void MuckoMachineManager::StopSpin() {
     if (_phase != MuckoSpinPhase::Spinning || !_parts->SymbolsPlaced)
         return;
     _phase = MuckoSpinPhase::Stopping;
-    // JOIN MuckoMachinePanelPresenter: HideAllButtons.
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->HideAllButtons();
     _hasLastResult = true;
     _spinJob = Start(RunStop());
 }
@@ -373,7 +421,9 @@ Task<> MuckoMachineManager::RunStop() {
     _phase = win || failed ? MuckoSpinPhase::PresentingWin : MuckoSpinPhase::Idle;
     OnSpinStopped();
     if (failed) {
-        // JOIN MuckoMachinePanelPresenter: ShowContinueButton, so that the player can go on.
+        // The player can go on all the same.
+        if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+            panel->ShowContinueButton();
         co_return;
     }
     StartResultPresentation();
@@ -440,7 +490,8 @@ void MuckoMachineManager::StartResultPresentation() {
         _settled = true;
         PlayFeedback("mucko.lose");
         OnNoPayout();
-        // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub.
+        if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+            panel->ShowMainButtonsHub();
         return;
     }
     const int total = result.TotalMatchCount();
@@ -456,7 +507,8 @@ void MuckoMachineManager::StartResultPresentation() {
 
 Task<> MuckoMachineManager::ShowClaimButtonLater() {
     co_await AsyncWaitHelper::WaitForSeconds(_parts->Timings.ClaimButtonAppearDelay);
-    // JOIN MuckoMachinePanelPresenter: ShowContinueButton.
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowContinueButton();
 }
 
 Task<> MuckoMachineManager::RunHighlightLoop() {
@@ -492,7 +544,20 @@ void MuckoMachineManager::ResetAllMatchIndicators() {
 }
 
 void MuckoMachineManager::ShowRewardPanel() {
-    // JOIN MuckoMachinePanelPresenter: the reward rows of the win, at the bet it was staked at.
+    std::vector<RewardPanelInfoData> rows;
+    for (const MuckoLineResult& line : LastSpinResult()->TopPayouts) {
+        const MuckoSlotSymbol& symbol = *line.WinningSymbol;
+        const std::string lineText = symbol.InTextName.empty()
+                                         ? fmt::format("X{} {}", line.MatchCount, symbol.Name)
+                                         : fmt::format("X{} <sprite name={}>", line.MatchCount, symbol.InTextName);
+        // The prizes of the bet that was staked, which is what Continue pays.
+        rows.push_back({line.Payout ? std::string(line.Payout->RepresentationIcon) : std::string(),
+                        line.Payout ? line.Payout->GetPayoutDescription(_stakedBet) : std::string(), lineText});
+    }
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->UpdateRewardsPanel(std::move(rows));
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowRewardPanel();
 }
 
 Task<> MuckoMachineManager::HandleRewards() {
@@ -506,8 +571,8 @@ Task<> MuckoMachineManager::HandleRewards() {
         if (!line.Payout)
             continue;
         for (const MuckoPayoutTrait& trait : line.Payout->GetPayouts(_stakedBet)) {
-            // JOIN MuckoMachineRewardSpawner: the props of this payout fall.
-            (void)trait;
+            if (MuckoMachinePanelView* view = _parts->PanelView.Get())
+                co_await view->RewardSpawner().HandleRewardSpawns(trait);
             co_await Delay(_parts->Timings.DelayBetweenEachRewardSpawn);
         }
     }
@@ -542,7 +607,10 @@ void MuckoMachineManager::SkipRewardsSequence() {
     OnRewardPhaseEnded();
     StopHighlightLoop();
     _phase = MuckoSpinPhase::Idle;
-    // JOIN MuckoMachinePanelPresenter: ShowMainButtonsHub, then ShowPayoutInfoPanel.
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowMainButtonsHub();
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowPayoutInfoPanel();
 }
 
 void MuckoMachineManager::ShowInsufficientFundsFeedback() {
