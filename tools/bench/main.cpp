@@ -1,8 +1,8 @@
 // Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
 #include "app/game.hpp"
 #include "bench/coin_figures.hpp"
-#include "bench/mucko_figures.hpp"
 #include "bench/floor_figures.hpp"
+#include "bench/mucko_figures.hpp"
 #include "bench/workshop_figures.hpp"
 #include "bench/world_figures.hpp"
 #include "engine/base/files.hpp"
