@@ -614,8 +614,8 @@ void MuckoMachineManager::SkipRewardsSequence() {
 }
 
 void MuckoMachineManager::ShowInsufficientFundsFeedback() {
+    // The spin button sounds the refusal; the machine only shudders, and not when motion is reduced.
     const bool motion = GraphicsManager::Instance().GraphicsData().IsMuckoMachineMotionOn;
-    PlayFeedback("shop.refuse");
     if (SceneObject* cabinet = _parts->Cabinet.Get(); cabinet && motion) {
         _parts->Shake.Kill();
         _parts->Shake = tween::Shake(*cabinet, {18.f, 0.f}, 0.35f);
