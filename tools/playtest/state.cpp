@@ -25,6 +25,8 @@
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
+#include "progression/mucko/panel/mucko_machine_panel.hpp"
+#include "progression/mucko/rewards/mucko_reward_spawner.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -129,6 +131,33 @@ void WriteState(JsonWriter& state) {
         state.Member("mucko_matched", result ? result->TotalMatchCount() : 0);
         state.Member("mucko_spins", mucko->GetSpinCount());
         state.Member("mucko_wins", mucko->GetWinCount());
+        state.Member("mucko_bet", static_cast<int>(mucko->CurrentData().SelectedBetType));
+        state.Member("mucko_price", mucko->GetSpinPrice());
+        // What the shown win pays in each currency, at the bet it was staked at; 0 without a win to collect.
+        std::array<Money, 4> win{};
+        if (const MuckoSpinResult* result = mucko->LastSpinResult(); result && mucko->HasUnpaidWin())
+            for (const MuckoLineResult& line : result->TopPayouts)
+                if (line.Payout)
+                    for (const MuckoPayoutTrait& trait : line.Payout->GetPayouts(mucko->StakedBet())) {
+                        if (const auto* currency = std::get_if<CurrencyPayoutTrait>(&trait.Kind))
+                            win[static_cast<std::size_t>(currency->CurrencyType)] += currency->Amount;
+                        else if (const auto* tickets = std::get_if<CosmeticTicketPayoutTrait>(&trait.Kind))
+                            win[static_cast<std::size_t>(CoinType::Cosmetic)] += tickets->TicketAmount;
+                    }
+        state.Member("mucko_win_gold", win[static_cast<std::size_t>(CoinType::Gold)]);
+        state.Member("mucko_win_poop", win[static_cast<std::size_t>(CoinType::Poop)]);
+        state.Member("mucko_win_ram", win[static_cast<std::size_t>(CoinType::RAM)]);
+        state.Member("mucko_win_cosmetic", win[static_cast<std::size_t>(CoinType::Cosmetic)]);
+    }
+    // Which of the machine's big buttons shows, which table, and how many prizes are falling.
+    if (const MuckoMachinePanelView* panel = MuckoMachinePanelView::Current(); panel && panel->IsActive()) {
+        const char* buttons = panel->MainButtonsHub().IsActive()   ? "spin"
+                              : panel->StopSpinButton().IsActive() ? "stop"
+                              : panel->ContinueButton().IsActive() ? "continue"
+                                                                   : "none";
+        state.Member("mucko_buttons", std::string(buttons));
+        state.Member("mucko_table", std::string(panel->RewardPanel().IsActive() ? "rewards" : "payouts"));
+        state.Member("mucko_props", panel->RewardSpawner().ActiveCount());
     }
     if (HudManager* hud = HudManager::TryInstance(); hud && hud->IsInitialized()) {
         state.Member("hud", std::string(EnumName(hud->CurrentState())));
