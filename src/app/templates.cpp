@@ -13,6 +13,7 @@
 #include "floor/ground/casino_room.hpp"
 #include "floor/workshop/tilemap_editor_panel.hpp"
 #include "floor/workshop/workshop_hub_panel.hpp"
+#include "hud/finale/finale_templates.hpp"
 #include "hud/tutorial/tutorial_templates.hpp"
 
 namespace velmora {
@@ -33,6 +34,7 @@ void RegisterTemplates(Assets& assets) {
     });
     RegisterSpecialCharacterTemplates(assets);
     RegisterTutorialTemplates(assets);
+    RegisterFinaleTemplates(assets);
 }
 
 } // namespace velmora

@@ -19,9 +19,12 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "floor/workshop/tilemap_editor_panel.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
+#include "hud/finale/credits_handler.hpp"
+#include "hud/finale/end_game_machine_manager.hpp"
 #include "hud/info_tab/info_tab.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
+#include "hud/story/story_manager.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
@@ -231,6 +234,19 @@ void WriteState(JsonWriter& state) {
             trophies += poopShop->GetPoopShopItemStock(item.DatabaseID);
         state.Member("poop_trophies", trophies);
     }
+    // The finale: whether the story has opened the last machine, the ending's trophy, how shut the eyes are, and the
+    // machine's walk-aways and the credits' place once they are on screen.
+    if (const StoryManager* story = StoryManager::TryInstance())
+        state.Member("endgame_open", story->IsEndGameMachineActive() ? 1 : 0);
+    if (const AchievementsManager* achievements = AchievementsManager::TryInstance();
+        achievements && achievements->IsRestored())
+        state.Member("truth", achievements->IsAchievementUnlocked(EndGameMachineManager::kEndingAchievementId) ? 1 : 0);
+    if (const Picture* picture = Engine::Find<Picture>())
+        state.Member("eyelids", picture->Effects.Eyelids);
+    if (const EndGameMachineManager* machine = Scene::Current().Root().GetInChildren<EndGameMachineManager>())
+        state.Member("walk_aways", machine->WalkAwayTryCount());
+    if (const CreditsHandler* credits = Scene::Current().Root().GetInChildren<CreditsHandler>())
+        state.Member("credits", credits->HasEnded() ? -1.f : credits->NormalizedPosition());
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

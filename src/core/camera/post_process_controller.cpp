@@ -32,6 +32,20 @@ float PostProcessController::GetWeight() const {
     return volume ? volume->Weight : 0.f;
 }
 
+void PostProcessController::SetIntensity(float intensity, bool refreshPostProcess) {
+    PostProcessVolume* volume = VolumeRef();
+    if (!volume)
+        return;
+    volume->Intensity = intensity;
+    if (refreshPostProcess)
+        RefreshPostProcess();
+}
+
+float PostProcessController::GetIntensity() const {
+    const PostProcessVolume* volume = VolumeRef();
+    return volume ? volume->Intensity : 0.f;
+}
+
 void PostProcessController::TweenWeight(float targetWeight, float duration, Ease ease,
                                         std::function<void()> onComplete) {
     if (!VolumeRef())

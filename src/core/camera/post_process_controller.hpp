@@ -40,6 +40,9 @@ public:
     // With `refreshPostProcess` the screen shows it at once; without, by the end of the frame.
     void SetWeight(float weight, bool refreshPostProcess);
     float GetWeight() const;
+    // What the effect reaches at full weight, such as how far an eye-blink has shut.
+    void SetIntensity(float intensity, bool refreshPostProcess);
+    float GetIntensity() const;
     // Stops a running fade where it is, without its completion, and fades from there. Shown at once when it ends.
     void TweenWeight(float targetWeight, float duration, Ease ease, std::function<void()> onComplete = {});
     void SetPriority(int priority);

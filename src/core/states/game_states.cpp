@@ -249,7 +249,7 @@ void EndGameMachineState::OnExit() {
     Hud(HudState::Normal);
     // Left before the machine arrived, there is nobody to tell.
     if (const EndGameMachineManager* machine = Panel<EndGameMachineManager>())
-        machine->OnEndGameMachineDeactivated();
+        machine->Effects.EndGameMachineDeactivated();
 }
 
 void GoodEndingState::Enter() {

@@ -272,12 +272,13 @@ struct PanelTemplates {
                                                panel.Add<WorkshopHubPanel>();
                                                return panel;
                                            });
+        // The machine's own screen, counted.
         Assets::Current().RegisterTemplate(std::string(EndGameMachineState::kPanelAddress),
-                                           [this](SceneObject& parent) -> SceneObject& {
+                                           [this, machine = Assets::Current().Template(
+                                                      EndGameMachineState::kPanelAddress)](SceneObject& parent)
+                                               -> SceneObject& {
                                                ++made;
-                                               SceneObject& panel = parent.AddChild("EndGameMachine");
-                                               panel.Add<EndGameMachineManager>();
-                                               return panel;
+                                               return machine(parent);
                                            });
     }
     int made = 0;
@@ -326,7 +327,7 @@ TEST_F(GameStatesTest, APanelDueAfterItsStateWasLeftIsNeverMade) {
     states.ChangeState(machineState);
     ASSERT_TRUE(RunUntil([] { return FindInScene<EndGameMachineManager>() != nullptr; }, 2.f));
     const Subscription told =
-        FindInScene<EndGameMachineManager>()->OnEndGameMachineDeactivated.Subscribe([&deactivated] { ++deactivated; });
+        FindInScene<EndGameMachineManager>()->Effects.EndGameMachineDeactivated.Subscribe([&deactivated] { ++deactivated; });
     Leave();
     states.ChangeState(machineState);
     Step(5);
