@@ -67,6 +67,11 @@ void EndMachineReel::StartSpinning() {
 void EndMachineReel::StopSpinning() {
     _spin.Kill();
     _spinning = false;
+    if (_landing) {
+        for (std::size_t index = 0; index < _cells.size(); ++index)
+            _cells[index]->Art = (*_landing)[index];
+        _landing.reset();
+    }
     const float cell = _cells[1]->GetBox().Size().y;
     // Lands a little past its rest and settles back, like a reel meeting its brake.
     _land = tween::Value(*this, cell * 0.35f, 0.f, kLandSeconds, [this](float y) { _strip->SetPosition({0.f, y}); })
@@ -75,9 +80,14 @@ void EndMachineReel::StopSpinning() {
 }
 
 void EndMachineReel::SetSymbols(Sprite upper, Sprite main, Sprite lower) {
-    _cells[0]->Art = std::move(upper);
-    _cells[1]->Art = std::move(main);
-    _cells[2]->Art = std::move(lower);
+    std::array<Sprite, 3> symbols{std::move(upper), std::move(main), std::move(lower)};
+    // A spinning reel shows its faces when it lands, not while they blur past.
+    if (_spinning) {
+        _landing = std::move(symbols);
+        return;
+    }
+    for (std::size_t index = 0; index < _cells.size(); ++index)
+        _cells[index]->Art = std::move(symbols[index]);
 }
 
 void EndMachineReel::PlaySymbolAppearSound() {

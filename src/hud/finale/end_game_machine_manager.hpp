@@ -8,6 +8,7 @@
 #include "engine/tween/tween.hpp"
 
 #include <array>
+#include <optional>
 
 namespace velmora {
 
@@ -43,6 +44,7 @@ private:
 
     Handle<ui::Box> _strip;
     std::array<ui::Image*, 3> _cells;
+    std::optional<std::array<Sprite, 3>> _landing;
     Tween _spin;
     Tween _land;
     Tween _soundWait;

@@ -22,8 +22,7 @@ namespace {
 
 // Over the HUD and the popups, under the tutorial's lessons and the cursor.
 constexpr int kFinaleCanvasOrder = 120;
-// A 16:9 picture that covers every canvas from 4:3 to 20:9.
-constexpr Vec2 kCoverSize{2560.f, 1440.f};
+constexpr Vec2 kPictureSize{1920.f, 1080.f};
 constexpr Vec2 kMachineSize{696.f, 720.f};
 constexpr float kMachineLift = 70.f;
 // The screen's rectangle in the machine drawing, which is 880 by 910.
@@ -106,9 +105,12 @@ ui::Image& AddCover(ui::Canvas& canvas, std::string_view art) {
     ground.GetBox().Stretch();
     // Nothing behind the screen may be pressed, and the cursor never reaches the floor under it.
     ground.BlocksPointer = true;
-    ui::Image& picture = ui::AddImage(canvas, Sprite(art), kCoverSize, "Cover");
+    // As small as still fills the screen, so that a wide or a square window crops the least of it.
+    const Vec2 screen = Ui::Current().CanvasSize();
+    const Vec2 size = kPictureSize * std::max(screen.x / kPictureSize.x, screen.y / kPictureSize.y);
+    ui::Image& picture = ui::AddImage(canvas, Sprite(art), size, "Cover");
     picture.BlocksPointer = false;
-    picture.GetBox().Place(ui::kCenter, {}, kCoverSize);
+    picture.GetBox().Place(ui::kCenter, {}, size);
     return picture;
 }
 
@@ -377,19 +379,19 @@ SceneObject& BuildEndingPage(SceneObject& parent, std::string name, std::string_
     ui::Canvas& canvas = root.Add<ui::Canvas>(kFinaleCanvasOrder + 1);
     ui::Image& cover = AddCover(canvas, art);
 
-    ui::ColorFill& shade = ui::AddFill(canvas, Palette("midnight").WithAlpha(0.f), Palette("midnight").WithAlpha(0.9f));
-    shade.GetBox().Place(ui::kBottom, {}, {kCoverSize.x, 420.f}).SetAnchors({0.f, 1.f}, {1.f, 1.f});
     ui::Label& title = AddTitle(canvas, std::move(titleKey), Palette(good ? "gold" : "pink"), 96.f);
     title.GetBox().Place(ui::kTop, {0.f, 36.f}, {1400.f, 130.f});
 
-    ui::Box& words = ui::AddBox(canvas, "Words");
-    words.Place(ui::kBottom, {0.f, -40.f}, {1320.f, 250.f});
+    ui::Image& frame = ui::AddPanel(canvas, "panel", "Words");
+    frame.BlocksPointer = false;
+    ui::Box& words = frame.GetBox();
+    words.Place(ui::kBottom, {0.f, -36.f}, {1380.f, 270.f});
     ui::Label& text = ui::AddLabel(words, std::move(textKey));
     TextStyle style = Styled("body", 40.f, Palette("cream"), TextAlign::Center);
     style.LineSpacing = 1.1f;
     style.Shadow = Palette("ink").WithAlpha(0.8f);
     text.SetStyle(style);
-    text.GetBox().Stretch();
+    text.GetBox().Stretch(ui::Insets::Symmetric(kPanelInset, 28.f));
 
     EndingAnimPanel& page = root.Add<EndingAnimPanel>();
     page.PanelDuration = looks.BadEndingPageSeconds;
