@@ -92,10 +92,9 @@ void CreditsHandler::Update() {
 
 void CreditsHandler::OnPressStarted() {
     _creditsScrollTween.Kill();
-    _creditsScrollTween =
-        tween::Value(*this, 0.f, 1.f, SkipInputHoldTime,
-                     [this](float fill) { _creditsSkipIndicatorPresenter->SetFillValue(fill); })
-            .OnComplete([this] { Skipped(); });
+    _creditsScrollTween = tween::Value(*this, 0.f, 1.f, SkipInputHoldTime, [this](float fill) {
+                              _creditsSkipIndicatorPresenter->SetFillValue(fill);
+                          }).OnComplete([this] { Skipped(); });
 }
 
 void CreditsHandler::OnPressCanceled() {

@@ -54,8 +54,8 @@ void EndMachineReel::StartSpinning() {
                                 if (t < *last && !BlurSymbols.empty()) {
                                     _cells[2]->Art = _cells[1]->Art;
                                     _cells[1]->Art = _cells[0]->Art;
-                                    _cells[0]->Art = BlurSymbols[Random::Cosmetic().Range(
-                                        0, static_cast<int>(BlurSymbols.size()))];
+                                    _cells[0]->Art =
+                                        BlurSymbols[Random::Cosmetic().Range(0, static_cast<int>(BlurSymbols.size()))];
                                 }
                                 *last = t;
                                 _strip->SetPosition({0.f, t * cell});
@@ -74,8 +74,9 @@ void EndMachineReel::StopSpinning() {
     }
     const float cell = _cells[1]->GetBox().Size().y;
     // Lands a little past its rest and settles back, like a reel meeting its brake.
-    _land = tween::Value(*this, cell * 0.35f, 0.f, kLandSeconds, [this](float y) { _strip->SetPosition({0.f, y}); })
-                .SetEase(Ease::OutBack);
+    _land = tween::Value(*this, cell * 0.35f, 0.f, kLandSeconds, [this](float y) {
+                _strip->SetPosition({0.f, y});
+            }).SetEase(Ease::OutBack);
     PlaySymbolAppearSound();
 }
 

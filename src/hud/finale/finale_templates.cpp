@@ -69,8 +69,8 @@ private:
         if (_clip.empty())
             return;
         Mixer& mixer = Mixer::Current();
-        _voice = mixer.Play(mixer.GetClip(_clip),
-                            {.Track = SoundTrack::Music, .Volume = 0.f, .Priority = 0, .Loop = true});
+        _voice =
+            mixer.Play(mixer.GetClip(_clip), {.Track = SoundTrack::Music, .Volume = 0.f, .Priority = 0, .Loop = true});
         mixer.FadeTo(_voice, 1.f, kFadeSeconds);
     }
     void OnDestroy() override { Mixer::Current().Stop(_voice, kFadeSeconds); }
@@ -86,8 +86,9 @@ public:
 
     void Play(float strength, float seconds) {
         _pulse.Kill();
-        _pulse = tween::Value(*this, strength, 0.f, seconds, [](float level) { Picture::Current().Effects.Glitch = level; })
-                     .SetEase(Ease::OutQuad);
+        _pulse = tween::Value(*this, strength, 0.f, seconds, [](float level) {
+                     Picture::Current().Effects.Glitch = level;
+                 }).SetEase(Ease::OutQuad);
         PlaySound("finale.glitch");
     }
 
@@ -176,7 +177,9 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
     });
     panel.Listen(panel.Effects.TextSkipped, [] { PlaySound("ui.whoosh"); });
     panel.Listen(panel.Effects.TextShownFully, [&panel, &promptBox] {
-        tween::Value(panel, 0.f, 1.f, 0.25f, [&promptBox](float a) { promptBox.SetAlpha(a); }).OnComplete([&panel, &promptBox] {
+        tween::Value(panel, 0.f, 1.f, 0.25f, [&promptBox](float a) {
+            promptBox.SetAlpha(a);
+        }).OnComplete([&panel, &promptBox] {
             tween::Value(panel, 1.f, 0.45f, 0.8f, [&promptBox](float a) { promptBox.SetAlpha(a); })
                 .SetEase(Ease::InOutSine)
                 .SetLoops(Tween::kForever, LoopType::Yoyo);
@@ -184,14 +187,15 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
     });
     panel.Listen(panel.Effects.PanelHide, [] { PlaySound("ui.pop"); });
 
-    panel.Keep(PressTargets::Current().OnCollect.Subscribe([&panel, &frame, &text, &prompt](std::vector<PressTarget>& targets) {
-        if (!panel.Object().IsActiveInHierarchy())
-            return;
-        Ui::Current().RefreshLayout();
-        targets.push_back({"finale.text", ScreenCenterOf(frame.GetBox()), text.Text(), false});
-        if (panel.IsWaitingToClose())
-            targets.push_back({"finale.continue", ScreenCenterOf(prompt.GetBox()), prompt.Text(), true});
-    }));
+    panel.Keep(PressTargets::Current().OnCollect.Subscribe(
+        [&panel, &frame, &text, &prompt](std::vector<PressTarget>& targets) {
+            if (!panel.Object().IsActiveInHierarchy())
+                return;
+            Ui::Current().RefreshLayout();
+            targets.push_back({"finale.text", ScreenCenterOf(frame.GetBox()), text.Text(), false});
+            if (panel.IsWaitingToClose())
+                targets.push_back({"finale.continue", ScreenCenterOf(prompt.GetBox()), prompt.Text(), true});
+        }));
     return panel;
 }
 
@@ -224,10 +228,10 @@ EndMachineReel& BuildReel(ui::Box& screen, float x) {
     const FinaleLooks& looks = Looks();
     std::array<ui::Image*, 3> cells{};
     for (int index = 0; index < 3; ++index) {
-        const Sprite art = looks.RandomSymbols.empty()
-                               ? Sprite()
-                               : Sprite(std::string(looks.RandomSymbols[(index + static_cast<int>(x)) %
-                                                                        looks.RandomSymbols.size()]));
+        const Sprite art =
+            looks.RandomSymbols.empty()
+                ? Sprite()
+                : Sprite(std::string(looks.RandomSymbols[(index + static_cast<int>(x)) % looks.RandomSymbols.size()]));
         ui::Image& cell = ui::AddImage(strip, art, {kSymbolPitch, kSymbolPitch}, "Cell");
         cell.PreserveAspect = true;
         cell.BlocksPointer = false;
@@ -269,7 +273,8 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
 
     EndGameMachineParts parts;
     for (int index = 0; index < 3; ++index)
-        parts.Reels[static_cast<std::size_t>(index)] = &BuildReel(picture, (static_cast<float>(index) - 1.f) * kReelGap);
+        parts.Reels[static_cast<std::size_t>(index)] =
+            &BuildReel(picture, (static_cast<float>(index) - 1.f) * kReelGap);
     parts.TvClose = &root.Add<TvCloseHandler>(tv);
     parts.TvClose->TvCloseDuration = looks.TvCloseDuration;
 
@@ -353,8 +358,7 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
             if (!reel->Object().IsActiveInHierarchy())
                 continue;
             Ui::Current().RefreshLayout();
-            targets.push_back({fmt::format("finale.reel.{}", index),
-                               ScreenCenterOf(ui::Box::Of(reel->Object())),
+            targets.push_back({fmt::format("finale.reel.{}", index), ScreenCenterOf(ui::Box::Of(reel->Object())),
                                reel->IsSpinning() ? std::string() : std::string(reel->MainSymbol().Address()), false});
         }
     }));

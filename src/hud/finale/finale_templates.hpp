@@ -36,8 +36,8 @@ struct FinaleLooks {
     VELMORA_RECORD(GlyphsPerSecond, ButtonShowDelay, PanelAppearDelay, AllowedSkipTimeDelay, ReelShowDelays,
                    BadEndingEyeShutDuration, GoodEndingEyeShutDuration, GoodEndingEyeShutDelay, CreditsShowDelay,
                    TvCloseDuration, SymbolAppearSoundDelay, RandomSymbols, SymbolsToShow, BadEndingPageSeconds,
-                   LastMessageFadeDelay, LastMessageFadeDuration, CreditsScrollPixelsPerSecond,
-                   CreditsScrollStartDelay, CreditsDestroyDelay, CreditsSkipHoldTime, MachineMusic, CreditsMusic)
+                   LastMessageFadeDelay, LastMessageFadeDuration, CreditsScrollPixelsPerSecond, CreditsScrollStartDelay,
+                   CreditsDestroyDelay, CreditsSkipHoldTime, MachineMusic, CreditsMusic)
     void Validate(const DataNode& node) const;
 };
 

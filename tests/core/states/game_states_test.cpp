@@ -273,13 +273,13 @@ struct PanelTemplates {
                                                return panel;
                                            });
         // The machine's own screen, counted.
-        Assets::Current().RegisterTemplate(std::string(EndGameMachineState::kPanelAddress),
-                                           [this, machine = Assets::Current().Template(
-                                                      EndGameMachineState::kPanelAddress)](SceneObject& parent)
-                                               -> SceneObject& {
-                                               ++made;
-                                               return machine(parent);
-                                           });
+        Assets::Current().RegisterTemplate(
+            std::string(EndGameMachineState::kPanelAddress),
+            [this, machine = Assets::Current().Template(EndGameMachineState::kPanelAddress)](
+                SceneObject& parent) -> SceneObject& {
+                ++made;
+                return machine(parent);
+            });
     }
     int made = 0;
 };
@@ -326,8 +326,8 @@ TEST_F(GameStatesTest, APanelDueAfterItsStateWasLeftIsNeverMade) {
     const auto machineState = std::make_shared<EndGameMachineState>();
     states.ChangeState(machineState);
     ASSERT_TRUE(RunUntil([] { return FindInScene<EndGameMachineManager>() != nullptr; }, 2.f));
-    const Subscription told =
-        FindInScene<EndGameMachineManager>()->Effects.EndGameMachineDeactivated.Subscribe([&deactivated] { ++deactivated; });
+    const Subscription told = FindInScene<EndGameMachineManager>()->Effects.EndGameMachineDeactivated.Subscribe(
+        [&deactivated] { ++deactivated; });
     Leave();
     states.ChangeState(machineState);
     Step(5);
