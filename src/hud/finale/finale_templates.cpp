@@ -129,7 +129,9 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
     TextStyle speakerStyle = Styled("caption", 30.f, Palette(shouts ? "red" : "pink"));
     speakerStyle.Face = FontFace::Bold;
     speaker.SetStyle(speakerStyle);
-    speaker.GetBox().Place(ui::kTopLeft, {kPanelInset, 22.f}, {kPanelSize.x - 2.f * kPanelInset, 40.f});
+    speaker.GetBox()
+        .FitContent(false, false)
+        .Place(ui::kTopLeft, {kPanelInset, 22.f}, {kPanelSize.x - 2.f * kPanelInset, 40.f});
 
     ui::Label& text = ui::AddLabel(frame, std::move(textKey));
     TextStyle textStyle = Styled("body", shouts ? 38.f : 36.f, Palette("cream"));
@@ -139,15 +141,16 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
         textStyle.Fill = Palette("gold");
     }
     text.SetStyle(textStyle);
-    text.GetBox().Place(ui::kTopLeft, {kPanelInset, 66.f},
-                        {kPanelSize.x - 2.f * kPanelInset, kPanelSize.y - 66.f - 46.f});
+    text.GetBox()
+        .FitContent(false, false)
+        .Place(ui::kTopLeft, {kPanelInset, 66.f}, {kPanelSize.x - 2.f * kPanelInset, kPanelSize.y - 66.f - 46.f});
 
     ui::Label& prompt = ui::AddLabel(frame, "Story.Continue", "caption");
     TextStyle promptStyle = Styled("caption", 26.f, Palette("cyan"), TextAlign::Right);
     promptStyle.Face = FontFace::Bold;
     promptStyle.Wrap = false;
     prompt.SetStyle(promptStyle);
-    prompt.GetBox().Place(ui::kBottomRight, {-kPanelInset, -14.f}, {600.f, 36.f});
+    prompt.GetBox().FitContent(false, false).Place(ui::kBottomRight, {-kPanelInset, -14.f}, {600.f, 36.f});
     prompt.GetBox().SetAlpha(0.f);
 
     TutorialTypewriter& typewriter = text.Object().Add<TutorialTypewriter>(text, looks.GlyphsPerSecond);
@@ -219,7 +222,8 @@ Button& AddMachineButton(ui::Parent parent, std::string id, std::string labelKey
     return button;
 }
 
-EndMachineReel& BuildReel(ui::Box& screen, float x) {
+EndMachineReel& BuildReel(ui::Box& screen, int reelIndex) {
+    const float x = (static_cast<float>(reelIndex) - 1.f) * kReelGap;
     ui::Image& reel = ui::AddImage(screen, Sprite("finale/reel"), kReelSize, "Reel");
     reel.BlocksPointer = false;
     reel.GetBox().Place(ui::kCenter, {x, 0.f}, kReelSize).SetClipsChildren(true);
@@ -384,7 +388,7 @@ SceneObject& BuildEndingPage(SceneObject& parent, std::string name, std::string_
     ui::Image& cover = AddCover(canvas, art);
 
     ui::Label& title = AddTitle(canvas, std::move(titleKey), Palette(good ? "gold" : "pink"), 96.f);
-    title.GetBox().Place(ui::kTop, {0.f, 36.f}, {1400.f, 130.f});
+    title.GetBox().FitContent(false, false).Place(ui::kTop, {0.f, 36.f}, {1400.f, 130.f});
 
     ui::Image& frame = ui::AddPanel(canvas, "panel", "Words");
     frame.BlocksPointer = false;
@@ -395,7 +399,7 @@ SceneObject& BuildEndingPage(SceneObject& parent, std::string name, std::string_
     style.LineSpacing = 1.1f;
     style.Shadow = Palette("ink").WithAlpha(0.8f);
     text.SetStyle(style);
-    text.GetBox().Stretch(ui::Insets::Symmetric(kPanelInset, 28.f));
+    text.GetBox().FitContent(false, false).Stretch(ui::Insets::Symmetric(kPanelInset, 28.f));
 
     EndingAnimPanel& page = root.Add<EndingAnimPanel>();
     page.PanelDuration = looks.BadEndingPageSeconds;
@@ -464,7 +468,7 @@ SceneObject& BuildCredits(SceneObject& parent) {
     // The list rises from below the screen and ends with its last words in the middle.
     ui::AddBox(column, "Lead").SetSize({10.f, 1100.f});
     ui::Label& title = AddTitle(column, "Credits.Title", Palette("gold"), 120.f);
-    title.GetBox().SetSize({10.f, 170.f});
+    title.GetBox().FitContent(false, false).SetSize({10.f, 170.f});
     ui::AddBox(column, "Gap").SetSize({10.f, 80.f});
     AddCreditsSection(column, "Credits.Game.Heading", "Credits.Game.Names");
     AddCreditsSection(column, "Credits.Cast.Heading", "Credits.Cast.Names");
@@ -485,7 +489,7 @@ SceneObject& BuildCredits(SceneObject& parent) {
     TextStyle hintStyle = Styled("caption", 28.f, Palette("lavender"), TextAlign::Right);
     hintStyle.Wrap = false;
     hint.SetStyle(hintStyle);
-    hint.GetBox().Place(ui::kRight, {-104.f, 0.f}, {300.f, 40.f});
+    hint.GetBox().FitContent(false, false).Place(ui::kRight, {-104.f, 0.f}, {300.f, 40.f});
     ui::Image& ring = ui::AddImage(track, Sprite("finale/skip_ring"), {88.f, 88.f}, "Ring");
     ring.BlocksPointer = false;
     ring.Fill = ui::FillMethod::Radial;
