@@ -277,8 +277,7 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
 
     EndGameMachineParts parts;
     for (int index = 0; index < 3; ++index)
-        parts.Reels[static_cast<std::size_t>(index)] =
-            &BuildReel(picture, (static_cast<float>(index) - 1.f) * kReelGap);
+        parts.Reels[static_cast<std::size_t>(index)] = &BuildReel(picture, index);
     parts.TvClose = &root.Add<TvCloseHandler>(tv);
     parts.TvClose->TvCloseDuration = looks.TvCloseDuration;
 
