@@ -464,8 +464,8 @@ SceneObject& BuildCredits(SceneObject& parent) {
     scroll.ShowsScrollbar = false;
     ui::Layout& column = ui::AddColumn(scroll, 14.f, ui::Insets::Symmetric(200.f, 0.f));
     column.SetCrossAlign(ui::Align::Stretch);
-    // The list rises from below the screen and ends with its last words in the middle.
-    ui::AddBox(column, "Lead").SetSize({10.f, 1100.f});
+    // The title stands low on the screen at first, and the list ends with its last words in the middle.
+    ui::AddBox(column, "Lead").SetSize({10.f, 760.f});
     ui::Label& title = AddTitle(column, "Credits.Title", Palette("gold"), 120.f);
     title.GetBox().FitContent(false, false).SetSize({10.f, 170.f});
     ui::AddBox(column, "Gap").SetSize({10.f, 80.f});
