@@ -30,6 +30,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "menus/vote/community_vote_manager.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
@@ -69,7 +70,7 @@ Task<> InitializeSideBySide() {
 
     // JOIN StoryManager
 
-    // JOIN CommunityVoteManager
+    tasks.push_back(CommunityVoteManager::Instance().Initialize());
 
     return WhenAll(std::move(tasks));
 }
