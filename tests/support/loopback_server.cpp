@@ -82,9 +82,14 @@ void LoopbackServer::Serve() {
         const int connection = accept(_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        Handle(connection);
-        close(connection);
+        // One thread for each, so that a connection left hanging holds up none of the later ones.
+        _connections.emplace_back([this, connection] {
+            Handle(connection);
+            close(connection);
+        });
     }
+    for (std::thread& each : _connections)
+        each.join();
 }
 
 void LoopbackServer::Handle(int connection) {

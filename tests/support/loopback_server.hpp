@@ -52,6 +52,7 @@ private:
     std::string _reason = "OK";
     std::string _body;
     std::vector<Request> _requests;
+    std::vector<std::thread> _connections;
     std::thread _thread;
 };
 

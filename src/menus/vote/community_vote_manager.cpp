@@ -28,7 +28,8 @@ void Fail(std::string_view message) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // 1234567 as "1,234,567".
@@ -95,7 +96,8 @@ void PlayerVoteData::AddVote(std::string sessionId, std::string optionId) {
 }
 
 bool PlayerVoteData::HasVoted(std::string_view sessionId) const {
-    return std::ranges::any_of(voteEntries, [sessionId](const VoteEntry& entry) { return entry.sessionId == sessionId; });
+    return std::ranges::any_of(voteEntries,
+                               [sessionId](const VoteEntry& entry) { return entry.sessionId == sessionId; });
 }
 
 std::optional<std::string> PlayerVoteData::GetVotedOption(std::string_view sessionId) const {
@@ -348,11 +350,12 @@ Task<bool> CommunityVoteManager::SubmitVoteToBackendAsync(std::string optionId) 
         if (url.find("formResponse") == std::string::npos)
             Warn("Form URL should end with '/formResponse' for programmatic submission. Attempting anyway...");
 
-        const std::unique_ptr<WebRequest> request = WebRequest::PostForm(url, {
-                                                                                  {voteConfig.steamIdFieldId, _cachedPlayerId},
-                                                                                  {voteConfig.sessionIdFieldId, voteConfig.sessionId},
-                                                                                  {voteConfig.voteChoiceFieldId, optionId},
-                                                                              });
+        const std::unique_ptr<WebRequest> request =
+            WebRequest::PostForm(url, {
+                                          {voteConfig.steamIdFieldId, _cachedPlayerId},
+                                          {voteConfig.sessionIdFieldId, voteConfig.sessionId},
+                                          {voteConfig.voteChoiceFieldId, optionId},
+                                      });
         if (!co_await WaitForRequest(request.get())) {
             Fail("Request timeout.");
             co_return false;
