@@ -19,6 +19,7 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/cosmetics/skin_customize_popup.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
+#include "menus/help_us/help_us_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 
@@ -48,6 +49,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.AddChild("GameModeSelectionPopup").Add<GameModeSelectionPopup>();
     popups.AddChild("PausePopup").Add<PausePopup>();
     popups.AddChild("SkinCustomizePopup").Add<SkinCustomizePopup>();
+    popups.AddChild("HelpUsPopup").Add<HelpUsPopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

@@ -6,6 +6,7 @@
 #include "core/states/game_states.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/ui.hpp"
+#include "menus/help_us/help_us_popup.hpp"
 #include "menus/title/title_screen.hpp"
 
 namespace velmora {
@@ -33,7 +34,8 @@ void MainMenuPopup::OnInit() {
     // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
     // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
     // JOIN JukeBoxPopup: a jukebox button pushing JukeBoxPopup.
-    // JOIN HelpUsPopup: a community button opening the shared chat invite link.
+    if (ui::Button* community = AddCommunityButton(row.Object(), "menu.community", "button.secondary"))
+        community->GetBox().SetSize({390.f, 112.f});
 }
 
 void MainMenuPopup::OnOpen() {

@@ -14,6 +14,7 @@
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
+#include "menus/help_us/help_us_popup.hpp"
 
 namespace velmora {
 namespace {
@@ -79,7 +80,8 @@ void PausePopup::OnInit() {
     Listen(add("pause.reset", "Pause.Reset", "button.secondary").OnClick, [this] { OnResetProgressButtonClicked(); });
     Listen(add("pause.quit", "Pause.Quit", "button.danger").OnClick, [this] { OnQuitClicked(); });
     // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
-    // JOIN HelpUsPopup: a community button opening the shared chat invite link.
+    if (ui::Button* community = AddCommunityButton(column.Object(), "pause.community", "button.secondary"))
+        community->GetBox().SetSize(kButtonSize);
 
     ui::Label& note = ui::AddLabel(frame, "Pause.Saved", "heading");
     TextStyle noteStyle = note.Style();
