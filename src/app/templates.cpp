@@ -14,6 +14,7 @@
 #include "floor/workshop/tilemap_editor_panel.hpp"
 #include "floor/workshop/workshop_hub_panel.hpp"
 #include "hud/finale/finale_templates.hpp"
+#include "hud/story/story_templates.hpp"
 #include "hud/tutorial/tutorial_templates.hpp"
 
 namespace velmora {
@@ -35,6 +36,7 @@ void RegisterTemplates(Assets& assets) {
     RegisterSpecialCharacterTemplates(assets);
     RegisterTutorialTemplates(assets);
     RegisterFinaleTemplates(assets);
+    RegisterStoryTemplates(assets);
 }
 
 } // namespace velmora

@@ -25,6 +25,7 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "hud/story/story_manager.hpp"
+#include "hud/story/story_panel.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
@@ -219,6 +220,15 @@ void WriteState(JsonWriter& state) {
     if (const RebootManager* reboot = RebootManager::TryInstance()) {
         state.Member("nodes", reboot->GetUnlockedPrestigeSkillIDs().size());
         state.Member("tree", !reboot->IsPanelActive() ? "closed" : reboot->IsPreviewing() ? "preview" : "reboot");
+    }
+    // The story page on screen ("none" between pages), what a press on it would do, how many wait behind it, and
+    // how many have been read.
+    if (const StoryManager* story = StoryManager::TryInstance()) {
+        const StoryPanelController* page = story->ActivePanel();
+        state.Member("story", page ? EnumName(page->PanelType()) : "none");
+        state.Member("story_step", page ? EnumName(page->CurrentStep()) : "none");
+        state.Member("story_queue", story->QueuedPanels().size());
+        state.Member("story_read", story->ProgressData().StoryPanelStatus.size());
     }
     if (const CurrencyManager* wallet = CurrencyManager::TryInstance()) {
         state.Member("gold_keep", wallet->PrestigeKeepPercentages().ValueOr(CoinType::Gold));

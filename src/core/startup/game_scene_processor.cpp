@@ -29,6 +29,7 @@
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "hud/story/story_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "menus/vote/community_vote_manager.hpp"
 #include "progression/achievements/achievements_manager.hpp"
@@ -68,7 +69,7 @@ Task<> InitializeSideBySide() {
 
     tasks.push_back(CoinsManager::Instance().Initialize());
 
-    // JOIN StoryManager
+    tasks.push_back(StoryManager::Instance().Initialize());
 
     tasks.push_back(CommunityVoteManager::Instance().Initialize());
 

@@ -5,11 +5,13 @@
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/assets/assets.hpp"
 
 #include <deque>
 
 namespace velmora {
 
+class DataNode;
 class IVelmState;
 class StoryPanelController;
 
@@ -34,23 +36,56 @@ struct StoryProgressData {
     VELMORA_RECORD(IsEndGameMachineActive, StoryPanelStatus)
 };
 
+// One page of the story: how many bought skill nodes make it due, and what it shows.
+struct StoryPanelEntry {
+    StoryPanelType Panel = StoryPanelType::None;
+    int Nodes = 0;
+    SpriteRef Art;
+    StringRef Title;
+    StringRef Text;
+    // The page where the night starts to come apart shudders as it appears.
+    bool Glitch = false;
+    VELMORA_RECORD(Panel, Nodes, Art, Title, Text, Glitch)
+};
+
+struct StorySettings {
+    float GlyphsPerSecond = 40.f;
+    float AppearDelay = 0.2f;
+    float InitialDelayForTextInput = 0.5f;
+    float AllowedSkipTimeDelay = 1.5f;
+    // In the order they are checked, which is the order they are read in.
+    std::vector<StoryPanelEntry> Panels;
+    VELMORA_RECORD(GlyphsPerSecond, AppearDelay, InitialDelayForTextInput, AllowedSkipTimeDelay, Panels)
+    void Validate(const DataNode& node) const;
+};
+
 class StoryManager : public ManagerSingleton<StoryManager>,
                      public IAsyncInitializable,
                      public IDataEntity,
                      public IRebootListener,
                      public IResettableEntity {
 public:
-    using ManagerSingleton::ManagerSingleton;
+    explicit StoryManager(SceneObject& object);
 
     Task<> Initialize() override;
 
     const StoryProgressData& ProgressData() const { return _progress; }
+    void SetProgressData(StoryProgressData progress) { _progress = std::move(progress); }
     bool IsEndGameMachineActive() const { return _progress.IsEndGameMachineActive; }
+    // Does not save by itself; the next save takes it along.
     void SetEndGameMachineActive(bool isActive);
+    bool IsPanelSeen(StoryPanelType type) const;
 
     // Ends once the panel is shown or queued, not when it closes.
     Task<> ShowStoryPanel(StoryPanelType type);
+    // The panel closes itself through this once the player has read it.
     void DisposeStoryPanel(StoryPanelType type);
+
+    StoryPanelController* ActivePanel() const;
+    // Loaded and waiting behind the shown one, in order.
+    std::vector<StoryPanelType> QueuedPanels() const;
+    // The thresholds as loaded; tests may replace them.
+    std::vector<StoryPanelEntry>& RebootNodeBasedStoryPanels() { return _rebootNodeBasedStoryPanels; }
 
     void OnRebootReset() override;
     void ResetEntity() override;
@@ -62,15 +97,30 @@ public:
     void RestoreStateFromJson(std::string_view jsonPayload) override;
 
     Event<bool> OnEndGameMachineActiveChanged;
+    // A panel that asks for it has just been shown.
     Event<> OnStoryGlitch;
 
 private:
     Task<> ShowDuePanels();
-    void ShowFrontPanel();
+    Task<> ShowStoryPanelAsync(StoryPanelType type);
+    void ShowPanelNow(StoryPanelController& panel);
+    void AdvanceQueue();
+    void ReleaseAndDestroyPanel(StoryPanelController* panel);
+    SceneObject& StoryPanelParent();
+
+    struct LoadedPanel {
+        Handle<StoryPanelController> panel;
+        std::string address;
+    };
 
     StoryProgressData _progress;
-    // The front one is on screen and the others wait their turn.
-    std::deque<Handle<StoryPanelController>> _panels;
+    std::vector<StoryPanelEntry> _rebootNodeBasedStoryPanels;
+    Handle<SceneObject> _storyPanelParent;
+    Handle<StoryPanelController> _activePanel;
+    std::deque<Handle<StoryPanelController>> _panelQueue;
+    // The address load behind each created panel, released when the panel goes.
+    std::vector<LoadedPanel> _panelHandleMap;
+    // The state to return to once the last panel closes.
     std::shared_ptr<IVelmState> _recentState;
 };
 
