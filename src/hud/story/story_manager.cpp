@@ -159,9 +159,12 @@ void StoryManager::DisposeStoryPanel(StoryPanelType type) {
     }
     found->Hide();
     ReleaseAndDestroyPanel(found);
+    // A queued page closed early leaves the one on screen where it is.
+    if (_activePanel)
+        return;
     if (!_panelQueue.empty())
         return AdvanceQueue();
-    if (!_activePanel && _recentState)
+    if (_recentState)
         StateManager::Instance().ChangeState(std::exchange(_recentState, nullptr));
 }
 
