@@ -43,6 +43,7 @@ Task<> StoryPanelController::ShowRoutine() {
         co_await AsyncWaitHelper::WaitForSeconds(InitialDelayForTextInput);
         _step = Step::WaitingToBegin;
         _showTextHandler = UiClick().OnPerformed.Subscribe([this] { ShowTextPanel(); });
+        Effects.AwaitingFirstPress();
     } catch (const std::exception& error) {
         VLog::LogError(fmt::format("Error in Show: {}", error.what()));
     }

@@ -19,6 +19,8 @@ class Label;
 // What a panel's look does at each step; it carries sound and motion, never logic.
 struct StoryPanelEffects {
     Event<> PanelShow;
+    // The first press would now begin the text.
+    Event<> AwaitingFirstPress;
     Event<> PanelHide;
     Event<> TextPanelStart;
     Event<> TextShownFully;

@@ -123,7 +123,19 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     text.SetStyle(PageText(theme));
     text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {kTextInset, kPlaqueSize.y * 0.45f + 10.f}, textSize);
 
-    ui::Label& prompt = ui::AddLabel(textPanel, "Story.Begin", "caption");
+    // Until the first press the page is all picture, and the empty page below asks for that press in its middle.
+    ui::Label& begin = ui::AddLabel(textPanel, "Story.Begin", "heading");
+    TextStyle beginStyle = begin.Style();
+    beginStyle.Size = 46.f;
+    beginStyle.Fill = theme.GetColor("cyan");
+    beginStyle.Align = TextAlign::Center;
+    beginStyle.VerticalAlign = TextVerticalAlign::Middle;
+    beginStyle.Wrap = false;
+    begin.SetStyle(beginStyle);
+    begin.GetBox().FitContent(false, false).Place(ui::kCenter, {0.f, 18.f}, {textSize.x, 80.f});
+    begin.GetBox().SetAlpha(0.f);
+
+    ui::Label& prompt = ui::AddLabel(textPanel, "Story.Continue", "caption");
     TextStyle promptStyle = prompt.Style();
     promptStyle.Face = FontFace::Bold;
     promptStyle.Fill = theme.GetColor("cyan");
@@ -146,7 +158,6 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     // The look: the page turns in, the picture drifts, the keys clack, the prompt breathes when a press would act.
     SceneObject& pageObject = page.Object();
     SceneObject& pictureObject = picture.Object();
-    ui::Box& promptBox = prompt.GetBox();
     panel.Listen(panel.Effects.PanelShow, [&panel, &dim, &pageObject, &pictureObject] {
         PlaySound("story.page");
         pageObject.SetLocalScale(0.9f);
@@ -163,28 +174,18 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
         tween::Scale(pictureObject, kDrift, kDriftSeconds).SetEase(Ease::InOutSine);
     });
     // The prompt waits for the first press a moment after the page shows.
-    panel.Listen(panel.Effects.PanelShow, [&panel, &prompt] {
-        tween::DelayedCall(prompt, panel.InitialDelayForTextInput, [&panel, &prompt] {
-            if (panel.CurrentStep() != StoryPanelController::Step::WaitingToBegin)
-                return;
-            prompt.SetKey("Story.Begin");
-            Breathe(prompt);
-        });
-    });
-    panel.Listen(panel.Effects.TextPanelStart, [&prompt, &promptBox] {
+    panel.Listen(panel.Effects.AwaitingFirstPress, [&begin] { Breathe(begin); });
+    panel.Listen(panel.Effects.TextPanelStart, [&begin] {
         PlaySound("ui.tick");
-        tween::KillAll(prompt);
-        promptBox.SetAlpha(0.f);
+        tween::KillAll(begin);
+        begin.GetBox().SetAlpha(0.f);
     });
     panel.Listen(typewriter.OnGlyphShown, [](int shown) {
         if (shown % kGlyphsPerClack == 0)
             PlaySound("story.typewriter");
     });
     panel.Listen(panel.Effects.TextSkipped, [] { PlaySound("ui.whoosh"); });
-    panel.Listen(panel.Effects.TextShownFully, [&prompt] {
-        prompt.SetKey("Story.Continue");
-        Breathe(prompt);
-    });
+    panel.Listen(panel.Effects.TextShownFully, [&prompt] { Breathe(prompt); });
     panel.Listen(panel.Effects.PanelHide, [] { PlaySound("story.page"); });
 
     // The night slips: the picture jolts sideways in short stutters while the glitch hums.
@@ -205,7 +206,7 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
 
     // Scripts find the page by its title, and the prompt whenever a press would act.
     panel.Keep(PressTargets::Current().OnCollect.Subscribe(
-        [&panel, &frame, &title, &text, &promptBox, &prompt](std::vector<PressTarget>& targets) {
+        [&panel, &frame, &title, &text, &begin, &prompt](std::vector<PressTarget>& targets) {
             if (!panel.Object().IsActiveInHierarchy())
                 return;
             Ui::Current().RefreshLayout();
@@ -213,8 +214,10 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
             targets.push_back({"story.text", ScreenCenterOf(text.GetBox()), text.Text(), false});
             using Step = StoryPanelController::Step;
             const Step step = panel.CurrentStep();
-            if (step == Step::WaitingToBegin || step == Step::Skippable || step == Step::Complete)
-                targets.push_back({"story.continue", ScreenCenterOf(promptBox),
+            if (step == Step::WaitingToBegin)
+                targets.push_back({"story.continue", ScreenCenterOf(begin.GetBox()), begin.Text(), true});
+            else if (step == Step::Skippable || step == Step::Complete)
+                targets.push_back({"story.continue", ScreenCenterOf(prompt.GetBox()),
                                    step == Step::Skippable ? std::string() : prompt.Text(), true});
         }));
     return root;
