@@ -11,8 +11,8 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kFrameSize{1240.f, 820.f};
-constexpr Vec2 kButtonSize{440.f, 120.f};
+constexpr Vec2 kFrameSize{1320.f, 820.f};
+constexpr Vec2 kButtonSize{420.f, 116.f};
 
 bool OpenLink(const std::string& url) {
     if (!IsWebAddress(url))
@@ -62,13 +62,14 @@ void HelpUsPopup::OnInit() {
     TextStyle titleStyle = title.Style();
     titleStyle.Align = TextAlign::Center;
     title.SetStyle(titleStyle);
-    title.GetBox().SetSize({kFrameSize.x - 160.f, 0.f});
+    title.GetBox().SetSize({kFrameSize.x - 160.f, 0.f}).FitContent(false, true);
 
     ui::Label& body = ui::AddLabel(column, "HelpUs.Body", "body");
     TextStyle bodyStyle = body.Style();
     bodyStyle.Align = TextAlign::Center;
+    bodyStyle.Wrap = true;
     body.SetStyle(bodyStyle);
-    body.GetBox().SetSize({kFrameSize.x - 180.f, 0.f});
+    body.GetBox().SetSize({kFrameSize.x - 200.f, 0.f}).FitContent(false, true);
 
     ui::Layout& row = ui::AddRow(column, 26.f);
     row.SetCrossAlign(ui::Align::Center);
@@ -85,7 +86,7 @@ void HelpUsPopup::OnInit() {
         Listen(_discordButton->OnClick, [this] { DiscordJoin(); });
     }
     _closeButton = &ui::AddButton(row, "help.close", "HelpUs.Close", "button.secondary");
-    _closeButton->GetBox().SetSize({300.f, kButtonSize.y});
+    _closeButton->GetBox().SetSize({260.f, kButtonSize.y});
     Listen(_closeButton->OnClick, [this] { ClosePopup(); });
 }
 

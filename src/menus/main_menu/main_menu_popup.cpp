@@ -34,8 +34,9 @@ void MainMenuPopup::OnInit() {
     // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
     // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
     // JOIN JukeBoxPopup: a jukebox button pushing JukeBoxPopup.
-    if (ui::Button* community = AddCommunityButton(row.Object(), "menu.community", "button.secondary"))
-        community->GetBox().SetSize({390.f, 112.f});
+    // In the corner, so that the doors' row keeps its three buttons.
+    if (ui::Button* community = AddCommunityButton(_title->Object(), "menu.community", "button.secondary"))
+        community->GetBox().Place(ui::kTopRight, {-40.f, 40.f}, {420.f, 100.f});
 }
 
 void MainMenuPopup::OnOpen() {

@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kHubSize{1400.f, 880.f};
+constexpr Vec2 kHubSize{1400.f, 960.f};
 constexpr Vec2 kCardSize{240.f, 270.f};
 constexpr Vec2 kFillSize{196.f, 34.f};
 constexpr std::string_view kCardSkin = "button.secondary";
@@ -23,7 +23,7 @@ ui::Label& CenteredLabel(ui::Parent parent, std::string key, std::string_view ro
     TextStyle style = label.Style();
     style.Align = TextAlign::Center;
     label.SetStyle(style);
-    label.GetBox().SetSize({width, 0.f});
+    label.GetBox().SetSize({width, 0.f}).FitContent(false, true);
     return label;
 }
 
@@ -205,14 +205,14 @@ VoteHubView& BuildVoteHubView(SceneObject& parent) {
     options.SetCrossAlign(ui::Align::Center);
 
     ui::Image& inset = ui::AddPanel(column, "panel.inset", "ResultPanel");
-    inset.GetBox().SetSize({kHubSize.x - 140.f, 250.f});
+    inset.GetBox().SetSize({kHubSize.x - 140.f, 290.f});
     ui::Label& result = ui::AddText(inset, "", "body");
     TextStyle resultStyle = result.Style();
     resultStyle.Size = 30.f;
-    resultStyle.MinSize = 20.f;
+    resultStyle.MinSize = 18.f;
     resultStyle.Align = TextAlign::Center;
     result.SetStyle(resultStyle);
-    result.GetBox().Place(ui::kCenter, {}, {kHubSize.x - 190.f, 220.f}).FitContent(false, false);
+    result.GetBox().Place(ui::kCenter, {}, {kHubSize.x - 190.f, 260.f}).FitContent(false, false);
 
     VoteHubView& view = panel.Object().Add<VoteHubView>(result, hint, options, BuildVoteButton);
     panel.Object().SetActive(false);
