@@ -256,6 +256,16 @@ TEST_F(CommunityVoteTest, WhileTheSessionRunsTheMessageCountsDownAndNothingIsFet
     EXPECT_EQ(Votes().GetVoteResultMessage(), "Next on the floor\nVoting has ended.");
 }
 
+TEST_F(CommunityVoteTest, ASaveWithoutItsVoteListRestoresAnEmptyOne) {
+    Data.Write("local/CommunityVote.json",
+               R"({"CommunityVoteManager:0":{"VoteData":{"voteEntries":null,"lastVoteTime":""}}})");
+    const LogCapture log;
+    Start();
+    EXPECT_TRUE(log.Contains("[CommunityVoteManager] Loaded player vote data with 0 previous votes."));
+    EXPECT_TRUE(Votes().CanVote());
+    EXPECT_EQ(Await(Votes().SubmitVoteAsync("vip")), VoteResult::Success);
+}
+
 TEST(CommunityVoteText, TimeLeftReadsInItsLargestUnit) {
     const std::vector<std::pair<std::int64_t, std::string_view>> cases{
         {-1, "Expired"},      {0, "Less than 1 minute"},  {59, "Less than 1 minute"},
