@@ -18,8 +18,10 @@
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "hud/cosmetics/skin_customize_popup.hpp"
+#include "hud/vip_tokens/vip_token_status_popup.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/help_us/help_us_popup.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 
@@ -50,6 +52,8 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.AddChild("PausePopup").Add<PausePopup>();
     popups.AddChild("SkinCustomizePopup").Add<SkinCustomizePopup>();
     popups.AddChild("HelpUsPopup").Add<HelpUsPopup>();
+    popups.AddChild("JukeBoxPopup").Add<JukeBoxPopup>();
+    popups.AddChild("VipTokenStatusPopup").Add<VipTokenStatusPopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

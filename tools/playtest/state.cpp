@@ -2,6 +2,8 @@
 
 #include "characters/gamblers/gambler_manager.hpp"
 #include "characters/special/special_character_manager.hpp"
+#include "core/popups/popup_manager.hpp"
+#include "core/sound/sound_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
@@ -26,6 +28,7 @@
 #include "hud/side_hub/side_hub.hpp"
 #include "hud/story/story_manager.hpp"
 #include "hud/story/story_panel.hpp"
+#include "hud/vip_tokens/vip_token_status_popup.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
@@ -257,6 +260,17 @@ void WriteState(JsonWriter& state) {
         state.Member("walk_aways", machine->WalkAwayTryCount());
     if (const CreditsHandler* credits = Scene::Current().Root().GetInChildren<CreditsHandler>())
         state.Member("credits", credits->HasEnded() ? -1.f : credits->NormalizedPosition());
+    // The jukebox: the song it marks, the one that sounds, and shuffle; the VIP-token popup's shown rows.
+    if (SoundManager* sound = SoundManager::TryInstance()) {
+        state.Member("song", sound->GetCurrentMusicIndex());
+        state.Member("song_playing", sound->GetMusicController().GetCurrentIndex());
+        state.Member("shuffle", sound->GetShufflePreference());
+    }
+    if (const PopupManager* popups = PopupManager::TryInstance(); popups && popups->IsInitialized())
+        if (const VipTokenStatusPopup* vip = popups->GetPopupBaseBehaviour<VipTokenStatusPopup>())
+            state.Member("vip_rows", std::ranges::count_if(vip->RowPresenters(), [](const auto& row) {
+                             return row->View().IsActive();
+                         }));
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

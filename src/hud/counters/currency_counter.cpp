@@ -1,6 +1,7 @@
 #include "hud/counters/currency_counter.hpp"
 
 #include "core/utility/strings_utility.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"
@@ -9,6 +10,7 @@
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "hud/vip_tokens/vip_token_status_popup.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
@@ -116,6 +118,9 @@ void RamCapacityFieldView::OnInit() {
     const PlateParts parts = BuildPlate(Object(), "hud/vault");
     _plate = parts.Plate;
     _amountText = parts.Amount;
+    ui::Button& button = ui::AddButton(Object(), "hud.vip_tokens", {}, "");
+    button.GetBox().Stretch();
+    _vipButton = button;
 }
 
 void RamCapacityFieldView::SetPlate(std::string_view plateArt) {
@@ -145,6 +150,7 @@ RamCapacityFieldPresenter::RamCapacityFieldPresenter(RamCapacityFieldData data, 
     Listen(wallet.OnVipTokenResourceUpdated, [this](int, Money) { OnVipTokenResourceUpdated(); });
     Listen(ItemsManager::Instance().OnItemsDataChanged, [this] { RefreshVipTokenField(); });
     Listen(RebootManager::Instance().OnRebootTriggered, [this] { RefreshVipTokenField(); });
+    Listen(view.VipButton().OnClick, [this] { OnInteract(); });
 }
 
 void RamCapacityFieldPresenter::RefreshVipTokenField() {
@@ -163,8 +169,7 @@ void RamCapacityFieldPresenter::OnVipTokenResourceUpdated() {
 }
 
 void RamCapacityFieldPresenter::OnInteract() {
-    // JOIN VipTokenStatusPopup: PopupManager::Instance().PushPopup<VipTokenStatusPopup>(true), and make the field a
-    // button once that popup exists.
+    PopupManager::Instance().PushPopup<VipTokenStatusPopup>(true);
 }
 
 void RamCapacityFieldPresenter::SetAmount(Money amount) {

@@ -9,6 +9,7 @@
 namespace velmora {
 
 namespace ui {
+class Button;
 class Image;
 class Label;
 } // namespace ui
@@ -71,6 +72,8 @@ public:
     void UpdateDisplay(const RamCapacityFieldData& data) override;
     void SetPlate(std::string_view plateArt);
     const ui::Label& AmountText() const { return *_amountText; }
+    // Over the whole field: it opens the store of each machine kind.
+    ui::Button& VipButton() const { return *_vipButton; }
 
 protected:
     void OnInit() override;
@@ -78,6 +81,7 @@ protected:
 private:
     Handle<ui::Image> _plate;
     Handle<ui::Label> _amountText;
+    Handle<ui::Button> _vipButton;
     Money _shownAmount = -1;
     Tween _effect;
 };

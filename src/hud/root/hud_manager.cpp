@@ -16,6 +16,7 @@
 #include "hud/root/hud_listeners.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -75,6 +76,7 @@ struct HudManager::Widgets {
     ui::Box& passiveIncomeContainer;
     ui::Button& sidePanelButton;
     ui::Button& pauseMenuButton;
+    ui::Button& jukeboxButton;
     ActiveSkillsHubView& activeSkillsView;
     std::optional<ActiveSkillsHubPresenter> activeSkills;
     std::optional<CurrencyPresenter> gold;
@@ -132,6 +134,7 @@ HudManager::Widgets::Widgets(Base& base)
       passiveIncomeContainer(ui::AddBox(base.bar, "PassiveIncome")),
       sidePanelButton(AddRoundButton(base.bar, "hub.open", "hud/shop", "Hud.Shop")),
       pauseMenuButton(AddRoundButton(base.bar, "hud.pause", "hud/pause", {})),
+      jukeboxButton(AddRoundButton(base.bar, "hud.jukebox", "jukebox/button", {})),
       activeSkillsView(base.bar.Object().AddChild("ActiveSkillsHub").Add<ActiveSkillsHubView>()) {
     const HudConfig& config = HudConfig::Current();
     passiveIncomeContainer.SetAnchor(ui::kTopLeft)
@@ -143,6 +146,10 @@ HudManager::Widgets::Widgets(Base& base)
         .SetAnchor(ui::kTopRight)
         .SetPivot(ui::kTopRight)
         .SetPosition({-config.Margin, config.Margin});
+    jukeboxButton.GetBox()
+        .SetAnchor(ui::kTopRight)
+        .SetPivot(ui::kTopRight)
+        .SetPosition({-config.Margin * 1.5f - config.ButtonSize.x, config.Margin});
     HudBox(activeSkillsView.Object())
         .SetAnchor(ui::kBottomLeft)
         .SetPivot(ui::kBottomLeft)
@@ -174,7 +181,8 @@ HudManager::Widgets& HudManager::Built() {
 
     Listen(widgets.pauseMenuButton.OnClick, [this] { OpenPauseMenu(); });
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
-    // JOIN JukeBoxPopup and LeaderboardPopup: their two HUD buttons come with their popups.
+    Listen(widgets.jukeboxButton.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
+    // JOIN LeaderboardPopup: its HUD button comes with its popup.
 
     InfoTabController& infoTab =
         base.root.Object().AddChild("InfoTab").Add<InfoTabController>(base.bar, base.screenClicks);
@@ -310,7 +318,7 @@ InfoTabController& HudManager::InfoTab() {
 ui::Button* HudManager::HudButton(std::string_view id) const {
     if (!_widgets)
         return nullptr;
-    for (ui::Button* button : {&_widgets->sidePanelButton, &_widgets->pauseMenuButton})
+    for (ui::Button* button : {&_widgets->sidePanelButton, &_widgets->pauseMenuButton, &_widgets->jukeboxButton})
         if (button->Id() == id)
             return button;
     if (_widgets->infoTab && _widgets->infoTab->OpenButton().Id() == id)

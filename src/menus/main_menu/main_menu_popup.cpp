@@ -7,6 +7,7 @@
 #include "engine/ui/build.hpp"
 #include "engine/ui/ui.hpp"
 #include "menus/help_us/help_us_popup.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"
 #include "menus/title/title_screen.hpp"
 
 namespace velmora {
@@ -33,10 +34,21 @@ void MainMenuPopup::OnInit() {
     Listen(quit.OnClick, [this] { OnQuitClicked(); });
     // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
     // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
-    // JOIN JukeBoxPopup: a jukebox button pushing JukeBoxPopup.
     // In the corner, so that the doors' row keeps its three buttons.
     if (ui::Button* community = AddCommunityButton(_title->Object(), "menu.community", "button.secondary"))
         community->GetBox().Place(ui::kTopRight, {-40.f, 40.f}, {420.f, 100.f});
+    ui::Button& jukebox = ui::AddButton(*_title, "menu.jukebox", "Menu.Jukebox", "button.primary");
+    // On the stage beside the doors, clear of the curtains at every shape of screen.
+    jukebox.GetBox().Place(ui::kRight, {-420.f, 130.f}, {150.f, 150.f});
+    ui::Image& jukeboxArt = ui::AddImage(jukebox, "jukebox/button", {84.f, 84.f}, "Icon");
+    jukeboxArt.GetBox().Place(ui::kTop, {0.f, 12.f}, {84.f, 84.f}).SetPivot(ui::kTop);
+    jukeboxArt.BlocksPointer = false;
+    TextStyle jukeboxText = jukebox.GetLabel().Style();
+    jukeboxText.Size = 28.f;
+    jukeboxText.VerticalAlign = TextVerticalAlign::Bottom;
+    jukebox.GetLabel().SetStyle(jukeboxText);
+    jukebox.GetLabel().GetBox().Stretch({4.f, 0.f, 4.f, 12.f});
+    Listen(jukebox.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
 }
 
 void MainMenuPopup::OnOpen() {
