@@ -88,15 +88,19 @@ void VipTokenStatusPopup::OnInit() {
 
 SlotMachineTokenCapacityRowView& VipTokenStatusPopup::MakeRowView() {
     const int index = static_cast<int>(_rowViews.size());
-    ui::Image& plate = ui::AddImage(*_rowParent, "hud/plate", kRowSize, fmt::format("Row{}", index));
+    ui::Box& row = ui::AddBox(*_rowParent, fmt::format("Row{}", index));
+    row.SetSize(kRowSize).FitContent(false, false);
+    ui::Image& plate = ui::AddImage(row, "hud/plate", kRowSize, "Plate");
+    plate.PreserveAspect = false;
     plate.SetSlices({40.f, 40.f, 40.f, 40.f}, 1.f);
+    plate.GetBox().Stretch();
     plate.BlocksPointer = false;
-    ui::Image& icon = ui::AddImage(plate, Sprite(), {kIconSize, kIconSize}, "Icon");
-    icon.GetBox().Place(ui::kLeft, {kIconSize * 0.5f + 16.f, 0.f}, {kIconSize, kIconSize});
+    ui::Image& icon = ui::AddImage(row, Sprite(), {kIconSize, kIconSize}, "Icon");
+    icon.GetBox().Place(ui::kLeft, {22.f, 0.f}, {kIconSize, kIconSize});
     icon.PreserveAspect = true;
     icon.BlocksPointer = false;
 
-    ui::Label& capacity = ui::AddText(plate, {}, "number");
+    ui::Label& capacity = ui::AddText(row, {}, "number");
     TextStyle style = capacity.Style();
     style.Size = 44.f;
     style.MinSize = 26.f;
@@ -105,14 +109,16 @@ SlotMachineTokenCapacityRowView& VipTokenStatusPopup::MakeRowView() {
     capacity.GetBox().FitContent(false, false);
     capacity.GetBox().Place(ui::kTopLeft, {kIconSize + 40.f, 14.f}, {kGaugeSize.x, 60.f});
 
-    ui::Image& track = ui::AddImage(plate, "vip_tokens/gauge_track", kGaugeSize, "Gauge");
+    ui::Image& track = ui::AddImage(row, "vip_tokens/gauge_track", kGaugeSize, "Gauge");
     track.GetBox().Place(ui::kBottomLeft, {kIconSize + 40.f, -22.f}, kGaugeSize);
     track.BlocksPointer = false;
+    track.PreserveAspect = false;
     ui::Image& fill = ui::AddImage(track, "vip_tokens/gauge_fill", kGaugeSize, "Fill");
     fill.GetBox().Stretch();
     fill.Fill = ui::FillMethod::Horizontal;
+    fill.PreserveAspect = false;
     fill.BlocksPointer = false;
-    return plate.Object().Add<SlotMachineTokenCapacityRowView>(&icon, &capacity, &fill);
+    return row.Object().Add<SlotMachineTokenCapacityRowView>(&icon, &capacity, &fill);
 }
 
 void VipTokenStatusPopup::OnOpen() {

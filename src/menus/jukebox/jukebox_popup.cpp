@@ -24,7 +24,14 @@ constexpr Vec2 kShuffleSize{420.f, 104.f};
 
 // A new skin brings its own size and text; these put the slot's back.
 void LayOutSlot(ui::Button& button) {
-    LayOutSlot(button);
+    button.GetBox().SetSize(kSlotSize);
+    ui::Label& name = button.GetLabel();
+    TextStyle style = name.Style();
+    style.Align = TextAlign::Left;
+    style.Size = 36.f;
+    style.MinSize = 24.f;
+    name.SetStyle(style);
+    name.GetBox().Stretch({kRecordSize.x + 44.f, 8.f, 24.f, 8.f});
 }
 
 void LayOutShuffle(ui::Button& button) {
@@ -192,14 +199,7 @@ void JukeBoxPopup::OnInit() {
 
 MusicButtonView& JukeBoxPopup::BuildSlot(SceneObject& parent, int slot) {
     ui::Button& button = ui::AddButton(parent, fmt::format("jukebox.song.{}", slot), {}, std::string(kSlotSkin));
-    button.GetBox().SetSize(kSlotSize);
-    ui::Label& name = button.GetLabel();
-    TextStyle style = name.Style();
-    style.Align = TextAlign::Left;
-    style.Size = 36.f;
-    style.MinSize = 24.f;
-    name.SetStyle(style);
-    name.GetBox().Stretch({kRecordSize.x + 44.f, 8.f, 24.f, 8.f});
+    LayOutSlot(button);
     ui::Image& record = ui::AddImage(button, "jukebox/record", kRecordSize, "Record");
     record.GetBox().Place(ui::kLeft, {kRecordSize.x * 0.5f + 18.f, 0.f}, kRecordSize);
     record.GetBox().SetPivot(ui::kCenter);
