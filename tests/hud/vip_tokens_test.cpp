@@ -46,8 +46,7 @@ protected:
     static void Fill(int machineId, Money tokens, Money capacity) {
         Wallet().IncreaseVipTokenCapacityForMachine(
             machineId, static_cast<int>(capacity - Wallet().GetVipTokenCapacityForMachine(machineId)));
-        Wallet().AddVipTokenResourceToMachine(machineId,
-                                              tokens - Wallet().GetVipTokenResourceFromMachine(machineId));
+        Wallet().AddVipTokenResourceToMachine(machineId, tokens - Wallet().GetVipTokenResourceFromMachine(machineId));
     }
 };
 

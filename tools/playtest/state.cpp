@@ -268,9 +268,8 @@ void WriteState(JsonWriter& state) {
     }
     if (const PopupManager* popups = PopupManager::TryInstance(); popups && popups->IsInitialized())
         if (const VipTokenStatusPopup* vip = popups->GetPopupBaseBehaviour<VipTokenStatusPopup>())
-            state.Member("vip_rows", std::ranges::count_if(vip->RowPresenters(), [](const auto& row) {
-                             return row->View().IsActive();
-                         }));
+            state.Member("vip_rows", std::ranges::count_if(vip->RowPresenters(),
+                                                           [](const auto& row) { return row->View().IsActive(); }));
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

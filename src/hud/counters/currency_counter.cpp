@@ -1,7 +1,7 @@
 #include "hud/counters/currency_counter.hpp"
 
-#include "core/utility/strings_utility.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/utility/strings_utility.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"

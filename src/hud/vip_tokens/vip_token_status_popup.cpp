@@ -37,9 +37,8 @@ void SlotMachineTokenCapacityRowView::UpdateDisplay(const SlotMachineTokenCapaci
     if (_capacityText)
         _capacityText->SetText(fmt::format("{}/{}", data.CurrentValue, data.MaxCapacity));
     if (_gauge) {
-        const double share = data.MaxCapacity > 0 ? static_cast<double>(data.CurrentValue) /
-                                                        static_cast<double>(data.MaxCapacity)
-                                                  : 0.0;
+        const double share =
+            data.MaxCapacity > 0 ? static_cast<double>(data.CurrentValue) / static_cast<double>(data.MaxCapacity) : 0.0;
         _gauge->FillAmount = static_cast<float>(std::clamp(share, 0.0, 1.0));
         // A full store glows, as the HUD's total does.
         _gauge->Art = Sprite(share >= 1.0 ? "vip_tokens/gauge_full" : "vip_tokens/gauge_fill");

@@ -66,8 +66,7 @@ void ShuffleButtonView::ShowOn(bool isOn) {
     }
 }
 
-ShuffleButtonPresenter::ShuffleButtonPresenter(std::shared_ptr<Model<ShuffleButtonData>> model,
-                                               ShuffleButtonView& view)
+ShuffleButtonPresenter::ShuffleButtonPresenter(std::shared_ptr<Model<ShuffleButtonData>> model, ShuffleButtonView& view)
     : Presenter(std::move(model), view) {
     Listen(view.ButtonRef().OnClick, [this] { OnButtonClicked(); });
 }
@@ -215,8 +214,7 @@ void JukeBoxPopup::OnOpen() {
     RefreshButtons(sound.GetCurrentMusicIndex());
     // Kept from the first opening on: every song start from then on is also the player's choice.
     if (!_songStarted)
-        _songStarted =
-            sound.GetMusicController().OnPlaylistChangedMusic.Subscribe([this] { OnMusicChanged(); });
+        _songStarted = sound.GetMusicController().OnPlaylistChangedMusic.Subscribe([this] { OnMusicChanged(); });
     for (const auto& presenter : _musicButtons)
         if (presenter->Data().IsSelected)
             Ui::Current().SetFocus(&presenter->View().ButtonRef());
