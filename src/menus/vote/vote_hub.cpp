@@ -11,8 +11,8 @@ namespace {
 constexpr Vec2 kHubSize{1400.f, 960.f};
 constexpr Vec2 kCardSize{240.f, 270.f};
 constexpr Vec2 kFillSize{196.f, 34.f};
-constexpr std::string_view kCardSkin = "button.secondary";
-constexpr std::string_view kChosenSkin = "button.primary";
+constexpr std::string_view kCardSkin = "vote.card";
+constexpr std::string_view kChosenSkin = "vote.card.chosen";
 
 void PlaySound(std::string_view name) {
     Ui::Current().PlaySound(ui::Theme::Current().Sound(name));
@@ -45,9 +45,9 @@ VoteButtonView& BuildVoteButton(ui::Layout& container, int index) {
     nameStyle.Align = TextAlign::Center;
     nameStyle.Face = FontFace::Bold;
     nameStyle.Size = 36.f;
-    nameStyle.MinSize = 24.f;
+    nameStyle.MinSize = 22.f;
     name.SetStyle(nameStyle);
-    name.GetBox().Place(ui::kTop, {0.f, 46.f}, {kCardSize.x - 40.f, 150.f}).FitContent(false, false);
+    name.GetBox().Place(ui::kTop, {0.f, 40.f}, {kCardSize.x - 40.f, 140.f}).FitContent(false, false);
 
     ui::Image& track = Decoration(button, "vote/fill_track", kFillSize, "FillTrack");
     track.PreserveAspect = false;
@@ -97,6 +97,8 @@ void VoteButtonView::ShowSelected(bool isSelected) {
     _parts.Button.SetSkin(std::string(isSelected ? kChosenSkin : kCardSkin));
     _parts.Button.GetBox().SetSize(kCardSize);
     _parts.Chosen.Object().SetActive(isSelected);
+    const ui::Theme& theme = ui::Theme::Current();
+    _parts.Name.SetColor(theme.GetColor(isSelected ? "cream" : "ink"));
     if (isSelected && _hasDrawn) {
         _pop.Kill();
         _parts.Chosen.Object().SetLocalScale(0.3f);
