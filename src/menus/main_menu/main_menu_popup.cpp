@@ -38,8 +38,8 @@ void MainMenuPopup::OnInit() {
     if (ui::Button* community = AddCommunityButton(_title->Object(), "menu.community", "button.secondary"))
         community->GetBox().Place(ui::kTopRight, {-40.f, 40.f}, {420.f, 100.f});
     ui::Button& jukebox = ui::AddButton(*_title, "menu.jukebox", "Menu.Jukebox", "button.primary");
-    // On the stage beside the doors, clear of the curtains at every shape of screen.
-    jukebox.GetBox().Place(ui::kRight, {-420.f, 130.f}, {150.f, 150.f});
+    // In front of the right wing, clear of the doors and of the curtains at every shape of screen.
+    jukebox.GetBox().Place(ui::kCenter, {690.f, 150.f}, {150.f, 150.f});
     ui::Image& jukeboxArt = ui::AddImage(jukebox, "jukebox/button", {84.f, 84.f}, "Icon");
     jukeboxArt.GetBox().Place(ui::kTop, {0.f, 12.f}, {84.f, 84.f}).SetPivot(ui::kTop);
     jukeboxArt.BlocksPointer = false;
