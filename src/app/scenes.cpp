@@ -22,6 +22,7 @@
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
+#include "menus/leaderboard/leaderboard_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 
@@ -54,6 +55,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.AddChild("HelpUsPopup").Add<HelpUsPopup>();
     popups.AddChild("JukeBoxPopup").Add<JukeBoxPopup>();
     popups.AddChild("VipTokenStatusPopup").Add<VipTokenStatusPopup>();
+    popups.AddChild("LeaderboardPopup").Add<LeaderboardPopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

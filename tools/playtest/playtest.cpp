@@ -6,6 +6,7 @@
 #include "engine/input/press_targets.hpp"
 #include "engine/math/math.hpp"
 #include "playtest/hands.hpp"
+#include "playtest/test_services.hpp"
 #include "playtest/words.hpp"
 
 #include <fmt/format.h>
@@ -79,6 +80,8 @@ private:
     using Condition = std::function<std::optional<std::string>()>;
 
     void From(Words& words);
+    void Services(Words& words);
+    void Score(Words& words);
     void Until(Words& words);
     void Expect(Words& words);
     void Hold(Words& words);
@@ -99,6 +102,8 @@ private:
     std::ostream& _output;
     RandomGenerator _monkey;
     std::optional<DataNode> _mark;
+    // Put in by the script, and again into each launch's services.
+    std::vector<std::pair<std::string, TestGameServices::Row>> _scores;
 };
 
 void Interpreter::Run(std::string_view line) {
@@ -108,6 +113,8 @@ void Interpreter::Run(std::string_view line) {
     const std::map<std::string_view, std::function<void()>> commands{
         {"from", [&] { From(words); }},
         {"listen", [&] { _rig.Listen(); }},
+        {"services", [&] { Services(words); }},
+        {"score", [&] { Score(words); }},
         {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},
         {"until", [&] { Until(words); }},
         {"expect", [&] { Expect(words); }},
@@ -146,6 +153,46 @@ void Interpreter::Run(std::string_view line) {
 void Interpreter::From(Words& words) {
     const std::filesystem::path folder = words.Next();
     _rig.CopySave(std::filesystem::exists(folder) ? folder : SourceFolder() / folder);
+}
+
+void Interpreter::Services(Words& words) {
+    if (words.Next() != "test")
+        Fail("the only stand-in services are 'test'");
+    TestGameServices::Behaviour behaviour;
+    while (!words.IsEmpty() && !words.Peek().starts_with('#')) {
+        const std::string word = words.Next();
+        if (word == "slow")
+            behaviour.Latency = words.Seconds();
+        else if (word == "refuse")
+            behaviour.RefusesSignIn = true;
+        else if (word == "fail")
+            behaviour.Fails = true;
+        else
+            Fail("'" + word + "' is not slow SECONDS, refuse or fail");
+    }
+    _rig.BeforeBoot([this, behaviour] {
+        auto services = std::make_unique<TestGameServices>(behaviour);
+        for (const auto& [board, row] : _scores)
+            services->PutScore(board, row);
+        Engine::Current().AddSystem<IGameServices>(std::move(services));
+    });
+}
+
+void Interpreter::Score(Words& words) {
+    std::string board = words.Next();
+    const auto value = ParseNumber(words.Next());
+    if (!value)
+        Fail("a score needs a number");
+    const bool isFriend = words.Peek() == "friend";
+    if (isFriend)
+        words.Next();
+    const std::string name = words.Rest();
+    TestGameServices::Row row{"user-" + name, name, static_cast<std::int64_t>(*value), isFriend};
+    _scores.emplace_back(board, row);
+    if (_rig.HasQuit())
+        return;
+    if (auto* services = dynamic_cast<TestGameServices*>(Engine::Find<IGameServices>()))
+        services->PutScore(board, row);
 }
 
 void Interpreter::Until(Words& words) {

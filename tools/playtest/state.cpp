@@ -29,6 +29,7 @@
 #include "hud/story/story_manager.hpp"
 #include "hud/story/story_panel.hpp"
 #include "hud/vip_tokens/vip_token_status_popup.hpp"
+#include "menus/leaderboard/leaderboard_popup.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
@@ -270,6 +271,14 @@ void WriteState(JsonWriter& state) {
         if (const VipTokenStatusPopup* vip = popups->GetPopupBaseBehaviour<VipTokenStatusPopup>())
             state.Member("vip_rows", std::ranges::count_if(vip->RowPresenters(),
                                                            [](const auto& row) { return row->View().IsActive(); }));
+    if (const PopupManager* popups = PopupManager::TryInstance())
+        if (const auto* board = popups->GetPopupBaseBehaviour<LeaderboardPopup>()) {
+            state.Member("board_open", board->IsOpen());
+            state.Member("board_tab", EnumName(board->CurrentTab()));
+            state.Member("board_status", EnumName(board->CurrentStatus()));
+            state.Member("board_rows", board->VisibleRows());
+            state.Member("board_place", board->LeaderboardPlacement());
+        }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

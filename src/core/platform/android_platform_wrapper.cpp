@@ -1,6 +1,7 @@
 #include "core/platform/android_platform_wrapper.hpp"
 
 #include "core/utility/vlog.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/host/host.hpp"
 
 #include <bit>
@@ -42,6 +43,14 @@ std::u16string ToUtf16(std::string_view text) {
 
 LeaderboardEntry ToEntry(const PlayerScore& score, std::string name) {
     return {Wrapper::HashUserId(score.UserId), std::move(name), score.Rank, static_cast<int>(score.Value)};
+}
+
+const GameServicesSettings& Ids() {
+    return LoadData<GameServicesSettings>("game_services");
+}
+
+std::string BoardId(const std::string& name) {
+    return GameServicesSettings::IdOf(Ids().BoardIds, name);
 }
 
 int PageRows(std::int64_t missing) {
@@ -108,7 +117,7 @@ bool Wrapper::SetStat(const std::string& name, int value) {
 bool Wrapper::UnlockAchievement(const std::string& achievementId) {
     if (!IsSignedIn() || achievementId.empty())
         return false;
-    Start(ReportAchievement(achievementId));
+    Start(ReportAchievement(GameServicesSettings::IdOf(Ids().AchievementIds, achievementId)));
     return true;
 }
 
@@ -127,7 +136,7 @@ Task<> Wrapper::Deliver(Task<Result> work, std::function<void(Result)> onComplet
 void Wrapper::UploadLeaderboardScore(const std::string& leaderboardName, int score, UploadCallback onComplete) {
     if (!IsSignedIn() || leaderboardName.empty())
         return Report(onComplete, false);
-    Start(Deliver(Upload(leaderboardName, score), std::move(onComplete)));
+    Start(Deliver(Upload(BoardId(leaderboardName), score), std::move(onComplete)));
 }
 
 void Wrapper::DownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
@@ -137,7 +146,7 @@ void Wrapper::DownloadLeaderboardEntries(const std::string& leaderboardName, Lea
     const std::int64_t from = std::max(rangeStart, 1);
     const auto count = std::clamp<std::int64_t>(std::int64_t{rangeEnd} - rangeStart + 1, 1, PlayGamesMaxRange);
     const std::int64_t needed = from + count - 1;
-    const ScoreQuery query{.BoardId = leaderboardName,
+    const ScoreQuery query{.BoardId = BoardId(leaderboardName),
                            .Rows = PageRows(needed),
                            .FriendsOnly = requestType == LeaderboardRequestType::Friends};
     Start(Deliver(DownloadRanks(query, from, needed), std::move(onComplete)));
@@ -146,7 +155,7 @@ void Wrapper::DownloadLeaderboardEntries(const std::string& leaderboardName, Lea
 void Wrapper::DownloadLocalPlayerLeaderboardEntry(const std::string& leaderboardName, EntryCallback onComplete) {
     if (!IsSignedIn() || leaderboardName.empty())
         return Report(onComplete, std::nullopt);
-    Start(Deliver(DownloadOwnEntry({.BoardId = leaderboardName, .CenteredOnPlayer = true}), std::move(onComplete)));
+    Start(Deliver(DownloadOwnEntry({.BoardId = BoardId(leaderboardName), .CenteredOnPlayer = true}), std::move(onComplete)));
 }
 
 std::uint64_t Wrapper::HashUserId(std::string_view userId) {

@@ -20,6 +20,11 @@ public:
 
 } // namespace
 
+const std::string& GameServicesSettings::IdOf(const OrderedMap<std::string, std::string>& ids, const std::string& name) {
+    const std::string* id = ids.Find(name);
+    return id && !id->empty() ? *id : name;
+}
+
 std::unique_ptr<IGameServices> MakeUnconfiguredGameServices() {
     return std::make_unique<UnconfiguredGameServices>();
 }

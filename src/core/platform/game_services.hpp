@@ -1,6 +1,8 @@
 // What a phone's game services must offer. A port implements it and adds it to the engine before the game boots.
 #pragma once
 
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/record.hpp"
 #include "engine/engine.hpp"
 
 namespace velmora {
@@ -36,6 +38,16 @@ struct ScorePage {
     std::optional<PlayerScore> OwnScore;
 
     bool IsValid() const { return Status == ResponseStatus::Success; }
+};
+
+// data/game_services.json: the services' own ids for the game's boards and achievements. A name without one is sent
+// as the game calls it.
+struct GameServicesSettings {
+    OrderedMap<std::string, std::string> BoardIds;
+    OrderedMap<std::string, std::string> AchievementIds;
+    VELMORA_RECORD(BoardIds, AchievementIds)
+
+    static const std::string& IdOf(const OrderedMap<std::string, std::string>& ids, const std::string& name);
 };
 
 // Scores are all-time. Every task resumes on the main thread.

@@ -17,6 +17,7 @@
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
+#include "menus/leaderboard/leaderboard_controls.hpp"
 #include "menus/pause/pause_popup.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -182,7 +183,14 @@ HudManager::Widgets& HudManager::Built() {
     Listen(widgets.pauseMenuButton.OnClick, [this] { OpenPauseMenu(); });
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
     Listen(widgets.jukeboxButton.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
-    // JOIN LeaderboardPopup: its HUD button comes with its popup.
+    ui::Button& leaderboard = AddRoundButton(base.bar, "hud.leaderboard", "leaderboard/trophy", {});
+    leaderboard.GetBox()
+        .SetAnchor(ui::kTopRight)
+        .SetPivot(ui::kTopRight)
+        .SetPosition({-HudConfig::Current().Margin * 2.f - HudConfig::Current().ButtonSize.x * 2.f,
+                      HudConfig::Current().Margin});
+    leaderboard.Object().SetActive(LeaderboardAvailability::IsSupported());
+    Listen(leaderboard.OnClick, [] { LeaderboardAvailability::OpenLeaderboard(); });
 
     InfoTabController& infoTab =
         base.root.Object().AddChild("InfoTab").Add<InfoTabController>(base.bar, base.screenClicks);

@@ -1,5 +1,7 @@
 #include "menus/main_menu/main_menu_popup.hpp"
 
+#include "menus/leaderboard/leaderboard_controls.hpp"
+
 #include "core/dialogs/exit_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
@@ -33,7 +35,6 @@ void MainMenuPopup::OnInit() {
     quit.GetBox().SetSize({390.f, 112.f});
     Listen(quit.OnClick, [this] { OnQuitClicked(); });
     // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
-    // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
     // In the corner, so that the doors' row keeps its three buttons.
     if (ui::Button* community = AddCommunityButton(_title->Object(), "menu.community", "button.secondary"))
         community->GetBox().Place(ui::kTopRight, {-40.f, 40.f}, {420.f, 100.f});
@@ -49,6 +50,10 @@ void MainMenuPopup::OnInit() {
     jukebox.GetLabel().SetStyle(jukeboxText);
     jukebox.GetLabel().GetBox().Stretch({4.f, 0.f, 4.f, 12.f});
     Listen(jukebox.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
+    // Across the stage from the jukebox.
+    AddLeaderboardButton(*_title, "menu.leaderboard", {150.f, 150.f})
+        .GetBox()
+        .Place(ui::kLeft, {420.f, 130.f}, {150.f, 150.f});
 }
 
 void MainMenuPopup::OnOpen() {

@@ -15,6 +15,7 @@
 #include "engine/ui/ui.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/help_us/help_us_popup.hpp"
+#include "menus/leaderboard/leaderboard_controls.hpp"
 
 namespace velmora {
 namespace {
@@ -79,7 +80,9 @@ void PausePopup::OnInit() {
     _gameModeButton = &mode;
     Listen(add("pause.reset", "Pause.Reset", "button.secondary").OnClick, [this] { OnResetProgressButtonClicked(); });
     Listen(add("pause.quit", "Pause.Quit", "button.danger").OnClick, [this] { OnQuitClicked(); });
-    // JOIN LeaderboardPopup: a leaderboard button, hidden while LeaderboardAvailability.IsSupported is false.
+    AddLeaderboardButton(frame, "pause.leaderboard", {112.f, 112.f})
+        .GetBox()
+        .Place(ui::kTopRight, {-36.f, 36.f}, {112.f, 112.f});
     if (ui::Button* community = AddCommunityButton(column.Object(), "pause.community", "button.secondary"))
         community->GetBox().SetSize(kButtonSize);
 

@@ -75,6 +75,11 @@ Task<> AchievementsManager::Restore() {
         [this] { RefreshAchievementsForCategory(AchievementTraitCategory::Items); }));
     _subscriptions.push_back(UpgradesManager::Instance().OnUpgradesUpdated.Subscribe(
         [this] { RefreshAchievementsForCategory(AchievementTraitCategory::Upgrades); }));
+    // The platform refuses unlocks until the player has signed in, which may finish before or after this.
+    if (auto* platform = ServiceLocator::Instance().GetService<PlatformService>()) {
+        _subscriptions.push_back(platform->Wrapper().OnSignedIn.Subscribe([this] { SendSavedUnlocks(); }));
+        SendSavedUnlocks();
+    }
     _isRestored = true;
 }
 
@@ -129,11 +134,18 @@ void AchievementsManager::UnlockAchievement(const std::string& achievementID) {
     if (IsAchievementUnlocked(achievementID))
         return;
     _data.UnlockedAchievementIDs.push_back(achievementID);
-    // A signed-out player still unlocks here, and the platform is not asked again.
+    // A signed-out player still unlocks here; the platform hears of it after sign-in.
     if (auto* platform = ServiceLocator::Instance().GetService<PlatformService>())
         (void)platform->Wrapper().UnlockAchievement(achievementID);
     PlaySound("achievement.unlock");
     OnAchievementUnlocked(achievementID);
+}
+
+void AchievementsManager::SendSavedUnlocks() {
+    // Reporting an unlock the platform already holds changes nothing there.
+    if (auto* platform = ServiceLocator::Instance().GetService<PlatformService>())
+        for (const std::string& id : _data.UnlockedAchievementIDs)
+            (void)platform->Wrapper().UnlockAchievement(id);
 }
 
 bool AchievementsManager::IsAchievementUnlocked(const AchievementContentData& achievement) const {

@@ -82,6 +82,7 @@ public:
 private:
     Task<> Restore();
     void RebuildCategoryLookup();
+    void SendSavedUnlocks();
 
     std::vector<AchievementContentData> _achievementsList;
     velmora::AchievementsData _defaultAchievementsData;
