@@ -68,6 +68,8 @@ GameTest::GameTest() {
 
 void GameTest::Launch() {
     LaunchEmpty();
+    if (BeforeBoot)
+        BeforeBoot();
     _game->Boot();
     if (!RunUntil([] { return GameSceneProcessor::CurrentStatus() != GameSceneProcessor::Status::Starting; }))
         throw std::runtime_error("Start-up did not finish");

@@ -80,6 +80,8 @@ protected:
     TempFolder Data;
     // Read by each Launch.
     GameOptions Options;
+    // Run by each Launch before the game boots, to add systems such as stand-in game services.
+    std::function<void()> BeforeBoot;
 
 private:
     std::optional<Game> _game;

@@ -17,6 +17,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/widgets.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "floor/workshop/tilemap_editor_panel.hpp"
@@ -278,6 +279,11 @@ void WriteState(JsonWriter& state) {
             state.Member("board_status", EnumName(board->CurrentStatus()));
             state.Member("board_rows", board->VisibleRows());
             state.Member("board_place", board->LeaderboardPlacement());
+            state.Member("board_scroll", board->ListOffset());
+            // The top row's name as drawn: a name with tags in it keeps every character.
+            const ui::Label& top = board->Row(0).View().NameText();
+            state.Member("board_top", top.Text());
+            state.Member("board_top_glyphs", top.GlyphCount());
         }
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);

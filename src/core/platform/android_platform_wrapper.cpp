@@ -155,7 +155,8 @@ void Wrapper::DownloadLeaderboardEntries(const std::string& leaderboardName, Lea
 void Wrapper::DownloadLocalPlayerLeaderboardEntry(const std::string& leaderboardName, EntryCallback onComplete) {
     if (!IsSignedIn() || leaderboardName.empty())
         return Report(onComplete, std::nullopt);
-    Start(Deliver(DownloadOwnEntry({.BoardId = BoardId(leaderboardName), .CenteredOnPlayer = true}), std::move(onComplete)));
+    Start(Deliver(DownloadOwnEntry({.BoardId = BoardId(leaderboardName), .CenteredOnPlayer = true}),
+                  std::move(onComplete)));
 }
 
 std::uint64_t Wrapper::HashUserId(std::string_view userId) {

@@ -20,7 +20,8 @@ public:
 
 } // namespace
 
-const std::string& GameServicesSettings::IdOf(const OrderedMap<std::string, std::string>& ids, const std::string& name) {
+const std::string& GameServicesSettings::IdOf(const OrderedMap<std::string, std::string>& ids,
+                                              const std::string& name) {
     const std::string* id = ids.Find(name);
     return id && !id->empty() ? *id : name;
 }

@@ -14,6 +14,7 @@ class Button;
 class Image;
 class Label;
 class Parent;
+class ScrollView;
 } // namespace ui
 
 enum class LeaderboardTab { AllTime = 0, Friends = 1, Weekly = 2, Winners = 3 };

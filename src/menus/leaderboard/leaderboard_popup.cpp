@@ -134,6 +134,7 @@ void LeaderboardPopup::OnInit() {
     well.BlocksPointer = false;
     ui::ScrollView& scroll = ui::AddScrollView(well);
     scroll.GetBox().Stretch({10.f, 10.f, 10.f, 10.f});
+    _list = scroll;
     ui::Layout& rows = ui::AddColumn(scroll, 8.f, ui::Insets::All(8.f));
     rows.SetCrossAlign(ui::Align::Stretch);
     for (int index = 0; index < kRowCount; ++index) {
@@ -226,6 +227,10 @@ void LeaderboardPopup::SwitchTab(LeaderboardTab tab) {
 int LeaderboardPopup::VisibleRows() const {
     return static_cast<int>(std::ranges::count_if(_leaderboardRowPresenters,
                                                   [](const auto& row) { return row->View().Object().IsActiveSelf(); }));
+}
+
+float LeaderboardPopup::ListOffset() const {
+    return _list ? _list->Offset() : 0.f;
 }
 
 bool LeaderboardPopup::TryGetActiveBoard(std::string& board, LeaderboardRequestType& requestType,

@@ -34,6 +34,8 @@ public:
     int LeaderboardPlacement() const { return _leaderboardPlacement; }
     const LeaderboardRowPresenter& Row(int index) const { return *_leaderboardRowPresenters.at(index); }
     int VisibleRows() const;
+    // How far the list is scrolled, in canvas pixels.
+    float ListOffset() const;
     int WinnersWeeksLookback = 26;
 
 protected:
@@ -60,6 +62,7 @@ private:
     bool IsCurrent(int generation) const { return generation == _refreshGeneration && IsOpen(); }
 
     ui::Box* _frame = nullptr;
+    Handle<ui::ScrollView> _list;
     Handle<ui::Label> _statusText;
     Handle<ui::Image> _statusArt;
     Handle<ui::Box> _weeklyTimerRoot;
