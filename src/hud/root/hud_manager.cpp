@@ -184,11 +184,12 @@ HudManager::Widgets& HudManager::Built() {
     Listen(widgets.sidePanelButton.OnClick, [this] { OpenSidePanel(); });
     Listen(widgets.jukeboxButton.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
     ui::Button& leaderboard = AddRoundButton(base.bar, "hud.leaderboard", "leaderboard/trophy", {});
+    // Under the pause: the row of counters reaches the top corner on a narrow screen.
     leaderboard.GetBox()
         .SetAnchor(ui::kTopRight)
         .SetPivot(ui::kTopRight)
-        .SetPosition({-HudConfig::Current().Margin * 2.f - HudConfig::Current().ButtonSize.x * 2.f,
-                      HudConfig::Current().Margin});
+        .SetPosition(
+            {-HudConfig::Current().Margin, HudConfig::Current().Margin * 2.f + HudConfig::Current().ButtonSize.y});
     leaderboard.Object().SetActive(LeaderboardAvailability::IsSupported());
     Listen(leaderboard.OnClick, [] { LeaderboardAvailability::OpenLeaderboard(); });
 
