@@ -125,6 +125,13 @@ TEST_F(FinaleTest, TheButtonsAnswerOnlyBetweenTheTextsAndASecondWalkAwayLeadsToT
     EXPECT_TRUE(TruthUnlocked());
 }
 
+TEST_F(FinaleTest, TheReelsOpenOnFacesOfTheirOwn) {
+    const EndGameMachineParts& parts = OpenMachine().Parts();
+    EXPECT_NE(parts.Reels[0]->MainSymbol(), parts.Reels[1]->MainSymbol());
+    EXPECT_NE(parts.Reels[1]->MainSymbol(), parts.Reels[2]->MainSymbol());
+    EXPECT_NE(parts.Reels[0]->MainSymbol(), parts.Reels[2]->MainSymbol());
+}
+
 TEST_F(FinaleTest, SpinningActsOnTheReleaseAndAlwaysLandsOnTheSameThreeEvenAfterAWalkAway) {
     for (const bool walkFirst : {false, true}) {
         SCOPED_TRACE(walkFirst ? "after a walk-away" : "at once");

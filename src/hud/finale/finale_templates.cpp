@@ -235,7 +235,8 @@ EndMachineReel& BuildReel(ui::Box& screen, int reelIndex) {
         const Sprite art =
             looks.RandomSymbols.empty()
                 ? Sprite()
-                : Sprite(std::string(looks.RandomSymbols[(index + static_cast<int>(x)) % looks.RandomSymbols.size()]));
+                : Sprite(std::string(
+                      looks.RandomSymbols[static_cast<std::size_t>(index + reelIndex) % looks.RandomSymbols.size()]));
         ui::Image& cell = ui::AddImage(strip, art, {kSymbolPitch, kSymbolPitch}, "Cell");
         cell.PreserveAspect = true;
         cell.BlocksPointer = false;
