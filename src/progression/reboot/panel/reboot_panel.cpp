@@ -307,6 +307,8 @@ void RebootPanelController::Build() {
     for (const auto& [id, label, factor] : {std::tuple{"reboot.zoom.in", "+", 1.25f}, {"reboot.zoom.out", "-", 0.8f}}) {
         ui::Button& button = ui::AddButton(zoom, id, {}, "button.secondary");
         button.GetLabel().SetText(label);
+        // A lone sign at the theme's button size is lost on a button this chunky.
+        button.GetLabel().SetStyle(Outlined("button", 72.f));
         button.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
         Listen(button.OnClick, [this, factor] { _board.View->SetZoom(_board.View->Zoom() * factor); });
     }
