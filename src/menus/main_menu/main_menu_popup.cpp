@@ -50,10 +50,10 @@ void MainMenuPopup::OnInit() {
     jukebox.GetLabel().SetStyle(jukeboxText);
     jukebox.GetLabel().GetBox().Stretch({4.f, 0.f, 4.f, 12.f});
     Listen(jukebox.OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
-    // Across the stage from the jukebox.
+    // In front of the left wing, across the stage from the jukebox.
     AddLeaderboardButton(*_title, "menu.leaderboard", {150.f, 150.f})
         .GetBox()
-        .Place(ui::kLeft, {420.f, 130.f}, {150.f, 150.f});
+        .Place(ui::kCenter, {-690.f, 150.f}, {150.f, 150.f});
 }
 
 void MainMenuPopup::OnOpen() {
