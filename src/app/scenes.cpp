@@ -37,7 +37,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("AutoSave").Add<AutoSaveManager>();
     scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
     scene.AddChild("TileManager").Add<TileManager>();
-    BuildCasinoRoom(scene);
+    StandFloorJukebox(BuildCasinoRoom(scene));
     BuildJackpotLights(scene);
     scene.AddChild("Cursor").Add<CursorBehavior>();
     BuildFloorCursorZone(scene, LoadData<GroundLayout>("floor/layout").FloorRect());

@@ -5,10 +5,14 @@
 #include "core/sound/sound_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "engine/input/press_targets.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
+#include "floor/ground/casino_room.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
@@ -244,6 +248,29 @@ void JukeBoxPopup::ClosePopup() {
     PopupManager::Instance().CloseActivePopup();
 }
 
+void JukeBoxButton::OnCreate() {
+    // The squash answers the hover and the press; scripts find the jukebox as "jukebox".
+    Listen(_onHoverEnter, [this] {
+        _squash.Complete();
+        _squash = tween::PunchScale(Object(), {0.06f, -0.04f}, 0.3f);
+    });
+    Listen(_onClick, [this] {
+        _squash.Complete();
+        _squash = tween::PunchScale(Object(), {-0.08f, 0.1f}, 0.3f);
+    });
+    Listen(PressTargets::Current().OnCollect, [this](std::vector<PressTarget>& targets) {
+        const Camera& camera = Camera::Main();
+        const Vec2 point = camera.WorldToScreen(Position() + Vec2{0.f, 0.9f});
+        const Rect screen{{0.f, 0.f}, camera.ScreenSize()};
+        targets.push_back({.Id = "jukebox",
+                           .Point = point,
+                           .Text = "Jukebox",
+                           .Pressable = Object().IsActiveInHierarchy() && IsInteractable() && screen.Contains(point) &&
+                                        !PressTargets::Current().Covers(point),
+                           .InWorld = true});
+    });
+}
+
 bool JukeBoxButton::IsInteractable() const {
     const StateManager& states = StateManager::Instance();
     const bool stateAllows =
@@ -268,6 +295,15 @@ void JukeBoxButton::OnHoverEnter() {
 void JukeBoxButton::OnHoverExit() {
     if (InputManager::Instance().IsEnabled() && IsInteractable())
         _onHoverExit();
+}
+
+void StandFloorJukebox(SceneObject& room) {
+    for (FloorProp* prop : room.GetAllInChildren<FloorProp>())
+        if (SceneObject* object = &prop->Object(); object->Name() == "jukebox/floor_jukebox") {
+            // Its cabinet, from the foot up; the shadow is left out.
+            object->Add<BoxCollider>(Vec2{1.1f, 1.7f}, Vec2{0.f, 0.9f});
+            object->Add<JukeBoxButton>();
+        }
 }
 
 } // namespace velmora

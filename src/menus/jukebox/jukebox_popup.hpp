@@ -136,6 +136,14 @@ public:
     Event<> _onHoverEnter;
     Event<> _onHoverExit;
     Event<> _onClick;
+
+private:
+    void OnCreate() override;
+
+    Tween _squash;
 };
+
+// Makes the jukebox that stands among the casino's props pressable.
+void StandFloorJukebox(SceneObject& room);
 
 } // namespace velmora
