@@ -25,6 +25,7 @@
 #include "menus/leaderboard/leaderboard_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
+#include "menus/settings/settings_popup.hpp"
 
 namespace velmora {
 
@@ -56,6 +57,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     popups.AddChild("JukeBoxPopup").Add<JukeBoxPopup>();
     popups.AddChild("VipTokenStatusPopup").Add<VipTokenStatusPopup>();
     popups.AddChild("LeaderboardPopup").Add<LeaderboardPopup>();
+    popups.AddChild("SettingsPopup").Add<SettingsPopup>();
     AddDisplayEffects(scene);
     // Last: start-up begins as soon as it exists.
     scene.Add<GameSceneProcessor>();

@@ -1,8 +1,13 @@
 #include "playtest/state.hpp"
 
+#include "characters/cursor/cursor_behavior.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
 #include "characters/special/special_character_manager.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/display/display_effects.hpp"
+#include "core/display/graphics_manager.hpp"
+#include "core/display/video_manager.hpp"
+#include "core/localization/localization_manager.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
@@ -31,6 +36,7 @@
 #include "hud/story/story_panel.hpp"
 #include "hud/vip_tokens/vip_token_status_popup.hpp"
 #include "menus/leaderboard/leaderboard_popup.hpp"
+#include "menus/settings/settings_popup.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
@@ -285,6 +291,35 @@ void WriteState(JsonWriter& state) {
             state.Member("board_top", top.Text());
             state.Member("board_top_glyphs", top.GlyphCount());
         }
+    // The settings as the game applies them: the mixer's track volumes, the glass's strength, the options' values.
+    if (const SettingsPopup* settings = Scene::Current().Root().GetInChildren<SettingsPopup>())
+        state.Member("settings_tab", settings->IsOpen() ? std::string(EnumName(settings->ActiveTab())) : "closed");
+    if (const Mixer* mixer = Engine::Find<Mixer>())
+        for (const SoundTrack track : {SoundTrack::Master, SoundTrack::Music, SoundTrack::Sfx, SoundTrack::UI})
+            state.Member(fmt::format("volume_{}", EnumName(track)), mixer->TrackVolume(track));
+    if (const SoundManager* sound = SoundManager::TryInstance())
+        state.Member("machine_audio", sound->IsMachineAudioEnabled() ? 1 : 0);
+    if (const CrtScreenEffect* crt = Scene::Current().Root().GetInChildren<CrtScreenEffect>())
+        state.Member("crt", crt->Level());
+    if (const GraphicsManager* graphics = GraphicsManager::TryInstance()) {
+        const GraphicsData& options = graphics->GraphicsData();
+        state.Member("jackpot_fx", options.IsJackpotEffectsOn ? 1 : 0);
+        state.Member("collect_fx", options.IsCoinCollectFeedbackOn ? 1 : 0);
+        state.Member("mucko_motion", options.IsMuckoMachineMotionOn ? 1 : 0);
+        state.Member("font_scaling", options.IsFontScalingOn ? 1 : 0);
+        state.Member("visual_cursor", options.IsVisualCursorOn ? 1 : 0);
+    }
+    if (const CursorBehavior* cursor = CursorBehavior::TryInstance()) {
+        state.Member("haptics", cursor->Preferences().HapticFeedbackEnabled ? 1 : 0);
+        state.Member("pad_speed", cursor->Preferences().Sensitivity);
+    }
+    if (const UpgradesManager* upgrades = UpgradesManager::TryInstance(); upgrades && upgrades->IsInitialized())
+        state.Member("hide_maxed", upgrades->IsHidingMaxedOnes() ? 1 : 0);
+    if (const LocalizationManager* localization = LocalizationManager::TryInstance();
+        localization && localization->IsInitialized())
+        state.Member("locale", localization->GetLocale());
+    if (VideoManager* video = VideoManager::TryInstance(); video && video->CurrentVideoSettingsData())
+        state.Member("fps_cap", video->CurrentVideoSettingsData()->TargetFrameRate);
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
     if (const Picture* picture = Engine::Find<Picture>()) {

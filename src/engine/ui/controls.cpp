@@ -451,15 +451,20 @@ Dropdown::Dropdown(SceneObject& object, std::string id, std::vector<LocalizedEnt
     Insets padding = PaddingOf("dropdown");
     padding.Right += SkinSize("dropdown.chevron", {48.f, 48.f}).x + 8.f;
     _label = AddInnerLabel(object, "dropdown", TextAlign::Left, padding);
-    _index = _choices.empty() ? 0 : std::clamp(index, 0, static_cast<int>(_choices.size()) - 1);
-    if (!_choices.empty())
-        _label->SetEntry(_choices[static_cast<std::size_t>(_index)]);
+    SetChoices(std::move(_choices), index);
+}
+
+void Dropdown::SetChoices(std::vector<LocalizedEntryData> choices, int index) {
+    Close();
+    _choices = std::move(choices);
+    _index = index >= 0 && index < Count() ? index : -1;
+    _label->SetEntry(_index < 0 ? LocalizedEntryData{} : _choices[static_cast<std::size_t>(_index)]);
 }
 
 void Dropdown::SetIndex(int index, bool notify) {
     if (_choices.empty())
         return;
-    index = std::clamp(index, 0, static_cast<int>(_choices.size()) - 1);
+    index = std::clamp(index, 0, Count() - 1);
     if (index == _index)
         return;
     _index = index;

@@ -199,13 +199,16 @@ private:
     Handle<Button> _next;
 };
 
-// A field that opens a list of choices over everything else.
+// A field that opens a list of choices over everything else. Index -1 shows no choice.
 class Dropdown : public Control {
 public:
     Dropdown(SceneObject& object, std::string id, std::vector<LocalizedEntryData> choices, int index = 0);
 
     int Index() const { return _index; }
     void SetIndex(int index, bool notify = true);
+    // Replaces the list without notifying; an index outside it shows no choice.
+    void SetChoices(std::vector<LocalizedEntryData> choices, int index);
+    int Count() const { return static_cast<int>(_choices.size()); }
     bool IsOpen() const { return static_cast<bool>(_list); }
     void Open();
     void Close();

@@ -10,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
+#include "menus/settings/settings_popup.hpp"
 #include "menus/title/title_screen.hpp"
 
 namespace velmora {
@@ -34,7 +35,22 @@ void MainMenuPopup::OnInit() {
     ui::Button& quit = ui::AddButton(row, "menu.quit", "Menu.Quit", "button.secondary");
     quit.GetBox().SetSize({390.f, 112.f});
     Listen(quit.OnClick, [this] { OnQuitClicked(); });
-    // JOIN SettingsPopup: a settings button pushing SettingsPopup, and a language button opening its game tab.
+    // Round icon buttons at the ends, so that the doors stay the middle of the row.
+    const auto addIcon = [this, &row](std::string id, std::string_view icon, std::string tip, bool first) {
+        ui::Button& button = ui::AddButton(row, std::move(id), "", "button.secondary");
+        button.GetBox().SetSize({128.f, 112.f});
+        ui::Image& art = ui::AddImage(button, std::string(icon), {84.f, 84.f}, "Icon");
+        art.GetBox().Place(ui::kCenter, {}, {84.f, 84.f});
+        art.BlocksPointer = false;
+        ui::AddTooltip(button, std::move(tip));
+        if (first)
+            button.Object().SetSiblingIndex(0);
+        return &button;
+    };
+    Listen(addIcon("menu.language", "settings/globe", "Menu.Language", true)->OnClick,
+           [] { OnLanguageButtonClicked(); });
+    Listen(addIcon("menu.settings", "settings/gear", "Menu.Settings", false)->OnClick,
+           [] { PopupManager::Instance().PushPopup<SettingsPopup>(true); });
     // In the corner, so that the doors' row keeps its three buttons.
     if (ui::Button* community = AddCommunityButton(_title->Object(), "menu.community", "button.secondary"))
         community->GetBox().Place(ui::kTopRight, {-40.f, 40.f}, {420.f, 100.f});
@@ -66,6 +82,11 @@ void MainMenuPopup::OnOpen() {
 void MainMenuPopup::OnPlayButtonClicked() {
     PopupManager::Instance().CloseActivePopup();
     StateManager::Instance().ChangeState<GameMainState>();
+}
+
+void MainMenuPopup::OnLanguageButtonClicked() {
+    if (SettingsPopup* settings = PopupManager::Instance().PushPopup<SettingsPopup>(true))
+        settings->SetActiveWindow(SettingsTabType::Game);
 }
 
 void MainMenuPopup::OnQuitClicked() {

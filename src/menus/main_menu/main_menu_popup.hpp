@@ -23,6 +23,7 @@ private:
     void OnPlayButtonClicked();
     void OnQuitClicked();
     void OnResetProgressButtonClicked();
+    static void OnLanguageButtonClicked();
 
     TitleScreen* _title = nullptr;
     ui::Button* _playButton = nullptr;

@@ -16,6 +16,7 @@
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/leaderboard/leaderboard_controls.hpp"
+#include "menus/settings/settings_popup.hpp"
 
 namespace velmora {
 namespace {
@@ -74,7 +75,17 @@ void PausePopup::OnInit() {
     Listen(resume.OnClick, [this] { OnPlayButtonClicked(); });
     _playButton = &resume;
     Listen(add("pause.save", "Pause.Save", "button.secondary").OnClick, [this] { ManualSave(); });
-    // JOIN SettingsPopup: a settings button, and a language button that opens the settings on their game tab.
+    ui::Layout& pair = ui::AddRow(column, 18.f);
+    const float half = (kButtonSize.x - 18.f) / 2.f;
+    ui::Button& settings = ui::AddButton(pair, "pause.settings", "Pause.Settings", "button.secondary");
+    settings.GetBox().SetSize({half, kButtonSize.y});
+    Listen(settings.OnClick, [] { PopupManager::Instance().PushPopup<SettingsPopup>(true); });
+    ui::Button& language = ui::AddButton(pair, "pause.language", "Pause.Language", "button.secondary");
+    language.GetBox().SetSize({half, kButtonSize.y});
+    Listen(language.OnClick, [] {
+        if (SettingsPopup* popup = PopupManager::Instance().PushPopup<SettingsPopup>(true))
+            popup->SetActiveWindow(SettingsTabType::Game);
+    });
     ui::Button& mode = add("pause.mode", "Pause.Mode", "button.secondary");
     Listen(mode.OnClick, [this] { OnGameDifficultyButtonClick(); });
     _gameModeButton = &mode;
