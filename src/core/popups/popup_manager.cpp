@@ -78,6 +78,19 @@ PopupBaseBehaviour* PopupManager::Push(std::type_index type, bool closeExistingP
     return &popup;
 }
 
+void PopupManager::CloseAllPopups() {
+    std::erase_if(_openedPopupBaseBehaviourStack, std::logical_not());
+    if (_openedPopupBaseBehaviourStack.empty())
+        return;
+    const auto below = std::span(_openedPopupBaseBehaviourStack).first(_openedPopupBaseBehaviourStack.size() - 1);
+    for (const Handle<PopupBaseBehaviour>& popup : below)
+        if (popup->IsOpen())
+            popup->Close();
+    _openedPopupBaseBehaviourStack.erase(_openedPopupBaseBehaviourStack.begin(),
+                                         _openedPopupBaseBehaviourStack.end() - 1);
+    CloseActivePopup();
+}
+
 void PopupManager::CloseActivePopup() {
     std::erase_if(_openedPopupBaseBehaviourStack, std::logical_not());
     if (_openedPopupBaseBehaviourStack.empty())

@@ -24,6 +24,8 @@ public:
     }
     // Closes the top and shows the one below again.
     void CloseActivePopup();
+    // Closes the top and forgets the ones below without showing them again, as a reset does.
+    void CloseAllPopups();
     // Null while none is open.
     PopupBaseBehaviour* GetActivePopup() const;
     template <class T>

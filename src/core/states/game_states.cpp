@@ -303,8 +303,9 @@ void CreditsState::OnExit() {
 
 void DataResetState::Enter() {
     SetGameInput(false);
+    // A reset from a popup opened over the menu must not bring the menu back before the menu state does.
     if (PopupManager* popups = PopupManager::TryInstance())
-        popups->CloseActivePopup();
+        popups->CloseAllPopups();
     Service<LocalDataService>().ResetProgress();
 }
 

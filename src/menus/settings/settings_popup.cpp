@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kFrameSize{1400.f, 980.f};
+constexpr Vec2 kFrameSize{1400.f, 1040.f};
 constexpr Vec2 kTabSize{300.f, 112.f};
 
 void PlayThemeSound(std::string_view name) {
@@ -79,8 +79,8 @@ void SettingsPopup::OnInit() {
     ui::Image& frame = ui::AddPanel(Canvas(), "panel", "Settings");
     frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
     _frame = &frame.GetBox();
-    ui::Image& badge = ui::AddImage(frame, "settings/badge", {190.f, 190.f}, "Badge");
-    badge.GetBox().Place(ui::kTopLeft, {-70.f, -60.f}, {190.f, 190.f});
+    ui::Image& badge = ui::AddImage(frame, "settings/badge", {180.f, 180.f}, "Badge");
+    badge.GetBox().Place(ui::kTopLeft, {-76.f, -34.f}, {180.f, 180.f});
     badge.PreserveAspect = true;
     badge.BlocksPointer = false;
 
@@ -96,7 +96,7 @@ void SettingsPopup::OnInit() {
     _tabRow = &tabs;
 
     ui::Image& well = ui::AddPanel(frame, "panel.inset", "Well");
-    well.GetBox().Stretch({.Left = 50.f, .Top = 268.f, .Right = 50.f, .Bottom = 150.f});
+    well.GetBox().Stretch({.Left = 50.f, .Top = 268.f, .Right = 50.f, .Bottom = 136.f});
     ui::ScrollView& scroll = ui::AddScrollView(well);
     scroll.GetBox().Stretch(ui::Insets::All(14.f));
     scroll.GetBox().SetClipsChildren(true);
@@ -106,7 +106,7 @@ void SettingsPopup::OnInit() {
     _stack = &stack;
 
     ui::Button& close = ui::AddButton(frame, "settings.close", "Settings.Close", "button.gold");
-    close.GetBox().Place(ui::kBottom, {0.f, -32.f}, {480.f, 100.f});
+    close.GetBox().Place(ui::kBottom, {0.f, -22.f}, {480.f, 96.f});
     Listen(close.OnClick, [this] { CloseSettings(); });
 
     ui::Label& version = ui::AddLabel(frame, "", "caption");
@@ -135,7 +135,7 @@ void SettingsPopup::OnInit() {
 }
 
 ui::Layout& SettingsPopup::AddWindowColumn(std::string name) {
-    ui::Layout& column = ui::AddColumn(*_stack, 14.f);
+    ui::Layout& column = ui::AddColumn(*_stack, 8.f);
     column.Object().SetName(std::move(name));
     column.SetCrossAlign(ui::Align::Center);
     return column;

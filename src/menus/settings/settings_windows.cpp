@@ -20,7 +20,7 @@ namespace velmora {
 namespace {
 
 constexpr float kRowWidth = 1180.f;
-constexpr float kRowHeight = 104.f;
+constexpr float kRowHeight = 94.f;
 constexpr float kControlWidth = 560.f;
 
 // A row of a window: the name on the left, room for the control on the right.
@@ -69,14 +69,14 @@ SliderView& AddSliderRow(ui::Layout& column, std::string id) {
 HorizontalSelectorView& AddSelectorRow(ui::Layout& column, std::string id) {
     Row row = AddRow(column, id);
     ui::Selector& selector = ui::AddSelector(row.Line, std::move(id), {});
-    selector.GetBox().SetSize({kControlWidth, 92.f});
+    selector.GetBox().SetSize({kControlWidth, 86.f});
     return row.Line.Object().Add<HorizontalSelectorView>(selector, row.Name);
 }
 
 DropdownView& AddDropdownRow(ui::Layout& column, std::string id) {
     Row row = AddRow(column, id);
     ui::Dropdown& dropdown = ui::AddDropdown(row.Line, std::move(id), {});
-    dropdown.GetBox().SetSize({kControlWidth, 92.f});
+    dropdown.GetBox().SetSize({kControlWidth, 86.f});
     return row.Line.Object().Add<DropdownView>(dropdown, row.Name);
 }
 
