@@ -308,7 +308,10 @@ void RebootPanelController::Build() {
         ui::Button& button = ui::AddButton(zoom, id, {}, "button.secondary");
         button.GetLabel().SetText(label);
         // A lone sign at the theme's button size is lost on a button this chunky.
-        button.GetLabel().SetStyle(Outlined("button", 72.f));
+        TextStyle sign = button.GetLabel().Style();
+        sign.Size = 64.f;
+        button.GetLabel().SetStyle(sign);
+        button.GetLabel().GetBox().Stretch(ui::Insets::All(8.f));
         button.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
         Listen(button.OnClick, [this, factor] { _board.View->SetZoom(_board.View->Zoom() * factor); });
     }
