@@ -179,8 +179,8 @@ void ActiveSkillView::UpdateDisplay(const ActiveSkillData& data) {
             free ? OnFree() : OnNotFree();
         }
     }
-    // A locked skill reads as a silhouette; one that cannot be fired now is dimmed.
-    _icon->Tint = data.IsLocked       ? Color{0.f, 0.f, 0.f, 0.7f}
+    // A locked skill shows deep in shadow, still telling what it will be; one that cannot be fired now is dimmed.
+    _icon->Tint = data.IsLocked       ? Color{0.34f, 0.3f, 0.42f, 1.f}
                   : usable || running ? Color::White()
                                       : Color{0.62f, 0.58f, 0.66f, 1.f};
     if (data.Price <= 0)
