@@ -80,7 +80,7 @@ void SettingsPopup::OnInit() {
     frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
     _frame = &frame.GetBox();
     ui::Image& badge = ui::AddImage(frame, "settings/badge", {180.f, 180.f}, "Badge");
-    badge.GetBox().Place(ui::kTopLeft, {-76.f, -34.f}, {180.f, 180.f});
+    badge.GetBox().Place(ui::kTopLeft, {-76.f, -14.f}, {180.f, 180.f});
     badge.PreserveAspect = true;
     badge.BlocksPointer = false;
 
@@ -100,7 +100,7 @@ void SettingsPopup::OnInit() {
     ui::ScrollView& scroll = ui::AddScrollView(well);
     scroll.GetBox().Stretch(ui::Insets::All(14.f));
     scroll.GetBox().SetClipsChildren(true);
-    ui::Layout& stack = ui::AddColumn(scroll, 0.f, ui::Insets::Symmetric(0.f, 10.f));
+    ui::Layout& stack = ui::AddColumn(scroll, 0.f, ui::Insets::Symmetric(0.f, 4.f));
     stack.SetCrossAlign(ui::Align::Center);
     _scroll = &scroll;
     _stack = &stack;

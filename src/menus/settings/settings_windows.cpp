@@ -11,6 +11,7 @@
 #include "engine/math/math.hpp"
 #include "engine/ui/build.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"
 
 #include <array>
 #include <cctype>
@@ -123,12 +124,22 @@ AudioWindowView::AudioWindowView(SceneObject& object, ui::Layout& column)
       _masterVolume(&AddSliderRow(column, "settings.audio.master")),
       _musicVolume(&AddSliderRow(column, "settings.audio.music")),
       _soundEffectsVolume(&AddSliderRow(column, "settings.audio.sfx")),
-      _uiVolume(&AddSliderRow(column, "settings.audio.ui")) {}
+      _uiVolume(&AddSliderRow(column, "settings.audio.ui")) {
+    ui::Layout& buttons = ui::AddRow(column, 0.f);
+    buttons.SetMainAlign(ui::Align::Center);
+    buttons.GetBox().SetSize({kRowWidth, 0.f}).FitContent(false, true);
+    _jukeboxButton = &ui::AddButton(buttons, "settings.audio.jukebox", "Settings.Audio.Jukebox", "button.primary");
+    _jukeboxButton->GetBox().SetSize({520.f, 88.f});
+    _jukeboxButton->GetLabel().GetBox().Stretch({.Left = 96.f, .Right = 24.f});
+    ui::Image& art = ui::AddImage(*_jukeboxButton, "jukebox/button", {72.f, 72.f}, "Icon");
+    art.GetBox().Place(ui::kLeft, {26.f, 0.f}, {72.f, 72.f});
+    art.BlocksPointer = false;
+}
 
 AudioWindowPresenter::AudioWindowPresenter(AudioWindowView& view) : Presenter(SettingsWindowData{true}, view) {
     SoundManager& sound = SoundManager::Instance();
     Listen(sound.OnTrackVolumeChanged, [this](SoundTrack track, float volume) { OnDataChanged(track, volume); });
-    // JOIN JukeBoxPopup: a jukebox button in this window, pushing JukeBoxPopup with closeExistingPopup.
+    Listen(view.JukeboxButton().OnClick, [] { PopupManager::Instance().PushPopup<JukeBoxPopup>(true); });
     _machineVolumeTogglePresenter = std::make_unique<TogglePresenter>(
         ToggleData{"Settings.Audio.Machines", sound.IsMachineAudioEnabled()}, view.MachineAudioToggle());
     Listen(_machineVolumeTogglePresenter->OnToggleValueChangedAction, [this](bool on) { MachineAudioToggle(on); });

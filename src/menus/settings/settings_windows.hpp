@@ -40,6 +40,7 @@ public:
     SliderView& MusicVolume() const { return *_musicVolume; }
     SliderView& SoundEffectsVolume() const { return *_soundEffectsVolume; }
     SliderView& UIVolume() const { return *_uiVolume; }
+    ui::Button& JukeboxButton() const { return *_jukeboxButton; }
 
 private:
     ToggleView* _machineAudioToggle;
@@ -47,6 +48,7 @@ private:
     SliderView* _musicVolume;
     SliderView* _soundEffectsVolume;
     SliderView* _uiVolume;
+    ui::Button* _jukeboxButton;
 };
 
 class AudioWindowPresenter : public Presenter<SettingsWindowData, SettingsWindowView> {
