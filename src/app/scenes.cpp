@@ -26,6 +26,7 @@
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 #include "menus/settings/settings_popup.hpp"
+#include "menus/world_buttons/world_buttons.hpp"
 
 namespace velmora {
 
@@ -38,7 +39,9 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("AutoSave").Add<AutoSaveManager>();
     scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
     scene.AddChild("TileManager").Add<TileManager>();
-    StandFloorJukebox(BuildCasinoRoom(scene));
+    SceneObject& room = BuildCasinoRoom(scene);
+    StandFloorJukebox(room);
+    StandWorldButtons(room);
     BuildJackpotLights(scene);
     scene.AddChild("Cursor").Add<CursorBehavior>();
     BuildFloorCursorZone(scene, LoadData<GroundLayout>("floor/layout").FloorRect());
