@@ -221,23 +221,11 @@ void CasinoFloorPanelView::TryToJumpIndex(const MapIndexIndicatorData& data) {
 void CasinoFloorPanelView::StartUnlockTween(std::function<void()> onComplete) {
     _unlockTween.Kill();
     _onStartToUnlock();
-    const float from = _fillImage->FillAmount;
-    Handle<ui::Image> fill = _fillImage;
-    _unlockTween = tween::Progress(*this, _unlockDuration,
-                                   [fill, from](float progress) {
-                                       if (fill)
-                                           fill->FillAmount = from + (1.f - from) * progress;
-                                   })
-                       .SetDelay(_unlockDelay)
-                       .SetEase(Ease::Linear)
-                       .OnComplete(std::move(onComplete));
+    _unlockTween = StartUnlockFill(*this, _fillImage, _unlockDuration, _unlockDelay, std::move(onComplete));
 }
 
 void CasinoFloorPanelView::StopUnlockTween() {
-    if (_unlockTween.IsActive())
-        _onUnlockCancel();
-    _unlockTween.Kill();
-    _fillImage->FillAmount = 0.f;
+    StopUnlockFill(_unlockTween, *_fillImage, _onUnlockCancel);
 }
 
 CasinoFloorPanelPresenter::CasinoFloorPanelPresenter(CasinoFloorPanelData data, CasinoFloorPanelView& view)

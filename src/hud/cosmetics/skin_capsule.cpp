@@ -195,26 +195,34 @@ void SkinCapsuleView::ApplyRarity(skins::CosmeticRarity rarity) {
                 image->Tint = entry.Color;
 }
 
+Tween StartUnlockFill(const Owner& owner, Handle<ui::Image> fill, float seconds, float delay,
+                      std::function<void()> onComplete) {
+    const float from = fill->FillAmount;
+    return tween::Progress(owner, seconds,
+                           [fill, from](float progress) {
+                               if (fill)
+                                   fill->FillAmount = from + (1.f - from) * progress;
+                           })
+        .SetDelay(delay)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(onComplete));
+}
+
+void StopUnlockFill(Tween& tween, ui::Image& fill, Event<>& onCancel) {
+    if (tween.IsActive())
+        onCancel();
+    tween.Kill();
+    fill.FillAmount = 0.f;
+}
+
 void SkinCapsuleView::StartUnlockTween(std::function<void()> onComplete) {
     _unlockTween.Kill();
     _onStartToUnlock();
-    const float from = _fillImage->FillAmount;
-    Handle<ui::Image> fill = _fillImage;
-    _unlockTween = tween::Progress(*this, _unlockDuration,
-                                   [fill, from](float progress) {
-                                       if (fill)
-                                           fill->FillAmount = from + (1.f - from) * progress;
-                                   })
-                       .SetDelay(_unlockStartDelay)
-                       .SetEase(Ease::Linear)
-                       .OnComplete(std::move(onComplete));
+    _unlockTween = StartUnlockFill(*this, _fillImage, _unlockDuration, _unlockStartDelay, std::move(onComplete));
 }
 
 void SkinCapsuleView::StopUnlockTween() {
-    if (_unlockTween.IsActive())
-        _onUnlockCancel();
-    _unlockTween.Kill();
-    _fillImage->FillAmount = 0.f;
+    StopUnlockFill(_unlockTween, *_fillImage, _onUnlockCancel);
 }
 
 float SkinCapsuleView::FillAmount() const {

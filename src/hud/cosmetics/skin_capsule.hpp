@@ -46,6 +46,11 @@ std::string_view RarityName(skins::CosmeticRarity rarity);
 std::string RarityKey(skins::CosmeticRarity rarity);
 // A price in Cosmetic coins with the coin's inline icon, as the shop shows it.
 std::string CosmeticPriceText(int price);
+// The fill that sweeps over a locked skin or floor while it is bought, from where it stands to full; and its cancel,
+// which empties it and tells the view when a sweep was cut short.
+Tween StartUnlockFill(const Owner& owner, Handle<ui::Image> fill, float seconds, float delay,
+                      std::function<void()> onComplete);
+void StopUnlockFill(Tween& tween, ui::Image& fill, Event<>& onCancel);
 
 class SkinCapsuleView : public BaseView<SkinCapsuleData> {
 public:
