@@ -8,6 +8,7 @@
 #include "engine/render/gl_renderer.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -129,6 +130,7 @@ public:
     void PumpEvents() override {}
     void SetPointerVisible(bool) override {}
     void SetKeepAwake(bool) override {}
+    void SetIcon(const std::filesystem::path&) override {}
 
 private:
     bool LaunchBrowser(const std::string& url) override {
@@ -229,6 +231,14 @@ public:
             SDL_DisableScreenSaver();
         else
             SDL_EnableScreenSaver();
+    }
+
+    void SetIcon(const std::filesystem::path& png) override {
+        const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> picture(IMG_Load(png.c_str()), SDL_FreeSurface);
+        if (picture)
+            SDL_SetWindowIcon(_surface.Get(), picture.get());
+        else
+            Log::Warning(fmt::format("Cannot read the window's icon {} ({})", png.string(), IMG_GetError()));
     }
 
 private:

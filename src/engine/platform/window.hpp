@@ -33,6 +33,8 @@ public:
 
     virtual void SetPointerVisible(bool visible) = 0;
     virtual void SetKeepAwake(bool keepAwake) = 0;
+    // The picture the desktop shows for the program (a PNG); one that cannot be read leaves the desktop's own.
+    virtual void SetIcon(const std::filesystem::path& png) = 0;
     // Opens a link in the browser. Anything but http(s) is refused.
     bool OpenUrl(const std::string& url);
 
