@@ -6,7 +6,6 @@
 #include "characters/cursor/ui_pack_cursor_bridge.hpp"
 #include "core/sound/audio_event.hpp"
 #include "engine/assets/assets.hpp"
-#include "engine/base/log.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace velmora {
@@ -25,8 +24,6 @@ EngineOptions WithBuildDefaults(EngineOptions options) {
 Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
     // First, so that it is the last system to go: the picture's textures live in its context.
     _engine.AddSystem<Window>(MakeWindow(options.Window, "Velmora Casino", options.ScreenSize));
-    // Said once, so that an installed game shows which assets it found.
-    Log::Info("Assets from " + _engine.GetAssets().PathOf("").string());
     Window::Current().SetIcon(_engine.GetAssets().PathOf("art/title/icon.png"));
     _engine.GetAssets().SetCatalog(AssetKind::Sound,
                                    [](std::string_view name) { return AudioEvents::Current().Find(name) != nullptr; });

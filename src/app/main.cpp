@@ -1,5 +1,6 @@
 #include "app/build_info.hpp"
 #include "app/game.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/picture.hpp"
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         if (options.Core.DataFolder.empty())
             options.Core.DataFolder = DefaultDataFolder("velmora");
         Game game(options);
+        // Said once, so that an installed game shows which assets it found.
+        std::cerr << "Assets from " << game.GetEngine().GetAssets().PathOf("").string() << '\n';
         Run(game);
     } catch (const std::exception& error) {
         std::cerr << "velmora: " << error.what() << '\n';
