@@ -169,6 +169,10 @@ bool FontSet::HasGlyph(int font, char32_t character) const {
     return font >= 0 && hb_font_get_nominal_glyph(_fonts[font]->Shaper, character, &glyph) && glyph != 0;
 }
 
+bool FontSet::Draws(FontFace face, char32_t character) const {
+    return std::ranges::any_of(Chain(face), [&](int font) { return HasGlyph(font, character); });
+}
+
 int FontSet::FontFor(FontFace face, char32_t character, int current) const {
     const std::vector<int>& chain = Chain(face);
     if (chain.empty())

@@ -87,6 +87,8 @@ public:
     // to no script of its own (spaces, digits, punctuation, marks). -1 when the face has no fonts at all.
     int FontFor(FontFace face, char32_t character, int current) const;
     bool HasGlyph(int font, char32_t character) const;
+    // Some font of the face's chain has the character.
+    bool Draws(FontFace face, char32_t character) const;
     // The file name, for log lines and tests.
     const std::string& FontName(int font) const;
     // Of the face's own font, so that lines keep one height whatever script they hold.

@@ -56,7 +56,8 @@ bool IsNameCharacter(char c) {
 
 class Parser {
 public:
-    Parser(MarkupStyle base, const MarkupLookups& lookups) : _lookups(lookups) {
+    Parser(MarkupStyle base, const MarkupLookups& lookups, std::vector<std::string>* tags = nullptr)
+        : _lookups(lookups), _tags(tags) {
         _sizes.push_back(base.Size);
         _colors.push_back(base.Fill);
         _result.Styles.push_back(base);
@@ -68,6 +69,8 @@ public:
                 const std::size_t end = text.find_first_of("<>\n", offset + 1);
                 if (end != text.npos && text[end] == '>' && end - offset <= kLongestTag &&
                     Apply(text.substr(offset + 1, end - offset - 1))) {
+                    if (_tags)
+                        _tags->push_back(Canonical(text.substr(offset + 1, end - offset - 1)));
                     offset = end + 1;
                     continue;
                 }
@@ -85,6 +88,17 @@ public:
     ParsedMarkup Take() { return std::move(_result); }
 
 private:
+    static std::string Canonical(std::string_view tag) {
+        const std::size_t equals = tag.find('=');
+        std::string name(Trim(tag.substr(0, equals)));
+        std::ranges::transform(name, name.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        if (name == "spritename")
+            name = "sprite";
+        return equals == tag.npos ? name : name + "=" + std::string(Unquote(tag.substr(equals + 1)));
+    }
+
     static std::optional<std::pair<char32_t, std::size_t>> Entity(std::string_view text) {
         for (const auto& [name, character] : {std::pair{"&lt;", U'<'}, {"&gt;", U'>'}, {"&amp;", U'&'}})
             if (text.starts_with(name))
@@ -170,6 +184,7 @@ private:
     }
 
     const MarkupLookups& _lookups;
+    std::vector<std::string>* _tags;
     ParsedMarkup _result;
     std::vector<float> _sizes;
     std::vector<Color> _colors;
@@ -182,6 +197,15 @@ ParsedMarkup ParseMarkup(std::string_view text, bool literal, MarkupStyle base, 
     Parser parser(base, lookups);
     parser.Run(text, literal);
     return parser.Take();
+}
+
+std::vector<std::string> MarkupTags(std::string_view text) {
+    std::vector<std::string> tags;
+    // The parser keeps a reference to its lookups.
+    const MarkupLookups none;
+    Parser parser({}, none, &tags);
+    parser.Run(text, false);
+    return tags;
 }
 
 std::string EscapeMarkup(std::string_view text) {

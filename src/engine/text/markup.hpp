@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,5 +42,8 @@ struct MarkupLookups {
 
 // Invalid UTF-8 becomes U+FFFD; nothing is dropped but the tags themselves and the ASCII controls other than \n.
 ParsedMarkup ParseMarkup(std::string_view text, bool literal, MarkupStyle base, const MarkupLookups& lookups = {});
+// The tags that take effect, in order, each as "name" or "name=value" in lower-case names ("sprite name" reads as
+// "sprite"), so that two texts can be compared tag for tag.
+std::vector<std::string> MarkupTags(std::string_view text);
 
 } // namespace velmora
