@@ -6,6 +6,7 @@
 #include "engine/render/picture.hpp"
 #include "playtest/state.hpp"
 
+#include <cmath>
 #include <numeric>
 
 namespace velmora::playtest {
@@ -46,6 +47,10 @@ void Rig::Listen() {
             const float energy = std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.f);
             _recentPower->pop_front();
             _recentPower->push_back(energy / static_cast<float>(std::max<std::size_t>(samples.size(), 1)));
+            for (const float sample : samples) {
+                _peak = std::max(_peak, std::abs(sample));
+                _clipped += std::abs(sample) >= 1.f;
+            }
         }));
     });
 }
@@ -96,8 +101,11 @@ DataNode Rig::State() {
     if (!_hasQuit) {
         Running();
         WriteState(state);
-        if (_recentPower)
+        if (_recentPower) {
             state.Member("level", Level());
+            state.Member("peak", _peak);
+            state.Member("clipped", _clipped);
+        }
     }
     state.Member("running", !_hasQuit);
     state.EndObject();

@@ -24,7 +24,8 @@ public:
     // These set up the next launch, and throw while a game is running.
     void CopySave(const std::filesystem::path& folder);
     void BeforeBoot(std::function<void()> setUp);
-    // Really mixes the sound, which takes time, and adds its loudness to the state as `level`.
+    // Really mixes the sound, which takes time, and adds its loudness to the state as `level`, with `peak`, the
+    // largest sample since, and `clipped`, how many samples reached full scale.
     void Listen();
 
     // Launches the game on first use. Throws once the game has quit by itself.
@@ -48,6 +49,8 @@ private:
     bool _ownsDataFolder;
     std::vector<std::function<void()>> _setUps;
     std::optional<std::deque<float>> _recentPower; // of the mixed sound, one value a frame
+    float _peak = 0.f;
+    std::int64_t _clipped = 0;
     std::optional<Game> _game;
     bool _hasQuit = false;
 };

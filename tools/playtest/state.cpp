@@ -78,6 +78,10 @@ void WriteState(JsonWriter& state) {
         state.Member("spins", stats->GetTotalSpins());
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
         state.Member("remodels", stats->StatsData().TotalRemodelCount.Value());
+        int jackpots = 0;
+        for (const auto& [kind, count] : stats->StatsData().TotalJackpotPerMachine.Value())
+            jackpots += count;
+        state.Member("jackpots", jackpots);
     }
     if (const AchievementsManager* achievements = AchievementsManager::TryInstance();
         achievements && achievements->IsRestored())

@@ -175,7 +175,7 @@ std::unique_ptr<AudioDevice> MakeSilentAudioDevice() {
 
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
     // Head-related filtering would colour every effect on headphones; ours are flat by design.
-    constexpr std::array<ALCint, 3> kAttributes{ALC_HRTF_SOFT, ALC_FALSE, 0};
+    constexpr std::array<ALCint, 5> kAttributes{ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     try {
         return std::make_unique<OpenAlDevice>(alcOpenDevice(nullptr), kAttributes.data(), nullptr);
     } catch (const std::runtime_error& error) {
@@ -185,13 +185,10 @@ std::unique_ptr<AudioDevice> OpenAudioDevice() {
 }
 
 std::unique_ptr<AudioDevice> OpenLoopbackAudioDevice(AudioSink sink) {
-    constexpr std::array<ALCint, 7> kAttributes{ALC_FORMAT_CHANNELS_SOFT,
-                                                ALC_STEREO_SOFT,
-                                                ALC_FORMAT_TYPE_SOFT,
-                                                ALC_FLOAT_SOFT,
-                                                ALC_FREQUENCY,
-                                                kLoopbackSampleRate,
-                                                0};
+    // Float output could carry a sum past full scale, which a speaker would clip: the limiter rides every output.
+    constexpr std::array<ALCint, 9> kAttributes{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                                ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kLoopbackSampleRate,
+                                                ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
     return std::make_unique<OpenAlDevice>(alcLoopbackOpenDeviceSOFT(nullptr), kAttributes.data(), std::move(sink));
 }
 
