@@ -57,9 +57,12 @@ TEST(Playtest, TheSameSeedAndScriptGiveTheSameGameWithOrWithoutSound) {
     ASSERT_EQ(first.Failure, std::nullopt);
 
     std::string heard = PlayText("listen\n" + script + report, {.Seed = 7}).Output;
-    const std::size_t level = heard.find("\"level\"");
-    ASSERT_NE(level, heard.npos);
-    heard.erase(level, heard.find(',', level) + 1 - level);
+    // Only the sound's own figures may differ.
+    for (const std::string field : {"\"level\"", "\"peak\"", "\"clipped\""}) {
+        const std::size_t found = heard.find(field);
+        ASSERT_NE(found, heard.npos) << field;
+        heard.erase(found, heard.find(',', found) + 1 - found);
+    }
 
     EXPECT_EQ(heard, first.Output);
     EXPECT_NE(PlayText(script + report, {.Seed = 8}).Output, first.Output);
