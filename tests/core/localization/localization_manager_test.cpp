@@ -67,8 +67,8 @@ TEST_F(Localization, AFirstRunTakesTheDevicesLanguageAndLaterRunsKeepTheChoice) 
     LaunchOn("en");
     EXPECT_EQ(LocalizationManager::Instance().GetLocale(), "de");
     LogCapture log;
-    LocalizationManager::Instance().SetLocale("fr");
-    EXPECT_TRUE(log.Contains("Locale not found: fr. Defaulting to en-US."));
+    LocalizationManager::Instance().SetLocale("zz");
+    EXPECT_TRUE(log.Contains("Locale not found: zz. Defaulting to en-US."));
     EXPECT_EQ(Localize("Title.Casino"), "CASINO");
     LocalizationManager::Instance().SetLocale("en");
     EXPECT_TRUE(log.Contains("Locale switched to: en-US"));
@@ -81,9 +81,9 @@ TEST_F(Localization, AFirstRunTakesTheDevicesLanguageAndLaterRunsKeepTheChoice) 
 
 TEST_F(Localization, ADeviceLanguageWithoutATranslationStartsAndStaysInEnglish) {
     LogCapture log;
-    LaunchOn("ja");
+    LaunchOn("fi");
     EXPECT_EQ(LocalizationManager::Instance().GetLocale(), "en-US");
-    EXPECT_TRUE(log.Contains("Locale not found: ja. Defaulting to en-US."));
+    EXPECT_TRUE(log.Contains("Locale not found: fi. Defaulting to en-US."));
     Quit();
     EXPECT_EQ(SavedLocale(), "en-US");
 }
