@@ -308,6 +308,34 @@ TEST_F(UiTest, PressTargetsListWhatIsOnScreenWithItsText) {
     EXPECT_TRUE(Target("list.5")->Pressable);
 }
 
+// What a too long translation does to a label: it runs past its box unless the box lets it wrap or shrink.
+TEST_F(UiTest, OnlyLabelsWhoseTextRunsPastTheirBoxOverflow) {
+    const auto label = [this](std::string text, Vec2 size, bool wrap, float minSize) {
+        ui::Label& made = ui::AddText(*Canvas, std::move(text), "body");
+        TextStyle style = made.Style();
+        style.Size = 30.f;
+        style.Wrap = wrap;
+        style.MinSize = minSize;
+        made.SetStyle(style);
+        Box(made).Place(ui::kTopLeft, {0.f, 0.f}, size).FitContent(false, false);
+        return &made;
+    };
+    const std::string longWord = "Automatengesamtlautstärkeregler";
+    label("Fits", {300.f, 50.f}, false, 0.f);
+    label(longWord, {200.f, 50.f}, false, 10.f);
+    label("Wraps onto lines that a tall box holds", {200.f, 300.f}, true, 0.f);
+    const ui::Label* cut = label(longWord, {200.f, 50.f}, false, 0.f);
+    const ui::Label* tall = label("Wraps onto lines that a short box cannot hold", {200.f, 50.f}, true, 0.f);
+    const ui::Label* hidden = label(longWord, {200.f, 50.f}, false, 0.f);
+    Box(*hidden).SetAlpha(0.f);
+    Step();
+
+    std::vector<std::string> texts;
+    for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+        texts.push_back(overflow.Text);
+    EXPECT_THAT(texts, testing::UnorderedElementsAre(cut->Text(), tall->Text()));
+}
+
 // A script must not be told that it can press a machine that a panel covers: the press would land on the panel.
 TEST_F(UiTest, AWorldTargetUnderThePanelIsNotPressableButOneBesideItIs) {
     ui::Image& panel = ui::AddPanel(*Canvas);

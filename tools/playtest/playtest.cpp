@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/math/math.hpp"
+#include "engine/ui/ui.hpp"
 #include "playtest/hands.hpp"
 #include "playtest/test_services.hpp"
 #include "playtest/words.hpp"
@@ -89,6 +90,7 @@ private:
     void Stick(Words& words);
     void Focus(Words& words);
     void PrintIds();
+    void Fits();
     void Monkey(Words& words);
 
     Condition OnScreen(const std::string& id);
@@ -138,6 +140,7 @@ void Interpreter::Run(std::string_view line) {
         {"focus", [&] { Focus(words); }},
         {"shot", [&] { _rig.Screenshot(words.Next()); }},
         {"ids", [&] { PrintIds(); }},
+        {"fits", [&] { Fits(); }},
         {"state", [&] { _output << _rig.State().Dump() << std::endl; }},
         {"monkey", [&] { Monkey(words); }},
         {"restart", [&] { _rig.Restart(); }},
@@ -243,6 +246,23 @@ void Interpreter::PrintIds() {
             _output << fmt::format("{} {:.0f} {:.0f} {}\n", target.Id, target.Point.x, target.Point.y, target.Text);
     }
     _output.flush();
+}
+
+void Interpreter::Fits() {
+    _rig.Running();
+    const Ui& ui = Ui::Current();
+    const auto overflows = Ui::Current().OverflowingLabels();
+    // In window pixels, as every other place of a script.
+    for (const Ui::Overflow& overflow : overflows) {
+        const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
+        const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
+        const Vec2 corner = ui.CanvasToScreen(overflow.Bounds.min);
+        _output << fmt::format("'{}' is laid out {:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}\n",
+                               overflow.Text, laid.x, laid.y, box.x, box.y, corner.x, corner.y);
+    }
+    _output.flush();
+    if (!overflows.empty())
+        Fail(fmt::format("{} texts overflow their boxes", overflows.size()));
 }
 
 void Interpreter::Monkey(Words& words) {

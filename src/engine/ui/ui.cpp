@@ -476,6 +476,29 @@ void Ui::Collect(std::vector<PressTarget>& targets) {
     }
 }
 
+std::vector<Ui::Overflow> Ui::OverflowingLabels() {
+    // Outlines, kerning and rounding may reach a pixel or two past an exact fit.
+    constexpr float kSlack = 2.f;
+    BuildEntries();
+    const Rect screen{{}, CanvasSize()};
+    std::vector<Overflow> found;
+    for (const Entry& entry : _entries) {
+        const ui::Label* label = entry.Box->GetElement<ui::Label>();
+        if (!label || label->Text().empty() || label->Tint.a <= 0.f)
+            continue;
+        const Rect visible = entry.Clip.Intersection(screen).Intersection(entry.Box->CanvasBounds());
+        const Vec2 box = entry.Box->ArrangedSize();
+        if (visible.IsEmpty() || box.x <= 0.f || box.y <= 0.f)
+            continue;
+        // A single line may stand taller than a tight box and still read well; only width and extra lines count.
+        const Vec2 laid = label->LaidSize();
+        const float lineHeight = label->Style().Size * 1.5f;
+        if (laid.x > box.x + kSlack || laid.y > std::max(box.y, lineHeight) + kSlack)
+            found.push_back({StripMarkup(label->Text()), entry.Box->CanvasBounds(), laid});
+    }
+    return found;
+}
+
 void Ui::Draw(Renderer& renderer) {
     RefreshLayout();
     const float scale = Scale();

@@ -93,6 +93,14 @@ public:
     };
     Hit HitTest(Vec2 screen);
 
+    // A label on screen whose laid-out text reaches past its box, as a translation that is too long does.
+    struct Overflow {
+        std::string Text;
+        Rect Bounds;
+        Vec2 Laid;
+    };
+    std::vector<Overflow> OverflowingLabels();
+
     // Tooltips and dropdown lists go on this canvas, above all others.
     ui::Canvas& Overlay();
 

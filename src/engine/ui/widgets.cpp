@@ -150,6 +150,10 @@ const TextLayout& Label::LayoutFor(Vec2 box) const {
     return *_layout;
 }
 
+Vec2 Label::LaidSize() const {
+    return _text.empty() ? Vec2{} : LayoutFor(GetBox().ArrangedSize()).Size();
+}
+
 std::optional<Vec2> Label::ContentSize() const {
     // A wrapped text measures at the width it was last given, so its height follows that width.
     const Vec2 arranged = GetBox().ArrangedSize();

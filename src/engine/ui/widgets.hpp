@@ -87,6 +87,8 @@ public:
 
     // How many times it has been laid out: the cost that idle hours must not add to.
     int LayoutCount() const { return _layoutCount; }
+    // The text as laid out in its box, after any wrapping and shrinking: wider or taller than the box overflows.
+    Vec2 LaidSize() const;
 
     void Draw(Renderer& renderer) const override;
     std::optional<Vec2> ContentSize() const override;

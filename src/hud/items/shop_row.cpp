@@ -128,7 +128,7 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     ui::Label& name = ui::AddText(texts, "", "heading");
     TextStyle nameStyle = name.Style();
     nameStyle.Size = look.NameSize;
-    nameStyle.MinSize = look.NameSize * 0.75f;
+    nameStyle.MinSize = look.NameSize * 0.5f;
     nameStyle.Wrap = false;
     name.SetStyle(nameStyle);
     name.GetBox().SetSize({0.f, look.NameSize * 1.3f});

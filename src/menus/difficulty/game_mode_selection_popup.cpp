@@ -171,6 +171,9 @@ GameModeButtonView& GameModeSelectionPopup::BuildCard(ui::Layout& row, GameDiffi
     TextStyle numberStyle = numbers.Style();
     numberStyle.Align = TextAlign::Center;
     numberStyle.Fill = ui::Theme::Current().GetColor("gold");
+    // One line under the card's text, shrunk where the words are long.
+    numberStyle.Wrap = false;
+    numberStyle.MinSize = numberStyle.Size * 0.7f;
     numbers.SetStyle(numberStyle);
     numbers.GetBox().Place(ui::kBottom, {0.f, -34.f}, {kCardSize.x - 40.f, 44.f}).FitContent(false, false);
 

@@ -62,6 +62,8 @@ SliderView& AddSliderRow(ui::Layout& column, std::string id) {
     TextStyle style = percent.Style();
     style.Align = TextAlign::Right;
     style.Wrap = false;
+    // "100 %" is wider than the box in some languages' spacing.
+    style.MinSize = style.Size * 0.7f;
     percent.SetStyle(style);
     percent.GetBox().SetSize({106.f, 60.f}).FitContent(false, false);
     return row.Line.Object().Add<SliderView>(slider, row.Name, &percent);
