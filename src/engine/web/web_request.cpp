@@ -22,6 +22,7 @@ struct WebRequest::State {
     std::string StatusLine;
     long Status = 0;
     bool Succeeded = false;
+    bool TimedOut = false;
 
     std::atomic<bool> Done = false;
     std::atomic<bool> Abandoned = false;
@@ -140,6 +141,7 @@ void Run(WebRequest::State& state) {
     curl_easy_cleanup(curl);
 
     if (code != CURLE_OK) {
+        state.TimedOut = code == CURLE_OPERATION_TIMEDOUT;
         if (state.Error.empty())
             state.Error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         state.Body.clear();
@@ -216,6 +218,10 @@ bool WebRequest::IsDone() const {
 
 bool WebRequest::Succeeded() const {
     return IsDone() && _state->Succeeded;
+}
+
+bool WebRequest::TimedOut() const {
+    return IsDone() && _state->TimedOut;
 }
 
 long WebRequest::Status() const {

@@ -17,7 +17,7 @@ std::string EncodeForm(const FormFields& fields);
 class WebRequest {
 public:
     struct Options {
-        // A backstop for a caller that forgets its own; the caller's clock usually gives up first.
+        // Wall time for the whole exchange, which the game's clock cannot measure: it may run fast, slow or stopped.
         long TimeoutSeconds = 60;
         // A larger answer is a failure, not a partial body.
         std::size_t MaxBodyBytes = std::size_t{1} << 20;
@@ -39,6 +39,8 @@ public:
     bool IsDone() const;
     // Done, with a 2xx status and the whole body.
     bool Succeeded() const;
+    // Done without an answer in the time the options gave it.
+    bool TimedOut() const;
     // The HTTP status, or 0 when no answer came.
     long Status() const;
     // Why it failed: a transfer error or the status line; empty on success.

@@ -324,15 +324,11 @@ void CommunityVoteManager::RestoreStateFromJson(std::string_view jsonPayload) {
     }
 }
 
+// The request keeps its own time: frames may run faster than the wall, or not at all while the game is paused.
 Task<bool> CommunityVoteManager::WaitForRequest(const WebRequest* request) {
-    float elapsed = 0.f;
-    while (!request->IsDone()) {
-        elapsed += Time::Delta();
-        if (elapsed >= kRequestTimeoutSeconds)
-            co_return false;
+    while (!request->IsDone())
         co_await NextFrame();
-    }
-    co_return true;
+    co_return !request->TimedOut();
 }
 
 Task<bool> CommunityVoteManager::SubmitVoteToBackendAsync(std::string optionId) {
@@ -351,11 +347,13 @@ Task<bool> CommunityVoteManager::SubmitVoteToBackendAsync(std::string optionId) 
             Warn("Form URL should end with '/formResponse' for programmatic submission. Attempting anyway...");
 
         const std::unique_ptr<WebRequest> request =
-            WebRequest::PostForm(url, {
-                                          {voteConfig.steamIdFieldId, _cachedPlayerId},
-                                          {voteConfig.sessionIdFieldId, voteConfig.sessionId},
-                                          {voteConfig.voteChoiceFieldId, optionId},
-                                      });
+            WebRequest::PostForm(url,
+                                 {
+                                     {voteConfig.steamIdFieldId, _cachedPlayerId},
+                                     {voteConfig.sessionIdFieldId, voteConfig.sessionId},
+                                     {voteConfig.voteChoiceFieldId, optionId},
+                                 },
+                                 {.TimeoutSeconds = RequestTimeoutSeconds});
         if (!co_await WaitForRequest(request.get())) {
             Fail("Request timeout.");
             co_return false;
@@ -383,7 +381,7 @@ Task<std::optional<VoteCounts>> CommunityVoteManager::FetchVoteCountsAsync() {
             Warn("No results CSV URL configured. Cannot fetch results.");
             co_return std::nullopt;
         }
-        const std::unique_ptr<WebRequest> request = WebRequest::Get(url);
+        const std::unique_ptr<WebRequest> request = WebRequest::Get(url, {.TimeoutSeconds = RequestTimeoutSeconds});
         if (!co_await WaitForRequest(request.get())) {
             Fail("Results request timeout.");
             co_return std::nullopt;

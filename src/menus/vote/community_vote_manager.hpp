@@ -79,8 +79,6 @@ class CommunityVoteManager : public ManagerSingleton<CommunityVoteManager>,
                              public IDataEntity,
                              public IAsyncInitializable {
 public:
-    static constexpr float kRequestTimeoutSeconds = 10.f;
-
     explicit CommunityVoteManager(SceneObject& object);
 
     Task<> Initialize() override;
@@ -117,6 +115,8 @@ public:
     void RestoreStateFromJson(std::string_view jsonPayload) override;
 
     VoteSessionConfigData voteConfig;
+    // Wall time that the form or the results may take to answer.
+    long RequestTimeoutSeconds = 10;
     Event<const VoteOptionConfigData&> OnVoteSubmitted;
     Event<VoteResult, std::string_view> OnVoteSubmissionFailed;
 

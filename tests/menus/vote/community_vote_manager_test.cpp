@@ -147,17 +147,22 @@ TEST_F(CommunityVoteTest, EveryBrokenPostEndsInANetworkErrorWhileTheFramesRunOn)
         {"time-out", [](LoopbackServer& s) { s.AnswerBy(LoopbackServer::Behaviour::Hang); }, "Request timeout."},
     };
     Start();
+    Votes().RequestTimeoutSeconds = 1;
     for (const Case& each : cases) {
         each.arrange(Server);
+        // The time-out is the wall's: a paused game's stopped clock does not hold the request open.
+        const bool timeOut = each.name == "time-out";
+        Time::SetScale(timeOut ? 0.f : 1.f);
         LogCapture log;
         std::int64_t frames = 0;
         EXPECT_EQ(AwaitCounting(Votes().SubmitVoteAsync("bar"), frames), VoteResult::NetworkError) << each.name;
         EXPECT_THAT(log.Errors, testing::Contains(HasSubstr(std::string(each.logged)))) << each.name;
         EXPECT_FALSE(Votes().HasVoted()) << each.name;
-        if (each.name == "time-out") {
-            EXPECT_GE(frames, 590) << "ten seconds of frames ran while the form did not answer";
+        if (timeOut) {
+            EXPECT_GE(frames, 100) << "the frames ran on while the form did not answer";
         }
     }
+    Time::SetScale(1.f);
     EXPECT_EQ(Server.Requests().size(), cases.size());
     Server.Answer(200, "");
     EXPECT_EQ(Await(Votes().SubmitVoteAsync("bar")), VoteResult::Success) << "a failed vote may be sent again";
@@ -230,6 +235,7 @@ TEST_F(CommunityVoteTest, UnreadableResultsAreUnavailableNotEmpty) {
         {"time-out", [](LoopbackServer& s) { s.AnswerBy(LoopbackServer::Behaviour::Hang); }},
     };
     Start(kNow - 60);
+    Votes().RequestTimeoutSeconds = 1;
     for (const Case& each : cases) {
         each.arrange(Server);
         LogCapture log;
@@ -240,7 +246,7 @@ TEST_F(CommunityVoteTest, UnreadableResultsAreUnavailableNotEmpty) {
         EXPECT_FALSE(Await(Votes().GetWinnerAsync())) << each.name;
         EXPECT_FALSE(log.Errors.empty()) << each.name;
         if (each.name == "time-out") {
-            EXPECT_GE(frames, 590);
+            EXPECT_GE(frames, 100) << "the frames ran on while the results did not come";
         }
     }
     Server.Answer(200, "a\nb\nc\nd\nPlayer/Steam ID,Vote Choice\n1,bar\n");

@@ -130,6 +130,7 @@ TEST_F(VoteHubTest, AHoldOfASecondVotesAndAnEarlyReleaseDoesNot) {
 
 TEST_F(VoteHubTest, TwoCardsFilledAtOnceSendOneVoteAndWaitForIt) {
     Start();
+    CommunityVoteManager::Instance().RequestTimeoutSeconds = 1;
     Server.AnswerBy(LoopbackServer::Behaviour::Hang);
     Down(0);
     Down(2);
@@ -140,7 +141,8 @@ TEST_F(VoteHubTest, TwoCardsFilledAtOnceSendOneVoteAndWaitForIt) {
     EXPECT_EQ(Pressable(), (std::vector<bool>{false, false, false})) << "nothing is pressable while it is away";
 
     const LogCapture log;
-    PaceSeconds(10.f);
+    for (int frame = 0; frame < 5000 && !log.Contains("Request timeout."); ++frame)
+        Pace(1);
     EXPECT_TRUE(log.Contains("Request timeout."));
     EXPECT_EQ(Server.Requests().size(), 1u);
     EXPECT_EQ(Chosen(), (std::vector<bool>{false, false, false})) << "the form never answered";
