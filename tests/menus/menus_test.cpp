@@ -210,6 +210,21 @@ TEST_F(MenusTest, AResetConfirmedFromThePauseComesBackToTheTitleWithTheClockRunn
     EXPECT_TRUE(GameDifficultyManager::Instance().IsFirstTimePlaying());
 }
 
+// The settings opened from the pause close the pause's stack whole, and the reset waits on the floor's clock.
+TEST_F(MenusTest, AResetConfirmedFromTheSettingsOverThePauseComesBackToTheTitleWithTheClockRunning) {
+    EnterFloor();
+    Escape();
+    Press("pause.settings");
+    Press("settings.tab.game");
+    Press("settings.game.reset");
+    std::vector<ModalWindow*> dialogs = Scene::Current().Root().GetAllInChildren<ModalWindow>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    dialogs.front()->Confirm();
+    EXPECT_TRUE(
+        RunUntil([] { return StateManager::Instance().IsCurrentState<MenuState>() && Top<MainMenuPopup>(); }, 10.f));
+    EXPECT_EQ(Time::Scale(), 1.f);
+}
+
 TEST_F(MenusTest, SaveFromThePauseWritesTheWalletAsItStands) {
     EnterFloor();
     CurrencyManager::Instance().AddCurrency(CoinType::Gold, 4321);

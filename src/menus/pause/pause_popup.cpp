@@ -111,6 +111,8 @@ void PausePopup::OnInit() {
 
     Listen(InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed,
            [this](const InputContext&) { TryToShowSettings(); });
+    // A popup opened from here may take the whole stack down with it, and the pause is then never closed again.
+    Listen(PopupManager::Instance().OnNoActivePopupRemaining, [this] { ReleaseClock(); });
 }
 
 void PausePopup::OnOpen() {
@@ -138,10 +140,13 @@ void PausePopup::OnClose() {
     // A popup pushed from here keeps the pause below it, and the floor waits until the player is back on it.
     const auto& stack = PopupManager::Instance().OpenedPopupBaseBehaviourStack();
     const bool isBelow = std::ranges::any_of(stack, [this](const auto& popup) { return popup.Get() == this; });
-    if (_isHoldingClock && !isBelow) {
-        _isHoldingClock = false;
+    if (!isBelow)
+        ReleaseClock();
+}
+
+void PausePopup::ReleaseClock() {
+    if (std::exchange(_isHoldingClock, false))
         Time::SetScale(_clockScale);
-    }
 }
 
 void PausePopup::TryToShowSettings() {

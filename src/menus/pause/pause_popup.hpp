@@ -26,6 +26,7 @@ protected:
     void OnClose() override;
 
 private:
+    void ReleaseClock();
     void OnPlayButtonClicked();
     void ManualSave();
     void OnGameDifficultyButtonClick();
