@@ -4,6 +4,8 @@
 #include "engine/input/press_targets.hpp"
 #include "engine/math/math.hpp"
 
+#include <fmt/format.h>
+
 namespace velmora::playtest {
 namespace {
 
@@ -107,40 +109,60 @@ void Hands::Stick(Vec2 direction, float seconds) {
     _rig.Step();
 }
 
-void Hands::Fidget(RandomGenerator& random) {
+std::string Hands::Fidget(RandomGenerator& random) {
     _rig.Running();
     const auto anywhere = [&] { return Vec2{random.Value(), random.Value()} * _rig.ScreenSize(); };
     std::vector<PressTarget> targets = PressTargets::Current().Collect();
     std::erase_if(targets, [](const PressTarget& target) { return !target.Pressable; });
-    const Vec2 point = targets.empty() || random.Value() < 0.25f
-                           ? anywhere()
-                           : targets[random.Range(0, static_cast<int>(targets.size()))].Point;
+    const bool aimless = targets.empty() || random.Value() < 0.25f;
+    const PressTarget* target = aimless ? nullptr : &targets[random.Range(0, static_cast<int>(targets.size()))];
+    const Vec2 point = target ? target->Point : anywhere();
+    const std::string where = target ? target->Id : fmt::format("{:.0f} {:.0f}", point.x, point.y);
 
     const InputDevice chosen =
         std::exchange(_device, random.Value() < 0.5f ? InputDevice::Mouse : InputDevice::Touchscreen);
+    const std::string_view device = _device == InputDevice::Mouse ? "mouse" : "touch";
     const int roll = random.Range(0, 100);
     const float amount = random.Range(0.1f, 2.f);
-    if (roll < 65)
+    std::string event;
+    if (roll < 65) {
         Tap(point);
-    else if (roll < 72)
+        event = fmt::format("{} tap {}", device, where);
+    } else if (roll < 72) {
         Hold(point, amount);
-    else if (roll < 82)
-        Drag(point, anywhere(), amount / 2.f);
-    else if (roll < 85)
+        event = fmt::format("{} hold {} {:.2f}", device, where, amount);
+    } else if (roll < 82) {
+        const Vec2 to = anywhere();
+        Drag(point, to, amount / 2.f);
+        event = fmt::format("{} drag {} {:.0f} {:.0f} {:.2f}", device, where, to.x, to.y, amount / 2.f);
+    } else if (roll < 85) {
         Pinch(amount);
-    else if (roll < 88)
-        Wheel(static_cast<float>(random.Range(-3, 4)));
-    else if (roll < 91)
-        Press(static_cast<Key>(random.Range(0, static_cast<int>(Key::Count))));
-    else if (roll < 94)
-        Press(static_cast<PadButton>(random.Range(0, static_cast<int>(PadButton::Count))));
-    else if (roll < 96)
-        Stick(random.InsideUnitCircle(), amount / 2.f);
-    else if (roll < 97)
+        event = fmt::format("pinch {:.2f}", amount);
+    } else if (roll < 88) {
+        const int steps = random.Range(-3, 4);
+        Wheel(static_cast<float>(steps));
+        event = fmt::format("wheel {}", steps);
+    } else if (roll < 91) {
+        const auto key = static_cast<Key>(random.Range(0, static_cast<int>(Key::Count)));
+        Press(key);
+        event = fmt::format("key {}", EnumName(key));
+    } else if (roll < 94) {
+        const auto button = static_cast<PadButton>(random.Range(0, static_cast<int>(PadButton::Count)));
+        Press(button);
+        event = fmt::format("pad {}", EnumName(button));
+    } else if (roll < 96) {
+        const Vec2 direction = random.InsideUnitCircle();
+        Stick(direction, amount / 2.f);
+        event = fmt::format("stick {:.2f} {:.2f} {:.2f}", direction.x, direction.y, amount / 2.f);
+    } else if (roll < 97) {
         Type("<size=99>é{0}");
-    else
+        event = "type <size=99>é{0}";
+    } else {
         _rig.Step(Rig::Frames(amount));
+        event = fmt::format("wait {:.2f}", amount);
+    }
     _device = chosen;
+    return event;
 }
 
 void Hands::Send(InputEvent event) {

@@ -25,8 +25,8 @@ public:
     void Type(std::string text);
     void Stick(Vec2 direction, float seconds);
 
-    // Does one thing at random, half of the time to something that can be pressed.
-    void Fidget(RandomGenerator& random);
+    // Does one thing at random, most of the time to something that can be pressed, and tells what it did.
+    std::string Fidget(RandomGenerator& random);
 
 private:
     void Send(InputEvent event);

@@ -7,6 +7,7 @@
 #include "engine/math/math.hpp"
 #include "engine/ui/ui.hpp"
 #include "playtest/hands.hpp"
+#include "playtest/monkey.hpp"
 #include "playtest/test_services.hpp"
 #include "playtest/words.hpp"
 
@@ -70,7 +71,8 @@ std::string FieldText(const DataNode& state, std::string_view field) {
 
 class Interpreter {
 public:
-    Interpreter(const Options& options, std::ostream& output) : _rig(options), _output(output), _monkey(options.Seed) {}
+    Interpreter(const Options& options, std::ostream& output, std::function<std::optional<std::string>()> problem)
+        : _rig(options), _output(output), _monkey(_rig, _hands, options.Seed, std::move(problem)) {}
 
     void Run(std::string_view line);
     // Even a script without commands starts the game and quits it.
@@ -91,7 +93,6 @@ private:
     void Focus(Words& words);
     void PrintIds();
     void Fits();
-    void Monkey(Words& words);
 
     Condition OnScreen(const std::string& id);
     Condition FieldHolds(const std::string& field, Words& words);
@@ -102,7 +103,7 @@ private:
     Rig _rig;
     Hands _hands{_rig};
     std::ostream& _output;
-    RandomGenerator _monkey;
+    Monkey _monkey;
     std::optional<DataNode> _mark;
     // Put in by the script, and again into each launch's services.
     std::vector<std::pair<std::string, TestGameServices::Row>> _scores;
@@ -142,7 +143,7 @@ void Interpreter::Run(std::string_view line) {
         {"ids", [&] { PrintIds(); }},
         {"fits", [&] { Fits(); }},
         {"state", [&] { _output << _rig.State().Dump() << std::endl; }},
-        {"monkey", [&] { Monkey(words); }},
+        {"monkey", [&] { _monkey.Play(RoundToInt(words.Number())); }},
         {"restart", [&] { _rig.Restart(); }},
     };
     const auto command = commands.find(words.Next());
@@ -265,14 +266,6 @@ void Interpreter::Fits() {
         Fail(fmt::format("{} texts overflow their boxes", overflows.size()));
 }
 
-void Interpreter::Monkey(Words& words) {
-    for (int events = RoundToInt(words.Number()); events > 0; --events) {
-        _hands.Fidget(_monkey);
-        if (_rig.HasQuit())
-            _rig.Restart();
-    }
-}
-
 Interpreter::Condition Interpreter::OnScreen(const std::string& id) {
     const bool wanted = !id.starts_with('!');
     return [this, wanted, id = id.substr(wanted ? 0 : 1)]() -> std::optional<std::string> {
@@ -352,7 +345,7 @@ std::optional<std::string> Play(std::istream& script, const Options& options, st
             loggedError = fmt::format("{}: the game logged an error: {}", place, message);
     });
     try {
-        Interpreter interpreter(options, output);
+        Interpreter interpreter(options, output, [&loggedError] { return loggedError; });
         std::string line;
         for (int number = 1; std::getline(script, line); ++number) {
             place = fmt::format("line {} ({})", number, Trim(line));

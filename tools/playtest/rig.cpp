@@ -86,6 +86,7 @@ void Rig::Step(int frames) {
     for (int frame = 0; frame < frames && !_hasQuit; ++frame) {
         Engine& engine = Running();
         _game->Step();
+        ++_framesStepped;
         if (engine.IsQuitRequested())
             Quit();
     }

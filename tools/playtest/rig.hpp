@@ -36,6 +36,8 @@ public:
 
     void Step(int frames = 1);
     static int Frames(float seconds);
+    // Every frame stepped, over all launches.
+    std::int64_t FramesStepped() const { return _framesStepped; }
     Vec2 ScreenSize() const { return _options.ScreenSize.ToVec2(); }
 
     DataNode State();
@@ -53,6 +55,7 @@ private:
     std::int64_t _clipped = 0;
     std::optional<Game> _game;
     bool _hasQuit = false;
+    std::int64_t _framesStepped = 0;
 };
 
 } // namespace velmora::playtest
