@@ -141,6 +141,21 @@ TEST_F(TutorialManagerTest, TheWelcomePhaseEndsAfterMoreThanThreeSpinsAndAJackpo
     EXPECT_EQ(Active(), "");
 }
 
+// A late save whose lessons were lost calls for the welcome at start-up, on the title.
+TEST_F(TutorialManagerTest, AWelcomeDueAwayFromTheFloorWaitsForTheFloor) {
+    StateManager::Instance().ChangeState<MenuState>();
+    Await(Tutorials().Initialize());
+    StatsManager& stats = StatsManager::Instance();
+    stats.IncrementTotalSpinsForMachineType(SlotMachineType::Cherry, 5);
+    stats.IncrementTotalJackpotForMachine(SlotMachineType::Cherry, 1);
+    Run(2.f);
+    EXPECT_EQ(Active(), "");
+    EXPECT_TRUE(StateManager::Instance().IsCurrentState<MenuState>());
+
+    StateManager::Instance().ChangeState<GameMainState>();
+    EXPECT_TRUE(RunUntil([] { return Tutorials().ActivePanelName() == "WelcomeTutorialPanel"; }, 2.f));
+}
+
 TEST_F(TutorialManagerTest, FourSpinsWithoutAJackpotKeepTheWelcomePhaseGoing) {
     Await(Tutorials().Initialize());
     StatsManager::Instance().IncrementTotalSpinsForMachineType(SlotMachineType::Dice, 9);

@@ -1,6 +1,7 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 
 #include "core/assets/asset_load_service.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -207,6 +208,12 @@ void TutorialManager::OnStatsUpdated() {
 Task<> TutorialManager::SetWelcomeTutorialCompleted() {
     Complete(_data.WelcomeTutorialCompleted);
     co_await AsyncWaitHelper::WaitForSeconds(_welcomeTutorialDelaySeconds);
+    // Stats restored at start-up may already call for it, and a popup may be open at the jackpot: Otis waits for the
+    // floor, rather than greeting over the title or behind a popup.
+    co_await AsyncWaitHelper::WaitUntil([] {
+        const PopupManager* popups = PopupManager::TryInstance();
+        return StateManager::Instance().IsCurrentState<GameMainState>() && (!popups || !popups->GetActivePopup());
+    });
     HudManager::Instance().ChangeHudState(HudState::Normal);
     OpenTutorialPanel<WelcomeTutorialPanel>(false);
 }
