@@ -146,6 +146,19 @@ std::string CurrencyManager::CapturePayload() {
 
 void CurrencyManager::RestoreStateFromJson(std::string_view json) {
     _currentData = CopyOf(VelmJsonUtility::DeserializeFromJson<CurrencyData>(json, _defaultData));
+    // No play goes below 0, so a damaged file does; the rest of the wallet is still good, and the file is kept.
+    bool belowZero = false;
+    const auto raise = [&belowZero](auto& amounts) {
+        for (auto& [key, amount] : amounts)
+            if (amount < 0) {
+                amount = 0;
+                belowZero = true;
+            }
+    };
+    raise(_currentData.CoinData);
+    raise(_currentData.MachineVipTokenResourceDict);
+    if (belowZero)
+        SaveUtilities::ReportUnreadable(json, "a balance is below 0");
     for (const auto& [type, balance] : OrderedMap(_currentData.CoinData))
         OnCurrencyUpdated(type, balance);
 }

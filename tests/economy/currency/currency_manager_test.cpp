@@ -174,6 +174,7 @@ TEST_F(WalletTest, ARestoreTakesTheSavedWalletOrTheDefaultAndAnnouncesEachBalanc
         {R"({"CoinData":[],"MachineVipTokenCapacity":[{"key":1,"value":4}]})", 0, 0, 4},
         {"", 100, 0, 1},
         {R"({"CoinData":"lots"})", 100, 0, 1},
+        {R"({"CoinData":[{"key":0,"value":-50},{"key":1,"value":9}]})", 0, 9, 1},
     };
     for (const auto& saved : cases) {
         LogCapture log;
@@ -205,6 +206,22 @@ TEST_F(WalletTest, TheWalletIsSavedAndComesBack) {
     EXPECT_EQ(Wallet().GetCurrencyAmount(CoinType::RAM), 4);
     EXPECT_EQ(Wallet().GetVipTokenResourceFromMachine(5), 2);
     EXPECT_NE(Data.Read("local/Currency.json").find(R"("CurrencyManager:0":{"CurrencyCore":)"), std::string::npos);
+}
+
+TEST_F(WalletTest, ABalanceBelowZeroInTheFileStartsAtZeroAndTheFileIsKept) {
+    const std::string damaged =
+        R"({"CurrencyManager:0":{"CurrencyCore":{"CoinData":[{"key":0,"value":-50},{"key":2,"value":3}],)"
+        R"("MachineVipTokenResourceDict":[{"key":1,"value":-2}]}}})";
+    Data.Write("local/Currency.json", damaged);
+    {
+        const LogCapture log;
+        Launch();
+    }
+    EXPECT_EQ(Wallet().GetCurrencyAmount(CoinType::Gold), 0);
+    EXPECT_EQ(Wallet().GetCurrencyAmount(CoinType::RAM), 3);
+    EXPECT_EQ(Wallet().GetVipTokenResourceFromMachine(1), 0);
+    Quit();
+    EXPECT_EQ(Data.Read("local/Currency.json.corrupt"), damaged);
 }
 
 TEST_F(WalletTest, AFullResetReturnsToTheDefaultAndForgetsTheSkills) {
