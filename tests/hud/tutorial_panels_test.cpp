@@ -199,6 +199,18 @@ TEST_F(TutorialPanelsTest, APanStepLongerThanATenthClosesThePanningLessonAndShor
     EXPECT_TRUE(Flags().PanningIntroduced);
 }
 
+// Zoomed out all the way the whole floor shows and there is nowhere to drag it, while the lesson holds the zoom.
+TEST_F(TutorialPanelsTest, ThePanningLessonLeavesRoomToPanWhenItOpensZoomedOutAllTheWay) {
+    VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();
+    camera.SetTargetZoom(camera.PanZoom.MaxZoom);
+    Run(1.f);
+    Tutorials().OpenTutorialPanel<PanningTutorialPanel>();
+    ASSERT_TRUE(RunUntil([] { return Tutorials().ActivePanel() && Tutorials().ActivePanel()->IsShown(); }));
+    Run(1.f);
+    camera.Pan({1.f, 1.f});
+    EXPECT_EQ(Active(), "");
+}
+
 TEST_F(TutorialPanelsTest, TheZoomingLessonClosesOnceTheZoomHasMovedATenthFromWhereItBegan) {
     VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();
     camera.SetTargetZoom(1.f);

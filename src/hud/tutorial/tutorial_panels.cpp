@@ -274,6 +274,9 @@ void PanningTutorialPanel::OnOpened() {
     if (!camera)
         return;
     camera->EnablePan = true;
+    // Zoomed out all the way the whole floor shows and there is nowhere to drag it, and the zoom is held meanwhile.
+    if (camera->IsAtMaxZoom())
+        camera->SetTargetZoom(1.f);
     _panned = camera->OnPanned.Subscribe([this](Vec2 delta) { OnPanned(delta); });
     MarkArmed();
 }
