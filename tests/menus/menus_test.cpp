@@ -195,34 +195,28 @@ TEST_F(MenusTest, ThePauseHoldsTheClockAndTheHouseRulesReturnToIt) {
     EXPECT_EQ(GameDifficultyManager::Instance().CurrentDifficulty(), DopamineAddicted);
 }
 
-TEST_F(MenusTest, AResetConfirmedFromThePauseComesBackToTheTitleWithTheClockRunning) {
-    EnterFloor();
-    CurrencyManager::Instance().AddCurrency(CoinType::Gold, 500);
-    Escape();
-    Press("pause.reset");
-    std::vector<ModalWindow*> dialogs = Scene::Current().Root().GetAllInChildren<ModalWindow>();
-    ASSERT_EQ(dialogs.size(), 1u);
-    dialogs.front()->Confirm();
-    ASSERT_TRUE(
-        RunUntil([] { return StateManager::Instance().IsCurrentState<MenuState>() && Top<MainMenuPopup>(); }, 10.f));
-    EXPECT_EQ(Time::Scale(), 1.f);
-    EXPECT_LT(CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold), 500);
-    EXPECT_TRUE(GameDifficultyManager::Instance().IsFirstTimePlaying());
-}
-
 // The settings opened from the pause close the pause's stack whole, and the reset waits on the floor's clock.
-TEST_F(MenusTest, AResetConfirmedFromTheSettingsOverThePauseComesBackToTheTitleWithTheClockRunning) {
-    EnterFloor();
-    Escape();
-    Press("pause.settings");
-    Press("settings.tab.game");
-    Press("settings.game.reset");
-    std::vector<ModalWindow*> dialogs = Scene::Current().Root().GetAllInChildren<ModalWindow>();
-    ASSERT_EQ(dialogs.size(), 1u);
-    dialogs.front()->Confirm();
-    EXPECT_TRUE(
-        RunUntil([] { return StateManager::Instance().IsCurrentState<MenuState>() && Top<MainMenuPopup>(); }, 10.f));
-    EXPECT_EQ(Time::Scale(), 1.f);
+TEST_F(MenusTest, AResetConfirmedFromThePauseComesBackToTheTitleWithTheClockRunning) {
+    const std::vector<std::vector<std::string_view>> routes{
+        {"pause.reset"},
+        {"pause.settings", "settings.tab.game", "settings.game.reset"},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.back());
+        EnterFloor();
+        CurrencyManager::Instance().AddCurrency(CoinType::Gold, 500);
+        Escape();
+        for (const std::string_view id : route)
+            Press(id);
+        std::vector<ModalWindow*> dialogs = Scene::Current().Root().GetAllInChildren<ModalWindow>();
+        ASSERT_EQ(dialogs.size(), 1u);
+        dialogs.front()->Confirm();
+        ASSERT_TRUE(RunUntil(
+            [] { return StateManager::Instance().IsCurrentState<MenuState>() && Top<MainMenuPopup>(); }, 10.f));
+        EXPECT_EQ(Time::Scale(), 1.f);
+        EXPECT_LT(CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold), 500);
+        EXPECT_TRUE(GameDifficultyManager::Instance().IsFirstTimePlaying());
+    }
 }
 
 TEST_F(MenusTest, SaveFromThePauseWritesTheWalletAsItStands) {
