@@ -25,6 +25,13 @@ constexpr int kFinaleCanvasOrder = 120;
 constexpr Vec2 kPictureSize{1920.f, 1080.f};
 constexpr Vec2 kMachineSize{696.f, 720.f};
 constexpr float kMachineLift = 70.f;
+// The door drawing, 380 by 500, in the cellar's 1920 by 1080: the sill at 0.764 of its height, the doorway's middle
+// right of the drawing's; the cellar's floor line at 0.854 of the cellar's height.
+constexpr Vec2 kDoorSize{380.f * 4.f / 3.f, 500.f * 4.f / 3.f};
+constexpr float kDoorFloorAt = 0.764f;
+constexpr float kDoorMiddle = 0.132f;
+constexpr float kDoorEdgeGap = 40.f;
+constexpr float kFloorLine = 0.854f;
 // The screen's rectangle in the machine drawing, which is 880 by 910.
 constexpr float kArtToMachine = 720.f / 910.f;
 constexpr Vec2 kScreenCorner{176.f * kArtToMachine, 250.f * kArtToMachine};
@@ -258,7 +265,7 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
     ui::Canvas& canvas = root.Add<ui::Canvas>(kFinaleCanvasOrder);
     root.Add<FinaleMusic>(looks.MachineMusic);
     GlitchPulse& glitch = root.Add<GlitchPulse>();
-    AddCover(canvas, "finale/cellar");
+    ui::Image& cover = AddCover(canvas, "finale/cellar");
 
     ui::Image& machine = ui::AddImage(canvas, Sprite("finale/machine"), kMachineSize, "Machine");
     machine.BlocksPointer = false;
@@ -287,15 +294,23 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
     spinBox.Place(ui::kBottom, {0.f, -34.f}, {380.f, 96.f});
     parts.SpinButton = &spin;
 
+    // The door stands on the cellar's floor line, which a square window lowers and a wide one raises, and keeps to
+    // the right edge, which a square window crops the cellar past.
+    const float coverScale = cover.GetBox().Size().y / kPictureSize.y;
+    const Vec2 doorSize = kDoorSize * coverScale;
+    const float floorY = Ui::Current().CanvasSize().y / 2.f + (kFloorLine - 0.5f) * cover.GetBox().Size().y;
     ui::Box& exit = ui::AddBox(canvas, "WayOut");
-    exit.Place(ui::kRight, {-110.f, -40.f}, {320.f, 420.f});
-    ui::Image& door = ui::AddImage(exit, Sprite("finale/door"), {260.f, 260.f}, "Door");
+    exit.Place(ui::kTopRight, {-kDoorEdgeGap * coverScale, floorY - kDoorFloorAt * doorSize.y}, doorSize)
+        .SetPivot(ui::kTopRight);
+    ui::Image& door = ui::AddImage(exit, Sprite("finale/door"), doorSize, "Door");
     door.PreserveAspect = true;
     door.BlocksPointer = false;
-    door.GetBox().Place(ui::kTop, {}, {260.f, 260.f});
+    door.GetBox().Stretch();
     auto& walk =
         AddMachineButton<EndGameMachineWalkAwayButton>(exit, "finale.walk_away", "Finale.WalkAway", "button.secondary");
-    ui::Box::Of(walk.Object()).Place(ui::kBottom, {0.f, -20.f}, {300.f, 96.f});
+    ui::Box::Of(walk.Object())
+        .Place(ui::kTop, {kDoorMiddle * doorSize.x, kDoorFloorAt * doorSize.y - 150.f}, {300.f, 96.f})
+        .SetPivot(ui::kBottom);
     parts.WalkAwayButton = &walk;
 
     parts.MachineIntroPanel =
@@ -346,7 +361,11 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
     manager.Listen(manager.Effects.FirstWalkAwayClick, [&machineObject] {
         tween::Shake(machineObject, {14.f, 4.f}, 0.6f);
     });
-    manager.Listen(manager.Effects.FinalWalkAwayClick, [] { PlaySound("finale.door"); });
+    SceneObject& doorObject = door.Object();
+    manager.Listen(manager.Effects.FinalWalkAwayClick, [&doorObject] {
+        PlaySound("finale.door");
+        tween::PunchScale(doorObject, {0.06f, 0.03f}, 0.4f);
+    });
     manager.Listen(manager.Effects.BadEndingStarted, [&glitch] { glitch.Play(1.f, 1.2f); });
     manager.Listen(parts.TvClose->OnGoodEndingStart, [] { PlaySound("finale.tv_off"); });
     for (std::size_t index = 0; index < 3; ++index) {
