@@ -109,6 +109,27 @@ TEST_F(TutorialManagerTest, AMissingEntryOrPanelComponentIsLoggedShowsNothingAnd
     }
     Tutorials().CloseTutorialPanel<WelcomeTutorialPanel>();
     EXPECT_TRUE(log.Contains("TutorialManager: No panel of type WelcomeTutorialPanel found."));
+    EXPECT_FALSE(std::ranges::any_of(log.Errors, [](const std::string& line) {
+        return line.find("No panel of type") != std::string::npos;
+    })) << "a close with nothing to close is a warning";
+}
+
+// The Mucko machine, the skin shop and the leaderboard close their lessons whenever they open, shown or not.
+TEST_F(TutorialManagerTest, AClosingThatFindsNoPanelSaysNothingAndOneThatFindsItClosesIt) {
+    LogCapture log;
+    TutorialManager& tutorials = Tutorials();
+    tutorials.DismissTutorialPanel<CustomizeTutorialPanel>();
+    EXPECT_FALSE(log.Contains("No panel of type"));
+
+    tutorials.OpenTutorialPanel<WelcomeTutorialPanel>();
+    tutorials.OpenTutorialPanel<CustomizeTutorialPanel>();
+    ASSERT_TRUE(RunUntil([] { return Tutorials().QueuedPanelNames().size() == 1; }));
+    tutorials.DismissTutorialPanel<CustomizeTutorialPanel>();
+    EXPECT_EQ(tutorials.QueuedPanelNames(), Names{});
+    tutorials.DismissTutorialPanel<WelcomeTutorialPanel>();
+    EXPECT_EQ(Active(), "");
+    EXPECT_TRUE(StateManager::Instance().IsCurrentState<GameMainState>());
+    EXPECT_FALSE(log.Contains("No panel of type"));
 }
 
 TEST_F(TutorialManagerTest, TheWelcomePhaseEndsAfterMoreThanThreeSpinsAndAJackpotThenShowsTheHudAndTheWelcome) {

@@ -163,7 +163,7 @@ void MuckoMachineState::Enter() {
     SetHover(false);
     TutorialManager& tutorial = TutorialManager::Instance();
     tutorial.SetMuckoMachineTutorialCompleted();
-    tutorial.CloseTutorialPanel<MuckoMachineTutorialPanel>();
+    tutorial.DismissTutorialPanel<MuckoMachineTutorialPanel>();
     if (const VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance()) {
         _wasPanActive = camera->EnablePan;
         _wasZoomActive = camera->EnableZoom;

@@ -167,7 +167,7 @@ void SkinCustomizePopup::OnInit() {
 void SkinCustomizePopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
     if (TutorialManager* tutorial = TutorialManager::TryInstance())
-        tutorial->CloseTutorialPanel<CustomizeTutorialPanel>();
+        tutorial->DismissTutorialPanel<CustomizeTutorialPanel>();
     _casinoFloorPanelPresenter->SetActivation(true);
     _skinInfoPanelPresenter->UpdateData(nullptr);
 

@@ -157,6 +157,10 @@ void TutorialManager::Close(std::string_view typeName) {
     ReleaseAndDestroyPanel(loaded);
 }
 
+bool TutorialManager::IsPanelLoaded(std::string_view typeName) const {
+    return std::ranges::find(_tutorialPanels, typeName, &LoadedPanel::typeName) != _tutorialPanels.end();
+}
+
 void TutorialManager::ReleaseAndDestroyPanel(LoadedPanel& loaded) {
     loaded.closed.Reset();
     if (!loaded.reference.empty())

@@ -63,9 +63,18 @@ public:
     void CloseTutorialPanel() {
         Close(TutorialPanelName<Panel>());
     }
+    // For closers that fire whether or not the panel was ever asked for (entering the Mucko machine, opening the
+    // skin shop): closes it when it is loaded and says nothing otherwise, where CloseTutorialPanel warns.
+    template <class Panel>
+    void DismissTutorialPanel() {
+        if (IsPanelLoaded(TutorialPanelName<Panel>()))
+            Close(TutorialPanelName<Panel>());
+    }
     // The same by class name.
     void Open(std::string_view typeName, bool forceShow);
     void Close(std::string_view typeName);
+    // Shown or queued.
+    bool IsPanelLoaded(std::string_view typeName) const;
 
     // True through the welcome phase of a new game, in which the HUD stays hidden.
     bool IsThereActiveTutorial() const { return !IsWelcomeTutorialCompleted(); }

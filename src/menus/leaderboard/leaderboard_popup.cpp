@@ -173,7 +173,7 @@ void LeaderboardPopup::OnOpen() {
     if (IPlatformWrapper* wrapper = LeaderboardAvailability::Wrapper(); wrapper && wrapper->SupportsLeaderboards()) {
         if (TutorialManager* tutorial = TutorialManager::TryInstance()) {
             tutorial->SetMuckoBoardTutorialCompleted();
-            tutorial->CloseTutorialPanel<MuckoBoardTutorialPanel>();
+            tutorial->DismissTutorialPanel<MuckoBoardTutorialPanel>();
         }
         StatsManager& stats = StatsManager::Instance();
         wrapper->UploadLeaderboardScore(

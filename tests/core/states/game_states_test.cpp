@@ -133,12 +133,14 @@ TEST_F(GameStatesTest, EachStateSwitchesInputHudHoverAndCameraOnEnterAndExit) {
 }
 
 TEST_F(GameStatesTest, TheMuckoMachineGivesBackTheCameraAsItFoundItAndTheTutorialTurnsItAllOn) {
+    LogCapture log;
     StateManager& states = StateManager::Instance();
     Write({.Pan = false, .Zoom = true});
     states.ChangeState<MuckoMachineState>();
     Leave();
     EXPECT_FALSE(Read().Pan);
     EXPECT_TRUE(Read().Zoom);
+    EXPECT_FALSE(log.Contains("No panel of type")) << "its lesson was never shown, so there was nothing to close";
 
     Write({.Pan = false, .Zoom = false});
     states.ChangeState<TutorialState>();
