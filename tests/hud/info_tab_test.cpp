@@ -4,6 +4,7 @@
 #include "core/utility/strings_utility.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/ui/controls.hpp"
+#include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/info_tab/info_tab.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
 #include "hud/root/hud_manager.hpp"
@@ -107,6 +108,19 @@ TEST_F(InfoTabTest, StartsClosedOnTheStatisticsAndOpensByItsHudButton) {
     EXPECT_TRUE(Tab().View().StatsHub().Object().IsActiveSelf());
     EXPECT_FALSE(Tab().View().AchievementsHub().Object().IsActiveSelf());
     EXPECT_FLOAT_EQ(Tab().PositionX(), InfoTabLook::Current().OpenPositionX);
+}
+
+// The skills stay in reach while the ledger is open along the same edge.
+TEST_F(InfoTabTest, TheOpenLedgerLeavesTheSkillBarUncovered) {
+    Tab().OpenButton().OnClick();
+    Run(0.5f);
+    const Rect ledger = ui::Box::Of(Tab().View().Object()).CanvasBounds();
+    ActiveSkillsHubPresenter* skills = HudManager::Instance().ActiveSkills();
+    ASSERT_NE(skills, nullptr);
+    for (const ActiveSkillType skill : kActiveSkills) {
+        const Rect button = ui::Box::Of(skills->View().SkillView(skill).Object()).CanvasBounds();
+        EXPECT_FALSE(ledger.Overlaps(button)) << EnumName(skill);
+    }
 }
 
 // Every way the tab closes, and the page last chosen coming back on the next opening.

@@ -422,6 +422,7 @@ void ActiveSkillPresenter::OnHovered() {
     if (data.IsLocked)
         price.Description = {"ActiveSkills.Locked", {}};
     hub.InsertDescriptionAt(std::move(price), 0);
+    hub.ShowBeside(View().Object());
 }
 
 void ActiveSkillPresenter::OnHoverEnded() {
@@ -432,6 +433,10 @@ void ActiveSkillPresenter::OnHoverEnded() {
 }
 
 // ---- The bar ----
+
+float ActiveSkillsHubView::BarHeight() {
+    return kSocketSize + kPriceHeight;
+}
 
 ActiveSkillsHubView::ActiveSkillsHubView(SceneObject& object) : BaseView(object) {
     object.Add<ui::Layout>(ui::Layout::Kind::Row, 22.f).SetCrossAlign(ui::Align::Center);

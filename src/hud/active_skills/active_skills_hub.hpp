@@ -142,6 +142,9 @@ public:
 
     ActiveSkillView& SkillView(ActiveSkillType skill) const { return *_skillViews.at(static_cast<std::size_t>(skill)); }
 
+    // For the panels along the same edge, which stop above the bar so that the skills stay in reach.
+    static float BarHeight();
+
 private:
     std::array<Handle<ActiveSkillView>, kActiveSkills.size()> _skillViews;
 };

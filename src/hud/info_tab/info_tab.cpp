@@ -5,6 +5,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/ui/build.hpp"
+#include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
@@ -126,12 +127,13 @@ ui::Box& InfoTabView::TargetTransform() const {
 void InfoTabView::OnInit() {
     const HudConfig& hud = HudConfig::Current();
     const InfoTabLook& look = InfoTabLook::Current();
-    // Below the counters, so that the balances stay in sight.
+    // Below the counters and above the skill bar, so that the balances stay in sight and the skills in reach.
     const float top = hud.Margin * 2.f + hud.CounterSize.y;
+    const float bottom = hud.Margin * 1.5f + ActiveSkillsHubView::BarHeight();
     HudBox(Object())
         .SetAnchors({0.f, 0.f}, {0.f, 1.f})
         .SetPivot({0.f, 0.f})
-        .SetSize({look.PanelWidth, -(top + hud.Margin)})
+        .SetSize({look.PanelWidth, -(top + bottom)})
         .SetPosition({look.IdlePositionX, top});
     ui::Image& frame = Object().Add<ui::Image>();
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
