@@ -1,6 +1,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "support/test_game.hpp"
@@ -86,6 +87,58 @@ TEST_F(DescriptionHubTest, ClearingHidesTheCardsAndTheNextEntryReusesTheFirst) {
     EXPECT_EQ(first->TitleText().Text(), "");
     EXPECT_EQ(first->DescriptionText().Text(), "");
     EXPECT_FALSE(Hub().View().DescriptionFieldViews()[1]->Object().IsActiveSelf());
+}
+
+// A card stack stands beside its control on the roomier side, or above one low on the screen, always inside the
+// screen, and goes home when it empties.
+TEST_F(DescriptionHubTest, TheCardsStandBesideTheControlTheyDescribeAndStayOnScreen) {
+    ui::Box& hubBox = ui::Box::Of(Hub().View().Object()).FitContent(false, true);
+    const Vec2 home = hubBox.PositionOffset();
+    const Vec2 canvas = Ui::Current().CanvasSize();
+    enum class Side { Left, Right, Above };
+    struct Case {
+        std::string_view name;
+        Vec2 corner;
+        Side side;
+    };
+    const Case cases[] = {
+        {"a row of the side hub", ui::kRight, Side::Left},
+        {"a button at the top left", ui::kTopLeft, Side::Right},
+        {"a skill at the bottom left", ui::kBottomLeft, Side::Above},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Box& control = ui::AddBox(*hubBox.GetCanvas(), "Control");
+        control.Place(c.corner, {}, {240.f, 120.f});
+        Hub().Push({Entry("a", "Hud.Window.Items", "Hud.Shop"), Entry("b", "Hud.Window.Upgrades")});
+        Hub().ShowBeside(control.Object());
+        Step(3);
+        const Rect cards = hubBox.CanvasBounds();
+        const Rect at = control.CanvasBounds();
+        ASSERT_GT(cards.Size().y, 0.f);
+        EXPECT_FALSE(cards.Overlaps(at)) << "the cards cover what they describe";
+        switch (c.side) {
+        case Side::Left:
+            EXPECT_LE(cards.max.x, at.min.x);
+            EXPECT_FLOAT_EQ(cards.min.y, at.min.y);
+            break;
+        case Side::Right:
+            EXPECT_GE(cards.min.x, at.max.x);
+            EXPECT_FLOAT_EQ(cards.min.y, 20.f) << "pushed down off the screen's top edge";
+            break;
+        case Side::Above:
+            EXPECT_LE(cards.max.y, at.min.y);
+            break;
+        }
+        EXPECT_GE(cards.min.x, 0.f);
+        EXPECT_LE(cards.max.x, canvas.x);
+
+        Hub().ClearAllDescriptions();
+        Step(2);
+        EXPECT_EQ(hubBox.PositionOffset(), home);
+        control.Object().Destroy();
+        Step();
+    }
 }
 
 class HudDescriptionsTest : public GameTest {

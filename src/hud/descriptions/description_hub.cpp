@@ -1,6 +1,7 @@
 #include "hud/descriptions/description_hub.hpp"
 
 #include "engine/ui/build.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/root/hud_box.hpp"
 
 namespace velmora {
@@ -8,6 +9,9 @@ namespace velmora {
 namespace {
 
 constexpr float kCardSpacing = 12.f;
+// Between the cards and the control they describe, clear of the panel frame around it.
+constexpr float kControlGap = 44.f;
+constexpr float kEdgeGap = 20.f;
 
 TextStyle TitleStyle() {
     TextStyle style = ui::Theme::Current().Text("tooltip");
@@ -53,7 +57,37 @@ void DescriptionHubView::OnInit() {
         Object().Add<ui::Layout>(ui::Layout::Kind::Column, kCardSpacing);
 }
 
+void DescriptionHubView::StandBeside(ui::Box& control) {
+    _control = control;
+}
+
+void DescriptionHubView::LateUpdate() {
+    ui::Box& box = ui::Box::Of(Object());
+    if (!_home)
+        _home = Place{box.AnchorMin(), box.Pivot(), box.PositionOffset()};
+    const ui::Box* control = _control.Get();
+    Place place = *_home;
+    if (control && control->Object().IsActiveInHierarchy()) {
+        const Rect rect = control->CanvasBounds();
+        const Vec2 canvas = Ui::Current().CanvasSize();
+        const Vec2 size = box.ArrangedSize();
+        // A control low on the screen (the skill bar) has neighbours beside it: the cards go above instead.
+        const bool above = rect.Center().y > canvas.y * 0.66f;
+        const bool onLeft = rect.Center().x > canvas.x / 2.f;
+        Vec2 at{onLeft ? rect.min.x - kControlGap - size.x : rect.max.x + kControlGap, rect.min.y};
+        if (above)
+            at = {rect.min.x, rect.min.y - kControlGap - size.y};
+        place.Anchor = place.Pivot = ui::kTopLeft;
+        place.Position = {std::clamp(at.x, kEdgeGap, std::max(kEdgeGap, canvas.x - size.x - kEdgeGap)),
+                          std::clamp(at.y, kEdgeGap, std::max(kEdgeGap, canvas.y - size.y - kEdgeGap))};
+    }
+    if (box.AnchorMin() != place.Anchor || box.Pivot() != place.Pivot || box.PositionOffset() != place.Position)
+        box.SetAnchor(place.Anchor).SetPivot(place.Pivot).SetPosition(place.Position);
+}
+
 void DescriptionHubView::UpdateDisplay(const DescriptionHubData& data) {
+    if (data.Descriptions.empty())
+        _control.Reset();
     while (_descriptionFieldViews.size() < data.Descriptions.size()) {
         SceneObject& row = Object().AddChild("DescriptionField");
         row.SetActive(false);
@@ -84,6 +118,11 @@ void DescriptionHubPresenter::RemoveDescriptionByKey(std::string_view key) {
 void DescriptionHubPresenter::ClearAllDescriptions() {
     Data().Descriptions.clear();
     GetModel().UpdateData();
+}
+
+void DescriptionHubPresenter::ShowBeside(const SceneObject& control) {
+    if (ui::Box* box = ui::Box::Find(control))
+        View().StandBeside(*box);
 }
 
 void DescriptionHubPresenter::Push(const std::vector<DescriptionFieldData>& fields) {

@@ -4,11 +4,14 @@
 #include "core/framework/mvp.hpp"
 #include "core/localization/description_field_data.hpp"
 
+#include <optional>
+
 namespace velmora {
 
 namespace ui {
+class Box;
 class Label;
-}
+} // namespace ui
 
 // One card: a title over a body, both string-table entries. An empty key leaves its line empty.
 class DescriptionFieldView : public BaseView<DescriptionFieldData> {
@@ -49,12 +52,25 @@ public:
 
     const std::vector<Handle<DescriptionFieldView>>& DescriptionFieldViews() const { return _descriptionFieldViews; }
 
+    // Stands the cards beside that control, on the side of the screen with more room, until the stack empties;
+    // without one they stand where the scene put them.
+    void StandBeside(ui::Box& control);
+
 protected:
     // Clears whatever cards a scene left under the container.
     void OnInit() override;
+    void LateUpdate() override;
 
 private:
+    struct Place {
+        Vec2 Anchor;
+        Vec2 Pivot;
+        Vec2 Position;
+    };
+
     std::vector<Handle<DescriptionFieldView>> _descriptionFieldViews;
+    Handle<ui::Box> _control;
+    std::optional<Place> _home;
 };
 
 class DescriptionHubPresenter : public Presenter<DescriptionHubData, DescriptionHubView> {
@@ -66,6 +82,8 @@ public:
     // Every entry with that key.
     void RemoveDescriptionByKey(std::string_view key);
     void ClearAllDescriptions();
+    // The cards stand beside that control until the stack empties.
+    void ShowBeside(const SceneObject& control);
 
     // Each goes on top in turn, so the last one ends highest.
     void Push(const std::vector<DescriptionFieldData>& fields);

@@ -173,6 +173,7 @@ void ItemButtonPresenter::OnHovered() {
     if (const auto* fields = Descriptions())
         for (const DescriptionFieldData& field : *fields)
             hub.InsertDescriptionAt(field, 0);
+    hub.ShowBeside(View().Object());
 }
 
 void ItemButtonPresenter::OnHoverEnded() {
@@ -223,6 +224,7 @@ void EndgameMachineButtonPresenter::OnButtonClicked() {
 void EndgameMachineButtonPresenter::OnHovered() {
     for (const DescriptionFieldData& field : View().DescriptionFields)
         Descriptions().InsertDescriptionAt(field, 0);
+    Descriptions().ShowBeside(View().Object());
 }
 
 void EndgameMachineButtonPresenter::OnHoverEnded() {

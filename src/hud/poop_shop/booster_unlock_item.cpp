@@ -220,10 +220,11 @@ void BoosterUnlockItemPresenter::ShowDescription() {
             field.Description.Args["value"] = std::to_string(RequiredMachineCount());
             hub.InsertDescriptionAt(std::move(field), 0);
         }
-        return;
+    } else {
+        for (const DescriptionFieldData& field : View().UnlockedDescriptionFields())
+            hub.InsertDescriptionAt(field, 0);
     }
-    for (const DescriptionFieldData& field : View().UnlockedDescriptionFields())
-        hub.InsertDescriptionAt(field, 0);
+    hub.ShowBeside(View().Object());
 }
 
 void BoosterUnlockItemPresenter::RemoveDescription() {

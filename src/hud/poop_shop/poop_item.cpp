@@ -137,6 +137,7 @@ void PoopItemPresenter::OnHovered() {
     DescriptionHubPresenter& hub = HudManager::Instance().Descriptions();
     for (const DescriptionFieldData& field : Descriptions())
         hub.InsertDescriptionAt(field, 0);
+    hub.ShowBeside(View().Object());
 }
 
 void PoopItemPresenter::OnHoverEnded() {

@@ -86,6 +86,7 @@ void SkillTreeButtonPresenter::SetVisible(bool isVisible) {
 void SkillTreeButtonPresenter::OnHovered() {
     Descriptions().InsertDescriptionAt({std::string(kSkillTreeFieldKey), {"Preview!", {}}, {"RebootPreviewInfo", {}}},
                                        0);
+    Descriptions().ShowBeside(View().Object());
 }
 
 void SkillTreeButtonPresenter::OnHoverEnded() {
@@ -169,6 +170,7 @@ void GrandReopenButtonPresenter::CheckForCost() {
 
 void GrandReopenButtonPresenter::OnHover() {
     Descriptions().InsertDescriptionAt({std::string(kRebootFieldKey), {"Prestige", {}}, {"RebootInfo", {}}}, 0);
+    Descriptions().ShowBeside(View().Object());
 }
 
 void GrandReopenButtonPresenter::OnHoverEnded() {

@@ -192,6 +192,7 @@ void UpgradeButtonPresenter::RefreshDescription() {
         return;
     for (DescriptionFieldData& field : UpgradeDescriptionFields(*upgrade, Data().CurrentStack))
         hub.InsertDescriptionAt(std::move(field), 0);
+    hub.ShowBeside(View().Object());
 }
 
 void UpgradeButtonPresenter::OnNext(CoinType coinType, Money balance) {
