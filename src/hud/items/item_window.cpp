@@ -1,7 +1,6 @@
 #include "hud/items/item_window.hpp"
 
 #include "core/dialogs/warning_window_manager.hpp"
-#include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -20,10 +19,6 @@
 
 namespace velmora {
 namespace {
-
-void Haptic(HapticPreset preset) {
-    HapticsManager::Instance().PlayPreset(preset);
-}
 
 DescriptionHubPresenter& Descriptions() {
     return HudManager::Instance().Descriptions();
@@ -45,7 +40,7 @@ ModalWindowTemplate EndgameConfirmWindow() {
 
 // ---- One row ----
 
-ItemButtonView::ItemButtonView(SceneObject& object) : BaseView(object) {
+ItemButtonView::ItemButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.buy") {
     if (!ui::Box::Find(object))
         object.Add<ui::Box>();
     ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
@@ -83,32 +78,6 @@ void ItemButtonView::UpdateDisplay(const ItemButtonData& data) {
     SetActiveness(data.IsVisible);
 }
 
-void ItemButtonView::Refuse() {
-    _row.PlayRefusal();
-    PlaySound("shop.refuse");
-}
-
-void ItemButtonView::PlayLockedFeedback() {
-    Refuse();
-    OnLockedClick();
-}
-
-void ItemButtonView::PlayInsufficientFundsFeedback() {
-    Refuse();
-    OnInsufficientFundsClick();
-}
-
-void ItemButtonView::PlayMaxStackFeedback() {
-    Refuse();
-    OnMaxStackClick();
-}
-
-void ItemButtonView::PlaySuccessfulPurchaseFeedback() {
-    _row.PlaySuccess();
-    PlaySound("shop.buy");
-    OnSuccessfulPurchase();
-}
-
 ItemButtonPresenter::ItemButtonPresenter(std::shared_ptr<Model<ItemButtonData>> model, ItemButtonView& view)
     : Presenter(std::move(model), view) {
     Listen(view.OnBuyClicked, [this] { OnClicked(); });
@@ -122,27 +91,15 @@ ItemButtonPresenter::ItemButtonPresenter(std::shared_ptr<Model<ItemButtonData>> 
 
 void ItemButtonPresenter::OnClicked() {
     const ItemButtonData data = Data();
-    if (data.IsMaxed()) {
-        Haptic(HapticPreset::Warning);
-        View().PlayMaxStackFeedback();
-        return;
-    }
     CurrencyManager& wallet = CurrencyManager::Instance();
-    if (wallet.GetCurrencyAmount(data.CoinType) < data.Price) {
-        Haptic(HapticPreset::Warning);
-        View().PlayInsufficientFundsFeedback();
+    if (View().RefuseIfAny({{data.IsMaxed(), ShopRefusal::Maxed},
+                            {wallet.GetCurrencyAmount(data.CoinType) < data.Price, ShopRefusal::NotAffordable},
+                            {data.IsLocked, ShopRefusal::Locked}}))
         return;
-    }
-    if (data.IsLocked) {
-        Haptic(HapticPreset::Warning);
-        View().PlayLockedFeedback();
-        return;
-    }
     wallet.AddCurrency(data.CoinType, -data.Price, "ItemPurchase",
                        fmt::format("Item_{}_{}", data.DatabaseID, data.CurrentStack + 1), true);
     ItemsManager::Instance().SpawnItemByID(data.DatabaseID, 1);
     View().PlaySuccessfulPurchaseFeedback();
-    Haptic(HapticPreset::Success);
 }
 
 void ItemButtonPresenter::OnNext(CoinType coinType, Money value) {

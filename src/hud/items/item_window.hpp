@@ -41,40 +41,24 @@ struct ItemWindowData {
 
 // One row: icon, name, owned against the most the floor takes, and the price. The whole row is the buy button,
 // with the id "item.<id>"; its info button is "item.<id>.info".
-class ItemButtonView : public BaseView<ItemButtonData> {
+class ItemButtonView : public BaseView<ItemButtonData>, public ShopRowFeedback {
 public:
     explicit ItemButtonView(SceneObject& object);
 
     void UpdateDisplay(const ItemButtonData& data) override;
 
-    void PlayLockedFeedback();
-    void PlayInsufficientFundsFeedback();
-    void PlayMaxStackFeedback();
-    void PlaySuccessfulPurchaseFeedback();
-
-    // What the row shows now, for scripts and tests.
-    std::string PriceText() const { return _row.PriceText(); }
-    Color PriceColor() const { return _row.PriceColor(); }
     const std::string& StackText() const { return _stackText; }
-    ui::Button* BuyButton() const { return _row.Button.Get(); }
 
     Event<> OnBuyClicked;
     Event<> OnInfoClicked;
     Event<> OnHovered;
     Event<> OnHoverEnded;
-    // What each answer to a press plays, after its own motion and sound.
-    Event<> OnLockedClick;
-    Event<> OnInsufficientFundsClick;
-    Event<> OnMaxStackClick;
-    Event<> OnSuccessfulPurchase;
 
 private:
     // A row shows one item at a time: its controls are made again, with that item's ids, when the item changes.
     void Build(int databaseId);
-    void Refuse();
 
     int _builtFor = -1;
-    ShopRow _row;
     std::optional<bool> _wasLocked;
     std::string _stackText;
 };

@@ -1,5 +1,7 @@
 #include "hud/items/shop_row.hpp"
 
+#include "core/haptics/haptics_manager.hpp"
+#include "core/sound/audio_event.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/ui/build.hpp"
 
@@ -200,6 +202,39 @@ void ShopRow::PlayRefusal() {
         if (price)
             price->Tint = Color::White();
     });
+}
+
+bool ShopRowFeedback::RefuseIfAny(std::initializer_list<Test> tests) {
+    for (const Test& test : tests)
+        if (test.Holds) {
+            HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+            PlayRefusalFeedback(test.Why);
+            return true;
+        }
+    return false;
+}
+
+void ShopRowFeedback::PlayRefusalFeedback(ShopRefusal why) {
+    _row.PlayRefusal();
+    PlaySound("shop.refuse");
+    switch (why) {
+    case ShopRefusal::Locked:
+        OnLockedClick();
+        break;
+    case ShopRefusal::Maxed:
+        OnMaxStackClick();
+        break;
+    case ShopRefusal::NotAffordable:
+        OnInsufficientFundsClick();
+        break;
+    }
+}
+
+void ShopRowFeedback::PlaySuccessfulPurchaseFeedback() {
+    _row.PlaySuccess();
+    PlaySound(_purchaseSound);
+    OnSuccessfulPurchase();
+    HapticsManager::Instance().PlayPreset(HapticPreset::Success);
 }
 
 std::string ShopRow::PriceText() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
 #include "engine/math/color.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/box.hpp"
@@ -94,6 +95,44 @@ struct ShopRow {
 
 private:
     Tween _feedback;
+};
+
+// Why a press on a shop row bought nothing.
+enum class ShopRefusal { Locked, Maxed, NotAffordable };
+
+// A shop view's row with its answers to a press: a refusal shakes the row and flashes its price with the refusal
+// sound and the Warning haptic, a purchase bounces the icon with the view's own sound and the Success haptic; then
+// the matching hook fires.
+class ShopRowFeedback {
+public:
+    struct Test {
+        bool Holds;
+        ShopRefusal Why;
+    };
+    // Answers the first test that holds, in the order given, since each shop tests in its own order. True when one
+    // held: the press buys nothing.
+    bool RefuseIfAny(std::initializer_list<Test> tests);
+    void PlayRefusalFeedback(ShopRefusal why);
+    void PlaySuccessfulPurchaseFeedback();
+
+    // What the row shows now, for scripts and tests.
+    std::string PriceText() const { return _row.PriceText(); }
+    Color PriceColor() const { return _row.PriceColor(); }
+    ui::Button* BuyButton() const { return _row.Button.Get(); }
+
+    // What each answer to a press plays, after the row's own motion and sound.
+    Event<> OnLockedClick;
+    Event<> OnInsufficientFundsClick;
+    Event<> OnMaxStackClick;
+    Event<> OnSuccessfulPurchase;
+
+protected:
+    explicit ShopRowFeedback(std::string_view purchaseSound) : _purchaseSound(purchaseSound) {}
+
+    ShopRow _row;
+
+private:
+    std::string_view _purchaseSound;
 };
 
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "hud/poop_shop/booster_unlock_item.hpp"
 
-#include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
@@ -57,7 +56,7 @@ std::string_view BoosterSlug(ActiveSkillType skill) {
 }
 
 BoosterUnlockItemView::BoosterUnlockItemView(SceneObject& object, ActiveSkillType skill)
-    : BaseView(object), _skill(skill) {
+    : BaseView(object), ShopRowFeedback("shop.unlock"), _skill(skill) {
     if (!ui::Box::Find(object))
         object.Add<ui::Box>();
     ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
@@ -102,32 +101,6 @@ void BoosterUnlockItemView::UpdateDisplay(const BoosterUnlockItemData& data) {
     _wasLocked = data.IsLocked;
 }
 
-void BoosterUnlockItemView::Refuse() {
-    _row.PlayRefusal();
-    PlaySound("shop.refuse");
-}
-
-void BoosterUnlockItemView::PlayLockedClickFeedback() {
-    Refuse();
-    OnLockedClick();
-}
-
-void BoosterUnlockItemView::PlayMaxStackFeedback() {
-    Refuse();
-    OnMaxStackClick();
-}
-
-void BoosterUnlockItemView::PlayInsufficientFundFeedback() {
-    Refuse();
-    OnInsufficientFundsClick();
-}
-
-void BoosterUnlockItemView::PlaySuccessfulPurchaseFeedback() {
-    _row.PlaySuccess();
-    PlaySound("shop.unlock");
-    OnSuccessfulPurchase();
-}
-
 BoosterUnlockItemPresenter::BoosterUnlockItemPresenter(BoosterUnlockItemData data, BoosterUnlockItemView& view)
     : Presenter(std::move(data), view) {
     Listen(view.Button().OnClick, [this] { OnClicked(); });
@@ -151,22 +124,11 @@ int BoosterUnlockItemPresenter::RequiredMachineCount() const {
 void BoosterUnlockItemPresenter::OnClicked() {
     const BoosterUnlockItemData data = Data();
     CurrencyManager& wallet = CurrencyManager::Instance();
-    HapticsManager& haptics = HapticsManager::Instance();
-    if (data.IsLocked) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayLockedClickFeedback();
+    if (View().RefuseIfAny(
+            {{data.IsLocked, ShopRefusal::Locked},
+             {data.IsPurchased || Shop().IsSkillUnlocked(data.Skill), ShopRefusal::Maxed},
+             {wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice, ShopRefusal::NotAffordable}}))
         return;
-    }
-    if (data.IsPurchased || Shop().IsSkillUnlocked(data.Skill)) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayMaxStackFeedback();
-        return;
-    }
-    if (wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayInsufficientFundFeedback();
-        return;
-    }
     wallet.AddCurrency(data.CurrentCoinType, -data.SellPrice, std::string(LookOf(data.Skill).SourceTag), "n/a", true);
     // Its lock event marks this item owned and hands the skill to the booster bar.
     Shop().SetSkillLockStatus(data.Skill, true);
@@ -175,7 +137,6 @@ void BoosterUnlockItemPresenter::OnClicked() {
         GetModel().UpdateData();
     }
     View().PlaySuccessfulPurchaseFeedback();
-    haptics.PlayPreset(HapticPreset::Success);
 }
 
 void BoosterUnlockItemPresenter::OnNext(CoinType coinType, Money balance) {

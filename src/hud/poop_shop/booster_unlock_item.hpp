@@ -31,16 +31,11 @@ std::string_view BoosterSlug(ActiveSkillType skill);
 
 // A row like the trophies': the whole row is the buy button "poop.booster.<slug>", with an info button
 // "poop.booster.<slug>.info".
-class BoosterUnlockItemView : public BaseView<BoosterUnlockItemData> {
+class BoosterUnlockItemView : public BaseView<BoosterUnlockItemData>, public ShopRowFeedback {
 public:
     BoosterUnlockItemView(SceneObject& object, ActiveSkillType skill);
 
     void UpdateDisplay(const BoosterUnlockItemData& data) override;
-
-    void PlayLockedClickFeedback();
-    void PlayMaxStackFeedback();
-    void PlayInsufficientFundFeedback();
-    void PlaySuccessfulPurchaseFeedback();
 
     ui::Button& Button() const { return *_row.Button; }
     ui::Button& InfoButtonRef() const { return *_row.Info; }
@@ -49,22 +44,11 @@ public:
     const std::vector<DescriptionFieldData>& UnlockedDescriptionFields() const { return _unlockedDescriptionFields; }
     const std::vector<DescriptionFieldData>& LockedDescriptionFields() const { return _lockedDescriptionFields; }
 
-    std::string PriceText() const { return _row.PriceText(); }
-    Color PriceColor() const { return _row.PriceColor(); }
-
-    Event<> OnLockedClick;
-    Event<> OnInsufficientFundsClick;
-    Event<> OnMaxStackClick;
-    Event<> OnSuccessfulPurchase;
-
 protected:
     void OnInit() override;
 
 private:
-    void Refuse();
-
     ActiveSkillType _skill;
-    ShopRow _row;
     std::vector<DescriptionFieldData> _unlockedDescriptionFields;
     std::vector<DescriptionFieldData> _lockedDescriptionFields;
     std::optional<bool> _wasLocked;

@@ -1,6 +1,5 @@
 #include "hud/poop_shop/poop_item.hpp"
 
-#include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
@@ -12,7 +11,7 @@
 
 namespace velmora {
 
-PoopItemView::PoopItemView(SceneObject& object) : BaseView(object) {
+PoopItemView::PoopItemView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.buy") {
     if (!ui::Box::Find(object))
         object.Add<ui::Box>();
     ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
@@ -54,32 +53,6 @@ void PoopItemView::UpdateDisplay(const PoopItemData& data) {
     _wasLocked = data.IsLocked;
 }
 
-void PoopItemView::Refuse() {
-    _row.PlayRefusal();
-    PlaySound("shop.refuse");
-}
-
-void PoopItemView::PlayLockedClickFeedback() {
-    Refuse();
-    OnLockedClick();
-}
-
-void PoopItemView::PlayMaxStackFeedback() {
-    Refuse();
-    OnMaxStackClick();
-}
-
-void PoopItemView::PlayInsufficientFundFeedback() {
-    Refuse();
-    OnInsufficientFundsClick();
-}
-
-void PoopItemView::PlaySuccessfulPurchaseFeedback() {
-    _row.PlaySuccess();
-    PlaySound("shop.buy");
-    OnSuccessfulPurchase();
-}
-
 PoopItemPresenter::PoopItemPresenter(std::shared_ptr<Model<PoopItemData>> model, PoopItemView& view)
     : Presenter(std::move(model), view) {
     Listen(view.OnBuyClicked, [this] { OnClicked(); });
@@ -93,27 +66,15 @@ PoopItemPresenter::PoopItemPresenter(std::shared_ptr<Model<PoopItemData>> model,
 void PoopItemPresenter::OnClicked() {
     const PoopItemData data = Data();
     CurrencyManager& wallet = CurrencyManager::Instance();
-    HapticsManager& haptics = HapticsManager::Instance();
-    if (data.IsLocked) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayLockedClickFeedback();
+    if (View().RefuseIfAny(
+            {{data.IsLocked, ShopRefusal::Locked},
+             {data.IsMaxed(), ShopRefusal::Maxed},
+             {wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice, ShopRefusal::NotAffordable}}))
         return;
-    }
-    if (data.IsMaxed()) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayMaxStackFeedback();
-        return;
-    }
-    if (wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice) {
-        haptics.PlayPreset(HapticPreset::Warning);
-        View().PlayInsufficientFundFeedback();
-        return;
-    }
     wallet.AddCurrency(data.CurrentCoinType, -data.SellPrice, "default", "n/a", true);
     // The window rebuilds every row on this, the row under the press included.
     PoopShopManager::Instance().IncreaseCurrentAmountForItem(data.Id, 1);
     View().PlaySuccessfulPurchaseFeedback();
-    haptics.PlayPreset(HapticPreset::Success);
 }
 
 void PoopItemPresenter::OnNext(CoinType coinType, Money balance) {

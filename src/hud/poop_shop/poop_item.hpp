@@ -27,39 +27,24 @@ struct PoopItemData {
 };
 
 // The whole row is the buy button, "poop.item.<id>"; its info button is "poop.item.<id>.info".
-class PoopItemView : public BaseView<PoopItemData> {
+class PoopItemView : public BaseView<PoopItemData>, public ShopRowFeedback {
 public:
     explicit PoopItemView(SceneObject& object);
 
     void UpdateDisplay(const PoopItemData& data) override;
 
-    void PlayLockedClickFeedback();
-    void PlayMaxStackFeedback();
-    void PlayInsufficientFundFeedback();
-    void PlaySuccessfulPurchaseFeedback();
-
-    // What the row shows now, for scripts and tests.
-    std::string PriceText() const { return _row.PriceText(); }
-    Color PriceColor() const { return _row.PriceColor(); }
     // Empty while the item can be bought only once.
     const std::string& StackText() const { return _stackText; }
-    ui::Button* BuyButton() const { return _row.Button.Get(); }
 
     Event<> OnBuyClicked;
     Event<> OnInfoClicked;
     Event<> OnHovered;
     Event<> OnHoverEnded;
-    Event<> OnLockedClick;
-    Event<> OnInsufficientFundsClick;
-    Event<> OnMaxStackClick;
-    Event<> OnSuccessfulPurchase;
 
 private:
     void Build(int id);
-    void Refuse();
 
     int _builtFor = -1;
-    ShopRow _row;
     std::optional<bool> _wasLocked;
     std::string _stackText;
 };

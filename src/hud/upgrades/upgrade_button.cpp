@@ -1,6 +1,5 @@
 #include "hud/upgrades/upgrade_button.hpp"
 
-#include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
@@ -12,10 +11,6 @@
 
 namespace velmora {
 namespace {
-
-void Haptic(HapticPreset preset) {
-    HapticsManager::Instance().PlayPreset(preset);
-}
 
 DescriptionHubPresenter& Descriptions() {
     return HudManager::Instance().Descriptions();
@@ -66,7 +61,7 @@ std::vector<DescriptionFieldData> UpgradeDescriptionFields(const BaseUpgradeData
 
 // ---- View ----
 
-UpgradeButtonView::UpgradeButtonView(SceneObject& object) : BaseView(object) {
+UpgradeButtonView::UpgradeButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.upgrade") {
     if (!ui::Box::Find(object))
         object.Add<ui::Box>();
     ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
@@ -112,27 +107,6 @@ void UpgradeButtonView::UpdateDisplay(const UpgradeButtonData& data) {
     SetActiveness(!(data.IsLocked || data.IsFolded || hideMaxed));
 }
 
-void UpgradeButtonView::Refuse() {
-    _row.PlayRefusal();
-    PlaySound("shop.refuse");
-}
-
-void UpgradeButtonView::PlayMaxStackFeedback() {
-    Refuse();
-    OnMaxStackClick();
-}
-
-void UpgradeButtonView::PlayInsufficientFundFeedback() {
-    Refuse();
-    OnInsufficientFundsClick();
-}
-
-void UpgradeButtonView::PlaySuccessfulPurchaseFeedback() {
-    _row.PlaySuccess();
-    PlaySound("shop.upgrade");
-    OnSuccessfulPurchase();
-}
-
 // ---- Presenter ----
 
 UpgradeButtonPresenter::UpgradeButtonPresenter(std::shared_ptr<Model<UpgradeButtonData>> model, UpgradeButtonView& view)
@@ -145,16 +119,9 @@ UpgradeButtonPresenter::UpgradeButtonPresenter(std::shared_ptr<Model<UpgradeButt
 
 void UpgradeButtonPresenter::OnClicked() {
     const UpgradeButtonData data = Data();
-    if (data.IsMaxed() || data.IsUnknown) {
-        Haptic(HapticPreset::Warning);
-        View().PlayMaxStackFeedback();
+    if (View().RefuseIfAny(
+            {{data.IsMaxed() || data.IsUnknown, ShopRefusal::Maxed}, {!data.IsAffordable, ShopRefusal::NotAffordable}}))
         return;
-    }
-    if (!data.IsAffordable) {
-        Haptic(HapticPreset::Warning);
-        View().PlayInsufficientFundFeedback();
-        return;
-    }
     CurrencyManager::Instance().AddCurrency(data.CoinType, -data.Price,
                                             fmt::format("Upgrade_{}", UpgradeGroupName(data.UpgradeGroupType)),
                                             fmt::format("Upgrade_{}_{}", data.DatabaseID, data.CurrentStack + 1), true);
@@ -163,7 +130,6 @@ void UpgradeButtonPresenter::OnClicked() {
     View().PlaySuccessfulPurchaseFeedback();
     Descriptions().ClearAllDescriptions();
     RefreshDescription();
-    Haptic(HapticPreset::Success);
 }
 
 void UpgradeButtonPresenter::InfoButtonClicked() {

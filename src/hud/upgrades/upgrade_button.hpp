@@ -35,35 +35,22 @@ struct UpgradeButtonData {
 };
 
 // The whole row is the buy button "upgrade.<id>"; "upgrade.<id>.info" puts its description on the stack.
-class UpgradeButtonView : public BaseView<UpgradeButtonData> {
+class UpgradeButtonView : public BaseView<UpgradeButtonData>, public ShopRowFeedback {
 public:
     explicit UpgradeButtonView(SceneObject& object);
 
     void UpdateDisplay(const UpgradeButtonData& data) override;
 
-    void PlayMaxStackFeedback();
-    void PlayInsufficientFundFeedback();
-    void PlaySuccessfulPurchaseFeedback();
-
-    std::string PriceText() const { return _row.PriceText(); }
-    Color PriceColor() const { return _row.PriceColor(); }
     const std::string& StackText() const { return _stackText; }
     Color BackgroundColor() const { return _backgroundColor; }
-    ui::Button* BuyButton() const { return _row.Button.Get(); }
 
     Event<> OnBuyClicked;
     Event<> OnInfoClicked;
-    // What each answer to a press plays, after its own motion and sound.
-    Event<> OnInsufficientFundsClick;
-    Event<> OnMaxStackClick;
-    Event<> OnSuccessfulPurchase;
 
 private:
     void Build(int databaseId);
-    void Refuse();
 
     int _builtFor = -1;
-    ShopRow _row;
     std::optional<bool> _wasLocked;
     std::string _stackText;
     Color _backgroundColor;
