@@ -10,6 +10,7 @@
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "hud/root/hud_panel.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 
@@ -135,34 +136,19 @@ void InfoTabView::OnInit() {
         .SetPivot({0.f, 0.f})
         .SetSize({look.PanelWidth, -(top + bottom)})
         .SetPosition({look.IdlePositionX, top});
-    ui::Image& frame = Object().Add<ui::Image>();
-    frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
-
-    ui::Layout& column = ui::AddColumn(*this, 14.f, ui::Insets::Symmetric(28.f, 30.f));
-    column.GetBox().Stretch().FitContent(false, false);
-    column.SetCrossAlign(ui::Align::Stretch);
-
-    ui::Layout& header = ui::AddRow(column, 12.f);
-    header.SetCrossAlign(ui::Align::Center);
-    header.GetBox().FitContent(false, true);
-    // In the order a player reads them: the figures first, the trophies last.
-    for (const InfoTabType tab : {InfoTabType::Stats, InfoTabType::PassiveHub, InfoTabType::Achievements}) {
-        TabButtonView& button = header.Object().AddChild(LookOf(tab).Id).Add<TabButtonView>();
-        (tab == InfoTabType::Stats        ? _statsTabButton
-         : tab == InfoTabType::PassiveHub ? _passivesTabButton
-                                          : _achivementsTabButton) = button;
-    }
-    ui::AddBox(header).SetSize({0.f, 0.f}).SetGrow(1.f);
-    ui::Button& close = ui::AddButton(header, "info.close", {}, "button.arrow.left");
-    close.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
-    _closeButton = close;
-
-    ui::Label& title = ui::AddText(column, {}, "heading");
-    title.GetBox().FitContent(false, true);
-    _titleText = title;
-
-    ui::Box& pages = ui::AddBox(column, "Pages");
-    pages.SetSize({0.f, 0.f}).SetGrow(1.f);
+    const HudPanelParts parts =
+        BuildHudPanel(Object(), "info.close", "button.arrow.left", "Pages", [this](SceneObject& header) {
+            // In the order a player reads them: the figures first, the trophies last.
+            for (const InfoTabType tab : {InfoTabType::Stats, InfoTabType::PassiveHub, InfoTabType::Achievements}) {
+                TabButtonView& button = header.AddChild(LookOf(tab).Id).Add<TabButtonView>();
+                (tab == InfoTabType::Stats        ? _statsTabButton
+                 : tab == InfoTabType::PassiveHub ? _passivesTabButton
+                                                  : _achivementsTabButton) = button;
+            }
+        });
+    _closeButton = parts.Close;
+    _titleText = parts.Title;
+    ui::Box& pages = parts.Pages;
     _statsHubView = pages.Object().AddChild("StatsHub").Add<StatsHubView>();
     _achievementsHubView = pages.Object().AddChild("AchievementsHub").Add<AchievementsHubView>();
     _passiveSkillsHubView = pages.Object().AddChild("PassiveSkillsHub").Add<PassiveSkillsHubView>();

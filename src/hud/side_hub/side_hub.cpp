@@ -9,6 +9,7 @@
 #include "hud/prestige/prestige_window.hpp"
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
+#include "hud/root/hud_panel.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "hud/upgrades/upgrades_window.hpp"
@@ -149,32 +150,17 @@ void SideHubView::OnInit() {
         .SetPivot({1.f, 0.f})
         .SetSize({config.SideHubWidth, -(top + config.Margin)})
         .SetPosition({_hiddenPositionX, top});
-    ui::Image& frame = Object().Add<ui::Image>();
-    frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
-    _frame = frame;
-
-    ui::Layout& column = ui::AddColumn(*this, 14.f, ui::Insets::Symmetric(28.f, 30.f));
-    column.GetBox().Stretch().FitContent(false, false);
-    column.SetCrossAlign(ui::Align::Stretch);
-
-    ui::Layout& header = ui::AddRow(column, 12.f);
-    header.SetCrossAlign(ui::Align::Center);
-    header.GetBox().FitContent(false, true);
-    for (const WindowType type : kActivationOrder) {
-        SceneObject& tab = header.Object().AddChild(kTabs.at(IndexOf(type)).Id);
-        _buttonViews.at(IndexOf(type)) = tab.Add<WindowButtonView>();
-    }
-    ui::AddBox(header).SetSize({0.f, 0.f}).SetGrow(1.f);
-    ui::Button& close = ui::AddButton(header, "hub.close", {}, "button.arrow.right");
-    close.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
-    _closeButton = close;
-
-    ui::Label& title = ui::AddText(column, {}, "heading");
-    title.GetBox().FitContent(false, true);
-    _title = title;
-
-    ui::Box& windows = ui::AddBox(column, "Windows");
-    windows.SetSize({0.f, 0.f}).SetGrow(1.f);
+    const HudPanelParts parts =
+        BuildHudPanel(Object(), "hub.close", "button.arrow.right", "Windows", [this](SceneObject& header) {
+            for (const WindowType type : kActivationOrder) {
+                SceneObject& tab = header.AddChild(kTabs.at(IndexOf(type)).Id);
+                _buttonViews.at(IndexOf(type)) = tab.Add<WindowButtonView>();
+            }
+        });
+    _frame = parts.Frame;
+    _closeButton = parts.Close;
+    _title = parts.Title;
+    ui::Box& windows = parts.Pages;
     for (const WindowType type : kActivationOrder) {
         SceneObject& frameObject = windows.Object().AddChild(std::string(EnumName(type)) + "Window");
         frameObject.Add<ui::Box>().Stretch();
