@@ -216,7 +216,7 @@ Task<> EndGameMachineManager::OnBadEndingTriggered() {
     }
 }
 
-void EndGameMachineManager::BeginBadEyeShut() {
+void EndGameMachineManager::ShutEyes(float seconds, Ease curve, float delay, std::function<void()> shut) {
     PostProcessController* eyes = EyeShut();
     if (!eyes || !eyes->VolumeRef())
         return;
@@ -225,16 +225,21 @@ void EndGameMachineManager::BeginBadEyeShut() {
     eyes->TweenWeight(1.f, kEyeShutWeightSeconds, Ease::Linear);
     Handle<PostProcessController> lids(*eyes);
     _blink.Kill();
-    _blink = tween::Value(*this, 0.f, 1.f, BadEndingEyeShutDuration,
+    _blink = tween::Value(*this, 0.f, 1.f, seconds,
                           [lids](float amount) {
                               if (lids)
                                   lids->SetIntensity(amount, true);
                           })
-                 .SetEase(BadEndingEyeShutCurve)
-                 .OnComplete([this] {
-                     UnlockEndingAchievement();
-                     Start(EnterBadEndingAfterDelay());
-                 });
+                 .SetEase(curve)
+                 .SetDelay(delay)
+                 .OnComplete(std::move(shut));
+}
+
+void EndGameMachineManager::BeginBadEyeShut() {
+    ShutEyes(BadEndingEyeShutDuration, BadEndingEyeShutCurve, 0.f, [this] {
+        UnlockEndingAchievement();
+        Start(EnterBadEndingAfterDelay());
+    });
 }
 
 Task<> EndGameMachineManager::EnterBadEndingAfterDelay() {
@@ -269,27 +274,14 @@ void EndGameMachineManager::OnGoodEndingTriggered() {
 }
 
 void EndGameMachineManager::HandleGoodEndingSequence() {
-    PostProcessController* eyes = EyeShut();
-    if (!eyes || !eyes->VolumeRef())
-        return;
-    eyes->SetIntensity(0.f, true);
-    eyes->TweenWeight(1.f, kEyeShutWeightSeconds, Ease::Linear);
-    Handle<PostProcessController> lids(*eyes);
-    _blink.Kill();
-    _blink = tween::Value(*this, 0.f, 1.f, GoodEndingEyeShutDuration,
-                          [lids](float amount) {
-                              if (lids)
-                                  lids->SetIntensity(amount, true);
-                          })
-                 .SetDelay(GoodEndingEyeShutDelay)
-                 .OnComplete([] {
-                     try {
-                         StateManager::Instance().ChangeState<GoodEndingState>();
-                         UnlockEndingAchievement();
-                     } catch (const std::exception& error) {
-                         VLog::LogError(fmt::format("Error in HandleGoodEndingSequence: {}", error.what()));
-                     }
-                 });
+    ShutEyes(GoodEndingEyeShutDuration, Ease::OutQuad, GoodEndingEyeShutDelay, [] {
+        try {
+            StateManager::Instance().ChangeState<GoodEndingState>();
+            UnlockEndingAchievement();
+        } catch (const std::exception& error) {
+            VLog::LogError(fmt::format("Error in HandleGoodEndingSequence: {}", error.what()));
+        }
+    });
 }
 
 void EndGameMachineManager::SetButtonsInteractable(bool interactable) {

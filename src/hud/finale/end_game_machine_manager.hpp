@@ -8,6 +8,7 @@
 #include "engine/tween/tween.hpp"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace velmora {
@@ -176,6 +177,8 @@ private:
     Task<> OnBadEndingTriggered();
     Task<> EnterBadEndingAfterDelay();
     void BeginBadEyeShut();
+    // Closes the player's eyes over `seconds` after `delay`; nothing happens without the eye-shut effect.
+    void ShutEyes(float seconds, Ease curve, float delay, std::function<void()> shut);
     void HandleGoodEndingSequence();
     void SetButtonsInteractable(bool interactable);
     Sprite RandomSymbol();
