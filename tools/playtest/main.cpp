@@ -1,3 +1,4 @@
+#include "playtest/autoplay.hpp"
 #include "playtest/playtest.hpp"
 
 #include <charconv>
@@ -20,7 +21,10 @@ bool ParseSize(std::string_view text, Vec2Int& size) {
            size.x > 0 && size.y > 0;
 }
 
-bool ReadOption(std::string_view name, std::string_view value, playtest::Options& options) {
+bool ReadOption(std::string_view name, std::string_view value, playtest::Options& options,
+                std::optional<GameDifficultyType>& autoplay) {
+    if (name == "--autoplay")
+        return (autoplay = playtest::AutoplayMode(value)).has_value();
     if (name == "--seed")
         return Parse(value, options.Seed);
     if (name == "--size")
@@ -35,18 +39,27 @@ bool ReadOption(std::string_view name, std::string_view value, playtest::Options
 
 int main(int argc, char** argv) {
     playtest::Options options;
+    std::optional<GameDifficultyType> autoplay;
     std::vector<std::string> scripts;
     bool understood = true;
     for (int index = 1; index < argc && understood; ++index) {
         const std::string_view argument = argv[index];
         if (argument.starts_with("--"))
-            understood = ++index < argc && ReadOption(argument, argv[index], options);
+            understood = ++index < argc && ReadOption(argument, argv[index], options, autoplay);
         else
             scripts.emplace_back(argument);
     }
-    if (!understood || scripts.size() != 1) {
-        std::cerr << "usage: velmora-playtest [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] SCRIPT|-\n";
+    if (!understood || scripts.size() != (autoplay ? 0u : 1u)) {
+        std::cerr
+            << "usage: velmora-playtest [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] SCRIPT|-\n"
+               "       velmora-playtest --autoplay normal|dopamine|click [--seed N] [--data-dir DIR] [--size WxH]\n";
         return 1;
+    }
+    if (autoplay) {
+        const auto failure = playtest::Autoplay(*autoplay, options, std::cout, std::cerr);
+        if (failure)
+            std::cerr << "FAILED autoplay, " << *failure << '\n';
+        return failure ? 1 : 0;
     }
 
     const std::string& path = scripts.front();
