@@ -630,11 +630,11 @@ bool Autoplayer::ActOnFloor() {
         if (Shop(*best))
             return true;
     } else if (hub != "closed" && hub != "Prestige" && hub != "Poop") {
-        // Nothing to buy now: the floor is worth watching.
-        if (TapIfThere("hub.close")) {
-            Pause();
-            return true;
-        }
+        // Nothing to buy now: the floor is worth watching, and the sleepers behind the shop want waking.
+        if (!TapIfThere("hub.close"))
+            _hands.Press(Key::Escape);
+        Pause();
+        return true;
     }
 
     if (SweepCoins(false))
@@ -643,7 +643,9 @@ bool Autoplayer::ActOnFloor() {
         return true;
     if (VisitPoopShop())
         return true;
-    if (hub != "closed" && TapIfThere("hub.close")) {
+    if (hub != "closed") {
+        if (!TapIfThere("hub.close"))
+            _hands.Press(Key::Escape);
         Pause();
         return true;
     }
