@@ -40,6 +40,7 @@ constexpr double kBalanceEverySeconds = 10. * 60.;
 constexpr double kGamblerCycleSeconds = 2.5;
 // A player taps a few coins in one go before thinking again.
 constexpr int kCoinsPerSweep = 6;
+constexpr int kNodeTries = 12;
 
 struct Offer {
     bool IsItem = true;
@@ -190,6 +191,7 @@ private:
     std::optional<Offer> _bestOffer;
     Money _minedSeen = -1;
     bool _ramInReach = false;
+    std::map<int, int> _nodeTries; // presses spent on each node in this tree
     double _minedAt = 0.;
     bool _headerTapped = false;
     std::map<std::pair<bool, int>, int> _owned; // (is item, id) -> stack or level, to notice what was bought
@@ -897,7 +899,8 @@ void Autoplayer::ActInTree() {
     const PrestigeSkillNodeData* chosen = nullptr;
     for (const PrestigeSkillNodeData& node : reboot.GetAllPrestigeSkills())
         if (!reboot.IsSkillUnlocked(node.SkillID) && reboot.HasPrerequisitesUnlocked(node.SkillID) &&
-            node.BaseCost <= ram && (!chosen || node.IsEndGameNode || node.BaseCost < chosen->BaseCost))
+            node.BaseCost <= ram && _nodeTries[node.SkillID] < kNodeTries &&
+            (!chosen || node.IsEndGameNode || node.BaseCost < chosen->BaseCost))
             if (!chosen || !chosen->IsEndGameNode)
                 chosen = &node;
     if (!chosen) {
@@ -909,6 +912,9 @@ void Autoplayer::ActInTree() {
         return;
     }
     const std::string id = fmt::format("reboot.node.{}", chosen->SkillID);
+    // A node that cannot be brought into reach is left for the next reboot.
+    if (++_nodeTries[chosen->SkillID] == kNodeTries)
+        Say(fmt::format("cannot reach node {}, leaving it for now", chosen->SkillID));
     if (TapIfThere("reboot.unlock")) {
         Pause(0.3f, 0.7f);
         if (reboot.IsSkillUnlocked(chosen->SkillID)) {
@@ -1061,6 +1067,7 @@ void Autoplayer::CheckMilestones() {
     else if (_inTree) {
         _inTree = false;
         _rebootCounted = false;
+        _nodeTries.clear();
         _lastRebootEnd = Now();
         _gapStart = Now();
     }
