@@ -6,6 +6,7 @@
 #include "characters/cursor/ui_pack_cursor_bridge.hpp"
 #include "core/sound/audio_event.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/host/host.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace velmora {
@@ -25,6 +26,10 @@ Game::Game(GameOptions options) : _engine(WithBuildDefaults(options.Core)) {
     // First, so that it is the last system to go: the picture's textures live in its context.
     _engine.AddSystem<Window>(MakeWindow(options.Window, "Velmora Casino", options.ScreenSize));
     Window::Current().SetIcon(_engine.GetAssets().PathOf("art/title/icon.png"));
+    // Only a real window's game asks the desktop for its language and opens links; the others keep the quiet host, so a
+    // test speaks English wherever it runs.
+    if (options.Window == WindowKind::Desktop)
+        _engine.AddSystem<Host>(MakeSdlHost());
     _engine.GetAssets().SetCatalog(AssetKind::Sound,
                                    [](std::string_view name) { return AudioEvents::Current().Find(name) != nullptr; });
     // The theme names its sounds by the game's own effects.
