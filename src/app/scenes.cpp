@@ -40,7 +40,6 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("RuntimeTilemapManager").Add<RuntimeTilemapManager>();
     scene.AddChild("TileManager").Add<TileManager>();
     SceneObject& room = BuildCasinoRoom(scene);
-    StandFloorJukebox(room);
     StandWorldButtons(room);
     BuildJackpotLights(scene);
     scene.AddChild("Cursor").Add<CursorBehavior>();

@@ -6,6 +6,7 @@
 #include "engine/ui/controls.hpp"
 #include "engine/ui/widgets.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
+#include "menus/world_buttons/world_buttons.hpp"
 
 namespace velmora {
 namespace {

@@ -44,6 +44,27 @@ Label& AddText(Parent parent, std::string text, std::string_view role) {
 
 namespace {
 
+Label& Centered(Label& label, float width) {
+    TextStyle style = label.Style();
+    style.Align = TextAlign::Center;
+    label.SetStyle(style);
+    if (width > 0.f)
+        label.GetBox().SetSize({width, 0.f}).FitContent(false, true);
+    return label;
+}
+
+} // namespace
+
+Label& AddCenteredLabel(Parent parent, std::string key, std::string_view role, float width) {
+    return Centered(AddLabel(parent, std::move(key), role), width);
+}
+
+Label& AddCenteredText(Parent parent, std::string text, std::string_view role, float width) {
+    return Centered(AddText(parent, std::move(text), role), width);
+}
+
+namespace {
+
 Layout& AddLayout(Parent parent, Layout::Kind kind, float spacing, Insets padding) {
     // A scroll view's content takes the layout itself, so that it measures what it holds.
     if (parent.Object().Get<ScrollView>() && !parent.Inside().Get<Layout>())

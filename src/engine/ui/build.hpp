@@ -37,6 +37,9 @@ ColorFill& AddFill(Parent parent, Color top, std::optional<Color> bottom = std::
 Label& AddLabel(Parent parent, std::string key, std::string_view role = "body");
 // Marked-up text as it stands.
 Label& AddText(Parent parent, std::string text, std::string_view role = "body");
+// The same two, each line centred. Given a width, the label keeps it, wraps inside it and grows down to fit.
+Label& AddCenteredLabel(Parent parent, std::string key, std::string_view role = "body", float width = 0.f);
+Label& AddCenteredText(Parent parent, std::string text, std::string_view role = "body", float width = 0.f);
 
 // A new child that arranges what is put in it and fits around it; in a scroll view, the content itself.
 Layout& AddRow(Parent parent, float spacing = 16.f, Insets padding = {});

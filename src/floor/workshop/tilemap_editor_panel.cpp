@@ -149,10 +149,9 @@ void TilemapEditorPanel::BuildLayout() {
     paletteBox.SetAnchors({1.f, 0.f}, {1.f, 1.f}).SetPivot({1.f, 0.5f});
     paletteBox.SetPosition({-kMargin, (kTopBarHeight + kMargin) / 2.f});
     paletteBox.SetSize({kPaletteWidth, -(kTopBarHeight + 2.f * kMargin)});
-    ui::Label& paletteTitle = ui::AddLabel(palette, "Workshop.Editor.Palette", "heading");
+    ui::Label& paletteTitle = ui::AddCenteredLabel(palette, "Workshop.Editor.Palette", "heading");
     TextStyle titleStyle = paletteTitle.Style();
     titleStyle.Size = 34.f;
-    titleStyle.Align = TextAlign::Center;
     titleStyle.Fill = theme.GetColor("gold");
     paletteTitle.SetStyle(titleStyle);
     paletteTitle.GetBox().Place(ui::kTop, {0.f, 16.f}, {kPaletteWidth - 40.f, 44.f}).FitContent(false, false);

@@ -40,12 +40,6 @@ ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view ic
     return button;
 }
 
-TextStyle Centred(ui::Label& label) {
-    TextStyle style = label.Style();
-    style.Align = TextAlign::Center;
-    return style;
-}
-
 } // namespace
 
 CasinoGroundButtonView::CasinoGroundButtonView(SceneObject& object, int index) : BaseView(object), _index(index) {}
@@ -145,11 +139,9 @@ void WorkshopHubPanel::BuildLayout() {
     badge.BlocksPointer = false;
     badge.GetBox().Place(ui::kTopLeft, {-90.f, -70.f}, {220.f, 220.f});
 
-    ui::Label& title = ui::AddLabel(frame, "Workshop.Hub.Title", "title");
-    title.SetStyle(Centred(title));
+    ui::Label& title = ui::AddCenteredLabel(frame, "Workshop.Hub.Title", "title");
     title.GetBox().Place(ui::kTop, {0.f, 40.f}, {kFrameSize.x - 320.f, 90.f}).FitContent(false, false);
-    ui::Label& caption = ui::AddLabel(frame, "Workshop.Hub.Caption", "caption");
-    caption.SetStyle(Centred(caption));
+    ui::Label& caption = ui::AddCenteredLabel(frame, "Workshop.Hub.Caption", "caption");
     caption.GetBox().Place(ui::kTop, {0.f, 132.f}, {kFrameSize.x - 200.f, 44.f}).FitContent(false, false);
 
     ui::Image& well = ui::AddPanel(frame, "panel.inset", "Floors");

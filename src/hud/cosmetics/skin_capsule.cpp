@@ -98,12 +98,11 @@ void SkinCapsuleView::OnInit() {
         AddPicture(iconFace, "cosmetics/count_badge", ui::kBottomRight, {-4.f, -4.f}, {58.f, 58.f}, "Count");
     badge.GetBox().SetPivot(ui::kBottomRight);
     _amountBadge = badge;
-    ui::Label& amount = ui::AddText(badge, "0", "number");
+    ui::Label& amount = ui::AddCenteredText(badge, "0", "number");
     TextStyle amountStyle = amount.Style();
     amountStyle.Size = 30.f;
     amountStyle.MinSize = 18.f;
     amountStyle.Wrap = false;
-    amountStyle.Align = TextAlign::Center;
     amountStyle.VerticalAlign = TextVerticalAlign::Middle;
     amount.SetStyle(amountStyle);
     amount.GetBox().Stretch(ui::Insets::All(6.f)).FitContent(false, false);
@@ -119,12 +118,11 @@ void SkinCapsuleView::OnInit() {
     fill.FillAmount = 0.f;
     _fillImage = fill;
     AddPicture(lockFace, "cosmetics/padlock", ui::kTop, {0.f, 40.f}, {64.f, 64.f}, "Padlock");
-    ui::Label& price = ui::AddText(lockFace, "", "number");
+    ui::Label& price = ui::AddCenteredText(lockFace, "", "number");
     TextStyle priceStyle = price.Style();
     priceStyle.Size = 28.f;
     priceStyle.MinSize = 18.f;
     priceStyle.Wrap = false;
-    priceStyle.Align = TextAlign::Center;
     priceStyle.VerticalAlign = TextVerticalAlign::Middle;
     price.SetStyle(priceStyle);
     price.GetBox().Place(ui::kBottom, {0.f, -8.f}, {kCapsuleSize.x - 16.f, 44.f}).FitContent(false, false);

@@ -74,12 +74,11 @@ void SkinInfoPanelView::OnInit() {
     ui::Image& plateArt = ui::AddImage(plate, "cosmetics/count_plate", {132.f, 80.f}, "Plate");
     plateArt.GetBox().Stretch();
     plateArt.BlocksPointer = false;
-    ui::Label& amount = ui::AddText(plate, "0", "number");
+    ui::Label& amount = ui::AddCenteredText(plate, "0", "number");
     TextStyle amountStyle = amount.Style();
     amountStyle.Size = 44.f;
     amountStyle.MinSize = 24.f;
     amountStyle.Wrap = false;
-    amountStyle.Align = TextAlign::Center;
     amountStyle.VerticalAlign = TextVerticalAlign::Middle;
     amount.SetStyle(amountStyle);
     amount.GetBox().Stretch().FitContent(false, false);

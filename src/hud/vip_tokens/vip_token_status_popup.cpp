@@ -1,5 +1,6 @@
 #include "hud/vip_tokens/vip_token_status_popup.hpp"
 
+#include "core/popups/popup_frame.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -50,31 +51,14 @@ void VipTokenStatusPopup::OnInit() {
     AddAddOn<PopupInputPauseAddOn>();
     AddAddOn<PopupPanZoomLockAddOn>();
 
-    const ui::Theme& theme = ui::Theme::Current();
-    ui::ColorFill& dim = ui::AddFill(Canvas(), theme.GetColor("midnight").WithAlpha(0.72f));
-    dim.GetBox().Stretch();
-    dim.BlocksPointer = true;
-
-    ui::Image& frame = ui::AddPanel(Canvas(), "panel", "VipTokens");
-    frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
+    ui::Image& frame = AddDimmedFrame(Canvas(), "VipTokens", kFrameSize);
     ui::Image& vault = ui::AddImage(frame, "hud/vault", {190.f, 190.f}, "Vault");
     vault.GetBox().Place(ui::kTopLeft, {-70.f, -50.f}, {190.f, 190.f});
     vault.PreserveAspect = true;
     vault.BlocksPointer = false;
 
-    ui::Layout& column = ui::AddColumn(frame, 22.f, ui::Insets::Symmetric(60.f, 46.f));
-    column.GetBox().Stretch();
-    column.SetCrossAlign(ui::Align::Center);
-    column.SetMainAlign(ui::Align::Center);
-    ui::Label& title = ui::AddLabel(column, "VipTokens.Title", "title");
-    TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
-    title.SetStyle(titleStyle);
-    ui::Label& caption = ui::AddLabel(column, "VipTokens.Caption", "caption");
-    TextStyle captionStyle = caption.Style();
-    captionStyle.Align = TextAlign::Center;
-    caption.SetStyle(captionStyle);
-    caption.GetBox().SetSize({1100.f, 0.f});
+    ui::Layout& column = AddHeadedColumn(frame, 22.f, ui::Insets::Symmetric(60.f, 46.f),
+                                         {"VipTokens.Title", "VipTokens.Caption", 1100.f});
 
     ui::Layout& rows = ui::AddGrid(column, kRowSize, 2, 20.f);
     rows.GetBox().FitContent(true, true);

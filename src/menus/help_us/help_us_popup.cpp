@@ -58,18 +58,12 @@ void HelpUsPopup::OnInit() {
     art.PreserveAspect = true;
     art.BlocksPointer = false;
 
-    ui::Label& title = ui::AddLabel(column, "HelpUs.Title", "heading");
-    TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
-    title.SetStyle(titleStyle);
-    title.GetBox().SetSize({kFrameSize.x - 160.f, 0.f}).FitContent(false, true);
+    ui::AddCenteredLabel(column, "HelpUs.Title", "heading", kFrameSize.x - 160.f);
 
-    ui::Label& body = ui::AddLabel(column, "HelpUs.Body", "body");
+    ui::Label& body = ui::AddCenteredLabel(column, "HelpUs.Body", "body", kFrameSize.x - 200.f);
     TextStyle bodyStyle = body.Style();
-    bodyStyle.Align = TextAlign::Center;
     bodyStyle.Wrap = true;
     body.SetStyle(bodyStyle);
-    body.GetBox().SetSize({kFrameSize.x - 200.f, 0.f}).FitContent(false, true);
 
     ui::Layout& row = ui::AddRow(column, 26.f);
     row.SetCrossAlign(ui::Align::Center);

@@ -1,19 +1,12 @@
 #include "menus/jukebox/jukebox_popup.hpp"
 
-#include "core/input/input_manager.hpp"
+#include "core/popups/popup_frame.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_manager.hpp"
-#include "core/states/game_states.hpp"
-#include "core/states/state_manager.hpp"
-#include "engine/input/press_targets.hpp"
-#include "engine/physics/collider.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
-#include "floor/ground/casino_room.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -133,31 +126,14 @@ void JukeBoxPopup::OnInit() {
     AddAddOn<PopupInputPauseAddOn>();
     AddAddOn<PopupPanZoomLockAddOn>();
 
-    const ui::Theme& theme = ui::Theme::Current();
-    ui::ColorFill& dim = ui::AddFill(Canvas(), theme.GetColor("midnight").WithAlpha(0.72f));
-    dim.GetBox().Stretch();
-    dim.BlocksPointer = true;
-
-    ui::Image& frame = ui::AddPanel(Canvas(), "panel", "Jukebox");
-    frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
+    ui::Image& frame = AddDimmedFrame(Canvas(), "Jukebox", kFrameSize);
     ui::Image& machine = ui::AddImage(frame, "jukebox/jukebox", {400.f, 560.f}, "Machine");
     machine.GetBox().Place(ui::kLeft, {60.f, 10.f}, {400.f, 560.f});
     machine.PreserveAspect = true;
     machine.BlocksPointer = false;
 
-    ui::Layout& column = ui::AddColumn(frame, 22.f, {.Left = 500.f, .Top = 50.f, .Right = 50.f, .Bottom = 50.f});
-    column.GetBox().Stretch();
-    column.SetCrossAlign(ui::Align::Center);
-    column.SetMainAlign(ui::Align::Center);
-    ui::Label& title = ui::AddLabel(column, "Jukebox.Title", "title");
-    TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
-    title.SetStyle(titleStyle);
-    ui::Label& caption = ui::AddLabel(column, "Jukebox.Caption", "caption");
-    TextStyle captionStyle = caption.Style();
-    captionStyle.Align = TextAlign::Center;
-    caption.SetStyle(captionStyle);
-    caption.GetBox().SetSize({900.f, 0.f});
+    ui::Layout& column = AddHeadedColumn(frame, 22.f, {.Left = 500.f, .Top = 50.f, .Right = 50.f, .Bottom = 50.f},
+                                         {"Jukebox.Title", "Jukebox.Caption", 900.f});
 
     ui::Layout& grid = ui::AddGrid(column, kSlotSize, 2, 18.f);
     grid.GetBox().FitContent(true, true);
@@ -246,64 +222,6 @@ void JukeBoxPopup::OnMusicChanged() {
 
 void JukeBoxPopup::ClosePopup() {
     PopupManager::Instance().CloseActivePopup();
-}
-
-void JukeBoxButton::OnCreate() {
-    // The squash answers the hover and the press; scripts find the jukebox as "jukebox".
-    Listen(_onHoverEnter, [this] {
-        _squash.Complete();
-        _squash = tween::PunchScale(Object(), {0.06f, -0.04f}, 0.3f);
-    });
-    Listen(_onClick, [this] {
-        _squash.Complete();
-        _squash = tween::PunchScale(Object(), {-0.08f, 0.1f}, 0.3f);
-    });
-    Listen(PressTargets::Current().OnCollect, [this](std::vector<PressTarget>& targets) {
-        const Camera& camera = Camera::Main();
-        const Vec2 point = camera.WorldToScreen(Position() + Vec2{0.f, 0.9f});
-        const Rect screen{{0.f, 0.f}, camera.ScreenSize()};
-        targets.push_back({.Id = "jukebox",
-                           .Point = point,
-                           .Text = "Jukebox",
-                           .Pressable = Object().IsActiveInHierarchy() && IsInteractable() && screen.Contains(point) &&
-                                        !PressTargets::Current().Covers(point),
-                           .InWorld = true});
-    });
-}
-
-bool JukeBoxButton::IsInteractable() const {
-    const StateManager& states = StateManager::Instance();
-    const bool stateAllows =
-        states.IsCurrentStateGameBased() || dynamic_cast<const MenuState*>(states.GetCurrentState().get()) != nullptr;
-    const RebootManager* reboot = RebootManager::TryInstance();
-    return stateAllows && !(reboot && reboot->IsPanelActive());
-}
-
-void JukeBoxButton::OnClicked() {
-    if (!IsInteractable())
-        return;
-    _onClick();
-    PopupManager::Instance().PushPopup<JukeBoxPopup>(true);
-    _onHoverExit();
-}
-
-void JukeBoxButton::OnHoverEnter() {
-    if (InputManager::Instance().IsEnabled() && IsInteractable())
-        _onHoverEnter();
-}
-
-void JukeBoxButton::OnHoverExit() {
-    if (InputManager::Instance().IsEnabled() && IsInteractable())
-        _onHoverExit();
-}
-
-void StandFloorJukebox(SceneObject& room) {
-    for (FloorProp* prop : room.GetAllInChildren<FloorProp>())
-        if (SceneObject* object = &prop->Object(); object->Name() == "jukebox/floor_jukebox") {
-            // Its cabinet, from the foot up; the shadow is left out.
-            object->Add<BoxCollider>(Vec2{1.1f, 1.7f}, Vec2{0.f, 0.9f});
-            object->Add<JukeBoxButton>();
-        }
 }
 
 } // namespace velmora

@@ -2,7 +2,6 @@
 // manager owns the choice; the popup only shows it and passes the player's presses on.
 #pragma once
 
-#include "core/framework/interactable.hpp"
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
 #include "engine/tween/tween.hpp"
@@ -121,29 +120,5 @@ private:
     std::vector<std::unique_ptr<MusicButtonPresenter>> _musicButtons;
     Subscription _songStarted;
 };
-
-// The jukebox standing in the casino: a press opens the popup while the floor or the menu is up.
-class JukeBoxButton : public Component, public IInteractable {
-public:
-    using Component::Component;
-
-    bool IsInteractable() const override;
-    bool CursorShouldChange() const override { return IsInteractable(); }
-    void OnClicked() override;
-    void OnHoverEnter() override;
-    void OnHoverExit() override;
-
-    Event<> _onHoverEnter;
-    Event<> _onHoverExit;
-    Event<> _onClick;
-
-private:
-    void OnCreate() override;
-
-    Tween _squash;
-};
-
-// Makes the jukebox that stands among the casino's props pressable.
-void StandFloorJukebox(SceneObject& room);
 
 } // namespace velmora

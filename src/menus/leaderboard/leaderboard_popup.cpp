@@ -120,10 +120,7 @@ void LeaderboardPopup::OnInit() {
             button.Object().SetActive(false);
     }
 
-    ui::Label& timer = ui::AddText(column, "", "caption");
-    TextStyle timerStyle = timer.Style();
-    timerStyle.Align = TextAlign::Center;
-    timer.SetStyle(timerStyle);
+    ui::Label& timer = ui::AddCenteredText(column, "", "caption");
     _weeklyTimerText = timer;
     _weeklyTimerRoot = timer.GetBox();
     timer.Object().SetActive(false);
@@ -150,11 +147,7 @@ void LeaderboardPopup::OnInit() {
     statusArt.PreserveAspect = true;
     statusArt.BlocksPointer = false;
     _statusArt = statusArt;
-    ui::Label& statusText = ui::AddLabel(status, "Leaderboard.Unavailable", "heading");
-    TextStyle statusStyle = statusText.Style();
-    statusStyle.Align = TextAlign::Center;
-    statusText.SetStyle(statusStyle);
-    statusText.GetBox().SetSize({900.f, 0.f});
+    ui::Label& statusText = ui::AddCenteredLabel(status, "Leaderboard.Unavailable", "heading", 900.f);
     _statusText = statusText;
 
     if (LeaderboardAvailability::IsSupported())

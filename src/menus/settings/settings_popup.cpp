@@ -84,9 +84,8 @@ void SettingsPopup::OnInit() {
     badge.PreserveAspect = true;
     badge.BlocksPointer = false;
 
-    ui::Label& title = ui::AddLabel(frame, "Settings.Title", "title");
+    ui::Label& title = ui::AddCenteredLabel(frame, "Settings.Title", "title");
     TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
     titleStyle.Size = 72.f;
     title.SetStyle(titleStyle);
     title.GetBox().Place(ui::kTop, {0.f, 30.f}, {900.f, 96.f}).FitContent(false, false);

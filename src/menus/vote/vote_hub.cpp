@@ -18,15 +18,6 @@ void PlaySound(std::string_view name) {
     Ui::Current().PlaySound(ui::Theme::Current().Sound(name));
 }
 
-ui::Label& CenteredLabel(ui::Parent parent, std::string key, std::string_view role, float width) {
-    ui::Label& label = ui::AddLabel(parent, std::move(key), role);
-    TextStyle style = label.Style();
-    style.Align = TextAlign::Center;
-    label.SetStyle(style);
-    label.GetBox().SetSize({width, 0.f}).FitContent(false, true);
-    return label;
-}
-
 ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::string name) {
     ui::Image& image = ui::AddImage(parent, art, size, std::move(name));
     image.PreserveAspect = true;
@@ -40,9 +31,8 @@ VoteButtonView& BuildVoteButton(ui::Layout& container, int index) {
     button.GetBox().SetSize(kCardSize);
     button.GetLabel().Object().SetActive(false);
 
-    ui::Label& name = ui::AddText(button, "", "body");
+    ui::Label& name = ui::AddCenteredText(button, "", "body");
     TextStyle nameStyle = name.Style();
-    nameStyle.Align = TextAlign::Center;
     nameStyle.Face = FontFace::Bold;
     nameStyle.Size = 36.f;
     nameStyle.MinSize = 22.f;
@@ -202,17 +192,16 @@ VoteHubView& BuildVoteHubView(SceneObject& parent) {
     Decoration(header, "vote/ballot_box", {150.f, 130.f}, "BallotBox");
     ui::AddLabel(header, "Vote.Title", "title");
 
-    ui::Label& hint = CenteredLabel(column, "Vote.Hold", "caption", kHubSize.x - 140.f);
+    ui::Label& hint = ui::AddCenteredLabel(column, "Vote.Hold", "caption", kHubSize.x - 140.f);
     ui::Layout& options = ui::AddRow(column, 22.f, ui::Insets::Symmetric(0.f, 40.f));
     options.SetCrossAlign(ui::Align::Center);
 
     ui::Image& inset = ui::AddPanel(column, "panel.inset", "ResultPanel");
     inset.GetBox().SetSize({kHubSize.x - 140.f, 290.f});
-    ui::Label& result = ui::AddText(inset, "", "body");
+    ui::Label& result = ui::AddCenteredText(inset, "", "body");
     TextStyle resultStyle = result.Style();
     resultStyle.Size = 30.f;
     resultStyle.MinSize = 18.f;
-    resultStyle.Align = TextAlign::Center;
     result.SetStyle(resultStyle);
     result.GetBox().Place(ui::kCenter, {}, {kHubSize.x - 190.f, 260.f}).FitContent(false, false);
 

@@ -1,5 +1,5 @@
-// The buttons that stand among the casino's props: the settings box, the exit sign and the trophy case. The cursor
-// presses them as it does any world object, and each answers with a squash.
+// The buttons that stand among the casino's props: the jukebox, the settings box, the exit sign and the trophy case.
+// The cursor presses them as it does any world object, and each answers with a squash.
 #pragma once
 
 #include "core/framework/interactable.hpp"
@@ -12,8 +12,8 @@ namespace velmora {
 
 class PropButton : public Component, public IInteractable {
 public:
-    // Scripts find the button by the id, with the text beside it.
-    PropButton(SceneObject& object, std::string id, std::string text);
+    // Scripts find the button by the id, with the text beside it, at the given height above the prop's foot.
+    PropButton(SceneObject& object, std::string id, std::string text, float pressHeight = 0.8f);
 
     bool CursorShouldChange() const override { return IsInteractable(); }
     // Only when interactable: the click, the press itself, and the hover ended since a popup now covers it.
@@ -34,7 +34,18 @@ private:
 
     std::string _id;
     std::string _text;
+    float _pressHeight;
     Tween _squash;
+};
+
+// Opens the jukebox while the floor or the menu is up, and rests while the skill tree is open.
+class JukeBoxButton final : public PropButton {
+public:
+    explicit JukeBoxButton(SceneObject& object) : PropButton(object, "jukebox", "Jukebox", 0.9f) {}
+    bool IsInteractable() const override;
+
+private:
+    void Press() override;
 };
 
 // Opens the settings; it rests while the skill tree is open.
@@ -71,7 +82,7 @@ private:
     bool _decided = false;
 };
 
-// Makes the settings box, the exit sign and the trophy case among the casino's props pressable.
+// Makes the jukebox, the settings box, the exit sign and the trophy case among the casino's props pressable.
 void StandWorldButtons(SceneObject& room);
 
 } // namespace velmora
