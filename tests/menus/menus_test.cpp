@@ -89,12 +89,16 @@ TEST_F(MenusTest, TheFirstNightAsksForTheHouseRulesOnceAndTheAnswerOutlivesARest
     Press("menu.play");
     EXPECT_TRUE(StateManager::Instance().IsCurrentState<GameMainState>());
     ASSERT_TRUE(Top<GameModeSelectionPopup>());
+    const double asked = Time::Now();
+    Run(1.f);
+    EXPECT_EQ(Time::Now(), asked) << "the floor runs while the house rules are asked";
     EXPECT_TRUE(IsMarked(Normal));
     EXPECT_FALSE(IsMarked(DopamineAddicted));
     EXPECT_FALSE(IsMarked(ClickAddicted));
 
     Press("mode.click_addicted");
     EXPECT_FALSE(PopupManager::Instance().GetActivePopup());
+    EXPECT_EQ(Time::Scale(), 1.f);
     EXPECT_EQ(difficulties.CurrentDifficulty(), ClickAddicted);
     EXPECT_FALSE(difficulties.IsFirstTimePlaying());
     EXPECT_EQ(HudManager::Instance().CurrentState(), HudState::Normal);

@@ -4,9 +4,11 @@
 
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/input/input_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
+#include "engine/time.hpp"
 #include "engine/ui/controls.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -57,6 +59,27 @@ void PopupPauseSfxAudioGroup::OnPopupClosed() {
     const RebootManager* reboot = RebootManager::TryInstance();
     if (!reboot || !reboot->IsPanelActive())
         SoundManager::Instance().UnmuteGroup(SoundTrack::Sfx);
+}
+
+void PopupClockHoldAddOn::OnPopupOpened() {
+    if (std::exchange(_isHolding, true))
+        return;
+    _scale = Time::Scale();
+    Time::SetScale(0.f);
+    _stackEmptied = PopupManager::Instance().OnNoActivePopupRemaining.Subscribe([this] { Release(); });
+}
+
+void PopupClockHoldAddOn::OnPopupClosed() {
+    const auto& stack = PopupManager::Instance().OpenedPopupBaseBehaviourStack();
+    if (std::ranges::none_of(stack, [this](const auto& popup) { return popup.Get() == &_popup; }))
+        Release();
+}
+
+void PopupClockHoldAddOn::Release() {
+    if (!std::exchange(_isHolding, false))
+        return;
+    _stackEmptied.Reset();
+    Time::SetScale(_scale);
 }
 
 PopupBaseBehaviour::PopupBaseBehaviour(SceneObject& object)

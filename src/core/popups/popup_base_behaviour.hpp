@@ -52,6 +52,25 @@ public:
     void OnPopupClosed() override {}
 };
 
+class PopupBaseBehaviour;
+
+// Stops the game clock while open. Closed under a popup that it pushed, it holds on until the player is back on the
+// floor, and a stack closed all at once lets go.
+class PopupClockHoldAddOn : public BasePopupAddOn {
+public:
+    explicit PopupClockHoldAddOn(const PopupBaseBehaviour& popup) : _popup(popup) {}
+    void OnPopupOpened() override;
+    void OnPopupClosed() override;
+
+private:
+    void Release();
+
+    const PopupBaseBehaviour& _popup;
+    float _scale = 1.f;
+    bool _isHolding = false;
+    Subscription _stackEmptied;
+};
+
 class PopupCommVoteHubAddOn : public BasePopupAddOn {
 public:
     void OnPopupOpened() override {}
@@ -90,9 +109,9 @@ public:
         return std::ranges::any_of(_popupAddOns, [](const auto& addOn) { return dynamic_cast<T*>(addOn.get()); });
     }
     // Add-ons run in the order they are added.
-    template <class T>
-    T& AddAddOn() {
-        return static_cast<T&>(*_popupAddOns.emplace_back(std::make_unique<T>()));
+    template <class T, class... Args>
+    T& AddAddOn(Args&&... args) {
+        return static_cast<T&>(*_popupAddOns.emplace_back(std::make_unique<T>(std::forward<Args>(args)...)));
     }
 
     ui::Canvas& Canvas() const { return _canvas; }

@@ -1,5 +1,6 @@
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 
+#include "core/popups/popup_frame.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "engine/base/names.hpp"
@@ -100,28 +101,11 @@ void GameModeSelectionPopup::OnInit() {
     AddAddOn<PopupHudStateChangeAddOn>();
     AddAddOn<PopupInputPauseAddOn>();
     AddAddOn<PopupPanZoomLockAddOn>();
+    AddAddOn<PopupClockHoldAddOn>(*this);
 
-    const ui::Theme& theme = ui::Theme::Current();
-    ui::ColorFill& dim = ui::AddFill(Canvas(), theme.GetColor("midnight").WithAlpha(0.72f));
-    dim.GetBox().Stretch();
-    dim.BlocksPointer = true;
-
-    ui::Image& panel = ui::AddPanel(Canvas(), "panel", "Difficulty");
-    panel.GetBox().Place(ui::kCenter, {}, {1380.f, 1010.f});
-    ui::Layout& column = ui::AddColumn(panel, 26.f, ui::Insets::Symmetric(56.f, 50.f));
-    column.GetBox().Stretch();
-    column.SetCrossAlign(ui::Align::Center);
-    column.SetMainAlign(ui::Align::Center);
-    ui::Label& title = ui::AddLabel(column, "Difficulty.Title", "heading");
-    TextStyle style = title.Style();
-    style.Align = TextAlign::Center;
-    title.SetStyle(style);
-    title.GetBox().SetSize({1200.f, 0.f});
-    ui::Label& caption = ui::AddLabel(column, "Difficulty.Caption", "caption");
-    TextStyle captionStyle = caption.Style();
-    captionStyle.Align = TextAlign::Center;
-    caption.SetStyle(captionStyle);
-    caption.GetBox().SetSize({1200.f, 0.f});
+    ui::Image& panel = AddDimmedFrame(Canvas(), "Difficulty", {1380.f, 1010.f});
+    ui::Layout& column = AddHeadedColumn(panel, 26.f, ui::Insets::Symmetric(56.f, 50.f),
+                                         {"Difficulty.Title", "Difficulty.Caption", 1200.f, "heading", 1200.f});
 
     ui::Layout& row = ui::AddRow(column, 24.f);
     GameModeButtonView& easy = BuildCard(row, GameDifficultyType::DopamineAddicted);
@@ -155,21 +139,19 @@ GameModeButtonView& GameModeSelectionPopup::BuildCard(ui::Layout& row, GameDiffi
     art.PreserveAspect = true;
     art.BlocksPointer = false;
 
-    ui::Label& description = ui::AddLabel(card, "Difficulty." + name + ".Description", "body");
+    ui::Label& description = ui::AddCenteredLabel(card, "Difficulty." + name + ".Description", "body");
     TextStyle text = description.Style();
     text.Size = 30.f;
-    text.Align = TextAlign::Center;
     text.MinSize = 22.f;
     description.SetStyle(text);
     description.GetBox().Place(ui::kTop, {0.f, 276.f}, {kCardSize.x - 50.f, 190.f}).FitContent(false, false);
 
     const GameDifficultyGroupData figures = GameDifficultyManager::Instance().GetGameDifficultyGroupData(difficulty);
-    ui::Label& numbers = ui::AddLabel(card, "", "caption");
+    ui::Label& numbers = ui::AddCenteredLabel(card, "", "caption");
     numbers.SetEntry(LocalizedEntryData{"Difficulty.Figures"}
                          .With("wins", Figure(static_cast<double>(figures.NormalPayoutMultiplier)))
                          .With("prices", Figure(figures.ItemPriceMultiplier)));
     TextStyle numberStyle = numbers.Style();
-    numberStyle.Align = TextAlign::Center;
     numberStyle.Fill = ui::Theme::Current().GetColor("gold");
     // One line under the card's text, shrunk where the words are long.
     numberStyle.Wrap = false;

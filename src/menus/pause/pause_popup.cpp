@@ -2,6 +2,7 @@
 
 #include "core/dialogs/exit_manager.hpp"
 #include "core/input/input_manager.hpp"
+#include "core/popups/popup_frame.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
@@ -9,7 +10,6 @@
 #include "core/utility/vlog.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "engine/base/names.hpp"
-#include "engine/time.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
@@ -38,33 +38,18 @@ void PausePopup::OnInit() {
     AddAddOn<PopupInputPauseAddOn>();
     AddAddOn<PopupPanZoomLockAddOn>();
     AddAddOn<PopupPauseSfxAudioGroup>();
+    // A popup pushed from here keeps the pause below it, and the floor waits until the player is back on it.
+    AddAddOn<PopupClockHoldAddOn>(*this);
 
     const ui::Theme& theme = ui::Theme::Current();
-    // The floor stays in sight, dimmed and still.
-    ui::ColorFill& dim = ui::AddFill(Canvas(), theme.GetColor("midnight").WithAlpha(0.72f));
-    dim.GetBox().Stretch();
-    dim.BlocksPointer = true;
-
-    ui::Image& frame = ui::AddPanel(Canvas(), "panel", "Pause");
-    frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
+    ui::Image& frame = AddDimmedFrame(Canvas(), "Pause", kFrameSize);
     ui::Image& otis = ui::AddImage(frame, "tutorial/otis_sly", {210.f, 210.f}, "Otis");
     otis.GetBox().Place(ui::kTopLeft, {-110.f, -40.f}, {210.f, 210.f});
     otis.PreserveAspect = true;
     otis.BlocksPointer = false;
 
-    ui::Layout& column = ui::AddColumn(frame, 18.f, {.Left = 70.f, .Top = 44.f, .Right = 70.f, .Bottom = 110.f});
-    column.GetBox().Stretch();
-    column.SetCrossAlign(ui::Align::Center);
-    column.SetMainAlign(ui::Align::Center);
-    ui::Label& title = ui::AddLabel(column, "Pause.Title", "title");
-    TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
-    title.SetStyle(titleStyle);
-    ui::Label& caption = ui::AddLabel(column, "Pause.Caption", "caption");
-    TextStyle captionStyle = caption.Style();
-    captionStyle.Align = TextAlign::Center;
-    caption.SetStyle(captionStyle);
-    caption.GetBox().SetSize({kButtonSize.x + 60.f, 0.f});
+    ui::Layout& column = AddHeadedColumn(frame, 18.f, {.Left = 70.f, .Top = 44.f, .Right = 70.f, .Bottom = 110.f},
+                                         {"Pause.Title", "Pause.Caption", kButtonSize.x + 60.f});
 
     const auto add = [&column](std::string id, std::string key, std::string_view skin) -> ui::Button& {
         ui::Button& button = ui::AddButton(column, std::move(id), std::move(key), skin);
@@ -97,10 +82,9 @@ void PausePopup::OnInit() {
     if (ui::Button* community = AddCommunityButton(column.Object(), "pause.community", "button.secondary"))
         community->GetBox().SetSize(kButtonSize);
 
-    ui::Label& note = ui::AddLabel(frame, "Pause.Saved", "heading");
+    ui::Label& note = ui::AddCenteredLabel(frame, "Pause.Saved", "heading");
     TextStyle noteStyle = note.Style();
     noteStyle.Fill = theme.GetColor("green");
-    noteStyle.Align = TextAlign::Center;
     noteStyle.Size = 42.f;
     noteStyle.MinSize = 28.f;
     noteStyle.Wrap = false;
@@ -111,17 +95,10 @@ void PausePopup::OnInit() {
 
     Listen(InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed,
            [this](const InputContext&) { TryToShowSettings(); });
-    // A popup opened from here may take the whole stack down with it, and the pause is then never closed again.
-    Listen(PopupManager::Instance().OnNoActivePopupRemaining, [this] { ReleaseClock(); });
 }
 
 void PausePopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
-    if (!_isHoldingClock) {
-        _clockScale = Time::Scale();
-        _isHoldingClock = true;
-        Time::SetScale(0.f);
-    }
     const GameDifficultyManager& difficulties = GameDifficultyManager::Instance();
     const std::string mode =
         LocalizedEntryData{fmt::format("Difficulty.{}", EnumName(difficulties.CurrentDifficulty()))}.Text();
@@ -133,20 +110,6 @@ void PausePopup::OnOpen() {
     _motion.Kill();
     _frame->Object().SetLocalScale(0.85f);
     _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
-}
-
-void PausePopup::OnClose() {
-    PopupBaseBehaviour::OnClose();
-    // A popup pushed from here keeps the pause below it, and the floor waits until the player is back on it.
-    const auto& stack = PopupManager::Instance().OpenedPopupBaseBehaviourStack();
-    const bool isBelow = std::ranges::any_of(stack, [this](const auto& popup) { return popup.Get() == this; });
-    if (!isBelow)
-        ReleaseClock();
-}
-
-void PausePopup::ReleaseClock() {
-    if (std::exchange(_isHoldingClock, false))
-        Time::SetScale(_clockScale);
 }
 
 void PausePopup::TryToShowSettings() {

@@ -23,10 +23,8 @@ public:
 protected:
     void OnInit() override;
     void OnOpen() override;
-    void OnClose() override;
 
 private:
-    void ReleaseClock();
     void OnPlayButtonClicked();
     void ManualSave();
     void OnGameDifficultyButtonClick();
@@ -38,8 +36,6 @@ private:
     ui::Button* _playButton = nullptr;
     ui::Button* _gameModeButton = nullptr;
     ui::Label* _savedNote = nullptr;
-    float _clockScale = 1.f;
-    bool _isHoldingClock = false;
     Tween _motion;
     Tween _noteMotion;
 };
