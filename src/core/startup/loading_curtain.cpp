@@ -25,6 +25,7 @@ Vec2 OffstageShift(const ui::Box& half, float side) {
 
 LoadingCurtain::LoadingCurtain(SceneObject& object, LoadingPanelProcessor& panel) : Component(object), _panel(panel) {
     ui::Canvas& canvas = object.Add<ui::Canvas>(kCanvasOrder);
+    canvas.Conceals = true;
     // Swallows every press while the curtain is up, even where the halves have not yet met.
     canvas.GetBox().Object().Add<ui::ColorFill>(Color::Clear()).BlocksPointer = true;
 

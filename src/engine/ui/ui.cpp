@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_view.hpp"
 
 #include <limits>
+#include <span>
 
 namespace velmora {
 namespace {
@@ -331,6 +332,8 @@ void Ui::RoutePointer() {
 
 void Ui::RouteKeys() {
     const Input& input = Input::Current();
+    _modalShown =
+        std::ranges::any_of(_entries, [](const Entry& entry) { return entry.Box->GetElement<ui::Modal>() != nullptr; });
     if (auto* field = dynamic_cast<ui::TextField*>(_editing.Get())) {
         if (!field->IsActiveAndEnabled() || !field->IsInteractable()) {
             field->EndEditing(false);
@@ -359,9 +362,7 @@ void Ui::RouteKeys() {
     submit = submit || (input.Get(PadButton::South).WentDown && _focusVisible);
     back = back || input.Get(PadButton::East).WentDown;
 
-    const bool modalOpen =
-        std::ranges::any_of(_entries, [](const Entry& entry) { return entry.Box->GetElement<ui::Modal>() != nullptr; });
-    if (!NavigatesWithoutModal && !modalOpen) {
+    if (!NavigatesWithoutModal && !_modalShown) {
         moves.clear();
         submit = false;
     }
@@ -459,7 +460,12 @@ void Ui::Collect(std::vector<PressTarget>& targets) {
     BuildEntries();
     const float scale = Scale();
     const Rect screen{{}, CanvasSize()};
-    for (const Entry& entry : _entries) {
+    // Entries run from the back; a concealing canvas hides every one before its own.
+    std::size_t first = 0;
+    for (std::size_t index = 0; index < _entries.size(); ++index)
+        if (const ui::Canvas* canvas = _entries[index].Box->GetElement<ui::Canvas>(); canvas && canvas->Conceals)
+            first = index;
+    for (const Entry& entry : std::span(_entries).subspan(first)) {
         Control* control = entry.Box->GetElement<Control>();
         if (!control || control->Id().empty())
             continue;

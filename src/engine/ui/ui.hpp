@@ -32,6 +32,9 @@ public:
     int Order() const { return _order; }
     void SetOrder(int order);
 
+    // A canvas that hides all behind it, such as a curtain: what lies there is not on screen for a script either.
+    bool Conceals = false;
+
     bool NeedsLayout() const { return _dirty; }
     void MarkDirty() { _dirty = true; }
     void Refresh(Vec2 size);
@@ -81,6 +84,8 @@ public:
     void Navigate(ui::Direction direction);
     // Off leaves the arrows, the d-pad and enter to the game, as on the open floor; a modal takes them all the same.
     bool NavigatesWithoutModal = true;
+    // A modal layer was on screen when this frame's input was read, so a back press is its own.
+    bool IsModalShown() const { return _modalShown; }
 
     // An open text field takes the keyboard until it ends.
     void SetEditing(ui::Control* control);
@@ -155,6 +160,7 @@ private:
     bool _pressBlocksGestures = false;
     bool _gestureOverUi = false;
     bool _focusVisible = false;
+    bool _modalShown = false;
     std::vector<Subscription> _subscriptions;
 };
 

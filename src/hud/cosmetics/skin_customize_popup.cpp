@@ -6,12 +6,14 @@
 #include "economy/currency/currency_manager.hpp"
 #include "engine/math/random.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/ui.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "hud/cosmetics/casino_floor_panel.hpp"
 #include "hud/cosmetics/skin_capsule.hpp"
 #include "hud/cosmetics/skin_info_panel.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/root/hud_box.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 
@@ -48,9 +50,8 @@ void SkinCustomizePopup::BuildLayout() {
     ui::Image& banner = ui::AddImage(frame, "cosmetics/banner", {620.f, 130.f}, "Banner");
     banner.GetBox().Place(ui::kTop, {0.f, -46.f}, {620.f, 130.f});
     banner.BlocksPointer = false;
-    ui::Label& title = ui::AddLabel(banner, "Cosmetics.Title", "title");
+    ui::Label& title = ui::AddCenteredLabel(banner, "Cosmetics.Title", "title");
     TextStyle titleStyle = title.Style();
-    titleStyle.Align = TextAlign::Center;
     titleStyle.VerticalAlign = TextVerticalAlign::Middle;
     titleStyle.Size = std::min(titleStyle.Size, 64.f);
     titleStyle.Wrap = false;
@@ -81,9 +82,8 @@ void SkinCustomizePopup::BuildLayout() {
     ui::Image& gambler = ui::AddImage(count, "cosmetics/hanger", {84.f, 84.f}, "Icon");
     gambler.GetBox().Place(ui::kLeft, {14.f, 0.f}, {84.f, 84.f}).SetPivot(ui::kLeft);
     gambler.BlocksPointer = false;
-    ui::Label& countText = ui::AddText(count, "0 / 0", "number");
+    ui::Label& countText = ui::AddCenteredText(count, "0 / 0", "number");
     TextStyle countStyle = countText.Style();
-    countStyle.Align = TextAlign::Center;
     countStyle.VerticalAlign = TextVerticalAlign::Middle;
     countStyle.Wrap = false;
     countStyle.MinSize = 24.f;
@@ -103,10 +103,7 @@ void SkinCustomizePopup::BuildLayout() {
     _casinoFloorPanelView = floors.Add<CasinoFloorPanelView>();
 
     // Under the info panel, for while it is hidden.
-    ui::Label& hint = ui::AddLabel(frame, "Cosmetics.Hint", "caption");
-    TextStyle hintStyle = hint.Style();
-    hintStyle.Align = TextAlign::Center;
-    hint.SetStyle(hintStyle);
+    ui::Label& hint = ui::AddCenteredLabel(frame, "Cosmetics.Hint", "caption");
     hint.GetBox()
         .Place(ui::kTopLeft, {kRight + 60.f, 760.f}, {540.f, 0.f})
         .SetPivot(ui::kTopLeft)
@@ -131,6 +128,11 @@ void SkinCustomizePopup::OnInit() {
            [this](const SkinInfoPanelData* data) { UpdateInfoPanel(data); });
 
     Listen(_skinResetButton->OnClick, [this] { ClearGamblerSkinPreferences(); });
+    // The shop hides the floor, so Escape pauses from here as it does on the floor; a dialog over it takes it first.
+    Listen(Ui::Current().OnBack, [this] {
+        if (PopupManager::Instance().GetActivePopup() == this && !Ui::Current().IsModalShown())
+            HudManager::Instance().OpenPauseMenu();
+    });
 
     _skinInfoPanelPresenter = std::make_unique<SkinInfoPanelPresenter>(SkinInfoPanelData{}, *_skinInfoPanelView);
     Listen(_skinInfoPanelPresenter->OnTryToDecreaseSkinCount,
