@@ -19,7 +19,7 @@ class GamblerTest : public GameTest {
 protected:
     void StartGame() {
         Launch();
-        StateManager::Instance().ChangeState<GameMainState>();
+        EnterFloor();
     }
 
     // Spawned as the shop would, and started.

@@ -28,7 +28,7 @@ class Cheater : public GameTest {
 protected:
     void SetUp() override {
         Launch();
-        StateManager::Instance().ChangeState<GameMainState>();
+        EnterFloor();
         // The coins' templates load in the frame loop.
         Run(0.5f);
     }

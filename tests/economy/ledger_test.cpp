@@ -120,7 +120,7 @@ TEST_F(Ledger, EveryChipPricedForASpinEndsInTheWalletOrOnTheFloorAcrossARestart)
     std::vector<SlotMachine*> machines;
     // Skills are not saved, so a restart asks for them again.
     const auto play = [&machines](std::uint64_t seed) {
-        StateManager::Instance().ChangeState<GameMainState>();
+        EnterFloor();
         RngManager::Instance().Reseed(seed + 1);
         PayoutManager::Instance().Reseed(seed + 2);
         SlotMachinesManager& registry = SlotMachinesManager::Instance();

@@ -1,9 +1,13 @@
 #include "support/test_game.hpp"
 
 #include "app/build_info.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/startup/game_scene_processor.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/math.hpp"
+#include "menus/difficulty/game_mode_selection_popup.hpp"
 
 #include <fstream>
 
@@ -73,6 +77,13 @@ void GameTest::Launch() {
     _game->Boot();
     if (!RunUntil([] { return GameSceneProcessor::CurrentStatus() != GameSceneProcessor::Status::Starting; }))
         throw std::runtime_error("Start-up did not finish");
+}
+
+void GameTest::EnterFloor() {
+    StateManager::Instance().ChangeState<GameMainState>();
+    PopupManager* popups = PopupManager::TryInstance();
+    if (popups && dynamic_cast<GameModeSelectionPopup*>(popups->GetActivePopup()))
+        popups->CloseActivePopup();
 }
 
 void GameTest::LaunchEmpty() {

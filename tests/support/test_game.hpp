@@ -61,6 +61,9 @@ protected:
     void Launch();
     // The same with an empty scene.
     void LaunchEmpty();
+    // Enters the main game state as a player who keeps the first night's house rules as offered: the floor's clock
+    // stands still while they are asked.
+    static void EnterFloor();
     void Quit() { _game.reset(); }
     // Copies tests/saves/<name> into the data folder, for the next Launch.
     void UseSave(std::string_view name);

@@ -32,7 +32,7 @@ class Coins : public GameTest {
 protected:
     void SetUp() override {
         Launch();
-        StateManager::Instance().ChangeState<GameMainState>();
+        EnterFloor();
         Step();
     }
 
