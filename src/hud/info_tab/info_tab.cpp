@@ -242,22 +242,8 @@ void InfoTabPresenter::Reset() {
 namespace {
 
 ui::Button& AddOpenButton(ui::Box& bar) {
-    const HudConfig& config = HudConfig::Current();
-    ui::Button& button = ui::AddButton(bar, "info.open", "InfoTab.Open", "button.primary");
-    button.GetBox().SetSize(config.ButtonSize).FitContent(false, false);
-    button.GetBox().SetAnchor(ui::kLeft).SetPivot(ui::kLeft).SetPosition({config.Margin, 0.f});
-    const float iconSize = config.ButtonSize.y * 0.52f;
-    ui::Image& art = ui::AddImage(button, "info_tab/ledger", {iconSize, iconSize}, "Icon");
-    art.BlocksPointer = false;
-    art.PreserveAspect = true;
-    art.GetBox().Place(ui::kTop, {0.f, 10.f}, {iconSize, iconSize}).SetPivot(ui::kTop);
-    ui::Label& label = button.GetLabel();
-    TextStyle style = label.Style();
-    style.Size = 30.f;
-    style.Align = TextAlign::Center;
-    style.VerticalAlign = TextVerticalAlign::Bottom;
-    label.SetStyle(style);
-    label.GetBox().Stretch({4.f, 0.f, 4.f, 14.f});
+    ui::Button& button = AddRoundButton(bar, "info.open", "info_tab/ledger", "InfoTab.Open");
+    button.GetBox().SetAnchor(ui::kLeft).SetPivot(ui::kLeft).SetPosition({HudConfig::Current().Margin, 0.f});
     return button;
 }
 

@@ -14,6 +14,7 @@
 #include "hud/root/hud_box.hpp"
 #include "hud/root/hud_config.hpp"
 #include "hud/root/hud_listeners.hpp"
+#include "hud/root/hud_panel.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
@@ -102,27 +103,6 @@ ui::Layout& AddCounterRow(ui::Box& bar) {
 template <class View>
 View& AddCounter(ui::Layout& row, std::string name) {
     return row.Object().AddChild(std::move(name)).Add<View>();
-}
-
-ui::Button& AddRoundButton(ui::Box& bar, std::string id, std::string_view icon, std::string labelKey) {
-    const HudConfig& config = HudConfig::Current();
-    const bool labelled = !labelKey.empty();
-    ui::Button& button = ui::AddButton(bar, id, std::move(labelKey), "button.primary");
-    button.GetBox().SetSize(config.ButtonSize).FitContent(false, false);
-    const float iconSize = config.ButtonSize.y * (labelled ? 0.6f : 0.7f);
-    ui::Image& art = ui::AddImage(button, icon, {iconSize, iconSize}, "Icon");
-    art.BlocksPointer = false;
-    art.GetBox().Place(ui::kTop, {0.f, labelled ? 10.f : config.ButtonSize.y * 0.15f}, {iconSize, iconSize});
-    art.GetBox().SetPivot(ui::kTop);
-    // The label sits under the icon, not across it.
-    ui::Label& label = button.GetLabel();
-    TextStyle style = label.Style();
-    style.Size = 30.f;
-    style.Align = TextAlign::Center;
-    style.VerticalAlign = TextVerticalAlign::Bottom;
-    label.SetStyle(style);
-    label.GetBox().Stretch({4.f, 0.f, 4.f, 14.f});
-    return button;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The frame that the HUD's side panels (the shop and the ledger) stand in.
+// What the HUD's side panels (the shop and the ledger) and its round buttons are built of.
 #pragma once
 
 #include <functional>
@@ -24,6 +24,9 @@ struct HudPanelParts {
     ui::Label& Title;
     ui::Box& Pages;
 };
+
+// A round button of the HUD's bar: an icon, with the label under it when there is one.
+ui::Button& AddRoundButton(ui::Box& bar, std::string id, std::string_view icon, std::string labelKey);
 
 // `addTabs` builds the tabs into the header row, left of the close arrow.
 HudPanelParts BuildHudPanel(SceneObject& panel, std::string closeId, std::string_view closeSkin, std::string pagesName,
