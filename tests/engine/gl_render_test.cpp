@@ -138,11 +138,26 @@ TEST_F(GlFrameTest, ScreenEffectsCostNothingAtZeroAndShowAboveIt) {
     EXPECT_EQ(again.Pixels, plain->Pixels);
 }
 
+TEST_F(GlFrameTest, BloomSpillsTheLightOfWhatIsBrightAroundIt) {
+    const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {
+        renderer.Fill({{20.f, 4.f}, {44.f, 28.f}}, Paint(Color::White()));
+    });
+    CAPTURE_OR_SKIP(plain);
+    Picture::Current().Effects.Bloom = 1.f;
+    Picture::Current().Capture();
+    const Image bloomed = Picture::Current().Capture();
+    // The frame, the glow gathered small, and the pass that adds it.
+    EXPECT_EQ(GetRenderer().DrawCalls(), 3);
+    EXPECT_THAT(PixelAt(*plain, 16, 16), NearPixel(std::array{0, 0, 0, 255}));
+    EXPECT_GT(PixelAt(bloomed, 16, 16)[0], 20);
+    EXPECT_THAT(PixelAt(bloomed, 2, 2), NearPixel(std::array{0, 0, 0, 255}));
+}
+
 TEST_F(GlFrameTest, AFrameThatOverflowsTheAtlasStillShowsEverySprite) {
     // Each takes a page of its own, and there are more of them than the atlas keeps at once.
     std::vector<Sprite> large;
-    for (int index = 0; index < 12; ++index)
-        large.push_back(Sprite::FromImage(Solid({1100, 1100}, {static_cast<std::uint8_t>(index * 20), 255,
+    for (int index = 0; index < 4; ++index)
+        large.push_back(Sprite::FromImage(Solid({2100, 2100}, {static_cast<std::uint8_t>(index * 20), 255,
                                                                static_cast<std::uint8_t>(255 - index * 20), 255})));
     const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {
         for (std::size_t index = 0; index < large.size(); ++index)
@@ -150,7 +165,7 @@ TEST_F(GlFrameTest, AFrameThatOverflowsTheAtlasStillShowsEverySprite) {
     });
     for (int frame = 0; frame < 2; ++frame) {
         CAPTURE_OR_SKIP(image);
-        for (int index = 0; index < 12; ++index)
+        for (int index = 0; index < 4; ++index)
             EXPECT_THAT(PixelAt(*image, index * 5 + 2, 16),
                         NearPixel(std::array{index * 20, 255, 255 - index * 20, 255}))
                 << "sprite " << index << " in frame " << frame;
@@ -159,7 +174,12 @@ TEST_F(GlFrameTest, AFrameThatOverflowsTheAtlasStillShowsEverySprite) {
 
 TEST_F(GlFrameTest, TheBareRedrawForTheBenchmarkShowsTheSameFrame) {
     const Sprite dot = Sprite::FromImage(Solid({2, 2}, {255, 200, 0, 200}));
+    // Too large to share an atlas page, so that the frame takes turns between two textures.
+    const Sprite red = Sprite::FromImage(Solid({2100, 2100}, {255, 0, 0, 255}));
+    const Sprite blue = Sprite::FromImage(Solid({2100, 2100}, {0, 0, 255, 255}));
     const Subscription drawing = Picture::Current().OnDrawUi.Subscribe([&](Renderer& renderer) {
+        for (int index = 0; index < 6; ++index)
+            renderer.Draw(index % 2 ? blue : red, Rect::FromSize({index * 10.f, 20.f}, {8.f, 8.f}));
         for (int index = 0; index < 50; ++index)
             renderer.DrawAt(dot, {static_cast<float>(index), static_cast<float>(index % 32)}, {3.f, 3.f},
                             static_cast<float>(index * 10));
@@ -171,6 +191,7 @@ TEST_F(GlFrameTest, TheBareRedrawForTheBenchmarkShowsTheSameFrame) {
     const Image bare = GetRenderer().ReadPixels();
     EXPECT_EQ(bare.Pixels, composed->Pixels);
     EXPECT_THAT(PixelAt(bare, 10, 10), testing::Not(NearPixel(std::array{0, 0, 0, 255})));
+    EXPECT_THAT(PixelAt(bare, 14, 27), NearPixel(std::array{0, 0, 255, 255}));
 }
 
 } // namespace

@@ -20,11 +20,11 @@ namespace {
 // The art is drawn for a 1080-pixel-high screen; the window's scale is rounded to a half step of a power of two, so
 // that a small resize does not rasterise everything again.
 constexpr float kReferenceHeight = 1080.f;
-constexpr int kPageSide = 2048;
+constexpr int kPageSide = 4096;
 constexpr int kWhiteSide = 4;
 constexpr int kPadding = 1;
 // Beyond this the pages are all cleared and refilled with what is drawn next.
-constexpr std::size_t kMaxPages = 10;
+constexpr std::size_t kMaxPages = 3;
 // The indices are 16-bit.
 constexpr std::size_t kMaxQuads = 65536 / 4;
 constexpr std::size_t kMostQuadsInOneCall = 64;
@@ -53,7 +53,28 @@ GLuint Compile(GLenum kind, const std::string& source, const fs::path& file) {
     return shader;
 }
 
-GLuint Link(const fs::path& folder, std::string_view vertexName, std::string_view fragmentName) {
+// The effects pass is built with a line for each effect that is on, in this order of ScreenEffects' fields.
+constexpr std::array<std::string_view, 6> kEffectNames{"BLUR", "BLOOM", "SURGE", "GLITCH", "CRT", "EYELIDS"};
+
+std::array<float, 6> Strengths(const ScreenEffects& effects) {
+    return {effects.Blur, effects.Bloom, effects.Surge, effects.Glitch, effects.Crt, effects.Eyelids};
+}
+
+// Defines go right after the first line, which must stay the #version line.
+std::string WithDefines(const std::string& source, const std::vector<std::string_view>& defines) {
+    if (defines.empty())
+        return source;
+    const std::size_t lineEnd = source.find('\n');
+    std::string text = source.substr(0, lineEnd == std::string::npos ? source.size() : lineEnd + 1);
+    for (const std::string_view define : defines)
+        text += fmt::format("#define WITH_{}\n", define);
+    if (lineEnd != std::string::npos)
+        text += source.substr(lineEnd + 1);
+    return text;
+}
+
+GLuint Link(const fs::path& folder, std::string_view vertexName, std::string_view fragmentName,
+            const std::vector<std::string_view>& defines = {}) {
     const auto read = [&](std::string_view name) {
         const fs::path file = folder / name;
         auto text = ReadFile(file);
@@ -62,7 +83,8 @@ GLuint Link(const fs::path& folder, std::string_view vertexName, std::string_vie
         return std::pair{std::move(*text), file};
     };
     const auto [vertexText, vertexFile] = read(vertexName);
-    const auto [fragmentText, fragmentFile] = read(fragmentName);
+    const auto [fragmentSource, fragmentFile] = read(fragmentName);
+    const std::string fragmentText = WithDefines(fragmentSource, defines);
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexText, vertexFile);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentText, fragmentFile);
     const GLuint program = glCreateProgram();
@@ -81,8 +103,7 @@ GLuint Link(const fs::path& folder, std::string_view vertexName, std::string_vie
 }
 
 bool AnyEffect(const ScreenEffects& effects) {
-    return effects.Blur > 0.f || effects.Bloom > 0.f || effects.Surge > 0.f || effects.Glitch > 0.f ||
-           effects.Crt > 0.f || effects.Eyelids > 0.f;
+    return std::ranges::any_of(Strengths(effects), [](float strength) { return strength > 0.f; });
 }
 
 void Premultiply(Image& image) {
@@ -93,50 +114,79 @@ void Premultiply(Image& image) {
     }
 }
 
-// Shelves of rows, each as tall as the first picture put on it.
-class Shelves {
+// A skyline over the page: each picture goes where it sits lowest, leftmost among equals, so that pictures of every
+// height pack tightly together.
+class Skyline {
 public:
-    explicit Shelves(Vec2Int size) : _size(size) {}
+    explicit Skyline(Vec2Int size) : _size(size), _segments{{0, 0, size.x}} {}
 
     std::optional<Vec2Int> Place(Vec2Int size) {
         const Vec2Int padded{size.x + kPadding, size.y + kPadding};
-        Shelf* best = nullptr;
-        for (Shelf& shelf : _shelves)
-            if (shelf.height >= padded.y && shelf.height <= padded.y * 3 / 2 + 2 && shelf.used + padded.x <= _size.x &&
-                (!best || shelf.height < best->height))
-                best = &shelf;
-        if (!best) {
-            if (_top + padded.y > _size.y || padded.x > _size.x)
-                return std::nullopt;
-            best = &_shelves.emplace_back(Shelf{_top, padded.y, 0});
-            _top += padded.y;
+        std::optional<Vec2Int> best;
+        for (const Segment& segment : _segments) {
+            const std::optional<int> y = RestingHeight(segment.x, padded.x);
+            if (y && *y + padded.y <= _size.y && (!best || *y < best->y))
+                best = Vec2Int{segment.x, *y};
         }
-        const Vec2Int corner{best->used, best->y};
-        best->used += padded.x;
-        return corner;
+        if (best)
+            Raise(best->x, padded.x, best->y + padded.y);
+        return best;
     }
 
-    void Reserve(Vec2Int size) {
-        _shelves.push_back({0, size.y + kPadding, size.x + kPadding}), _top = size.y + kPadding;
-    }
+    void Reserve(Vec2Int size) { Raise(0, size.x + kPadding, size.y + kPadding); }
 
 private:
-    struct Shelf {
+    struct Segment {
+        int x;
         int y;
-        int height;
-        int used;
+        int width;
     };
 
+    // Where a picture this wide would rest with its left edge at x; nothing when it runs off the page.
+    std::optional<int> RestingHeight(int x, int width) const {
+        if (x + width > _size.x)
+            return std::nullopt;
+        int y = 0;
+        for (const Segment& segment : _segments)
+            if (segment.x < x + width && segment.x + segment.width > x)
+                y = std::max(y, segment.y);
+        return y;
+    }
+
+    void Raise(int x, int width, int top) {
+        std::vector<Segment> raised;
+        raised.reserve(_segments.size() + 2);
+        for (const Segment& segment : _segments) {
+            const int end = segment.x + segment.width;
+            if (end <= x || segment.x >= x + width) {
+                raised.push_back(segment);
+                continue;
+            }
+            if (segment.x < x)
+                raised.push_back({segment.x, segment.y, x - segment.x});
+            if (segment.x <= x)
+                raised.push_back({x, top, width});
+            if (end > x + width)
+                raised.push_back({x + width, segment.y, end - (x + width)});
+        }
+        // Neighbours at one height become one, so that the skyline stays short.
+        _segments.clear();
+        for (const Segment& segment : raised)
+            if (!_segments.empty() && _segments.back().y == segment.y)
+                _segments.back().width += segment.width;
+            else
+                _segments.push_back(segment);
+    }
+
     Vec2Int _size;
-    std::vector<Shelf> _shelves;
-    int _top = 0;
+    std::vector<Segment> _segments;
 };
 
 struct Page {
     GLuint texture = 0;
     Vec2Int size;
     std::uint32_t epoch = 0;
-    Shelves shelves{{}};
+    Skyline skyline{{}};
 };
 
 // A colour texture with a framebuffer around it.
@@ -179,16 +229,11 @@ struct Target {
 
 class GlRenderer final : public Renderer {
 public:
-    GlRenderer(const fs::path& shaderFolder, bool intoMemory) : _intoMemory(intoMemory) {
+    GlRenderer(const fs::path& shaderFolder, bool intoMemory) : _shaderFolder(shaderFolder), _intoMemory(intoMemory) {
         _spriteProgram = Link(shaderFolder, "sprite.vert", "sprite.frag");
-        _effectsProgram = Link(shaderFolder, "screen.vert", "effects.frag");
         _spriteScreen = glGetUniformLocation(_spriteProgram, "uScreen");
         glUseProgram(_spriteProgram);
         glUniform1i(glGetUniformLocation(_spriteProgram, "uAtlas"), 0);
-        glUseProgram(_effectsProgram);
-        glUniform1i(glGetUniformLocation(_effectsProgram, "uScene"), 0);
-        for (const char* name : {"uScreen", "uTime", "uBlur", "uBloom", "uSurge", "uGlitch", "uCrt", "uEyelids"})
-            _effectUniforms.push_back(glGetUniformLocation(_effectsProgram, name));
 
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -219,11 +264,14 @@ public:
         ClearPages();
         _output.Drop();
         _scene.Drop();
+        _glow.Drop();
         glDeleteBuffers(1, &_vertexBuffer);
         glDeleteBuffers(1, &_indexBuffer);
         glDeleteVertexArrays(1, &_vertexArray);
         glDeleteProgram(_spriteProgram);
-        glDeleteProgram(_effectsProgram);
+        for (const EffectsProgram& pass : _effectsPasses)
+            glDeleteProgram(pass.program);
+        glDeleteProgram(_glowPass.program);
     }
 
     Image ReadPixels() override {
@@ -249,8 +297,10 @@ public:
     int DrawCalls() const override { return _lastDrawCalls; }
 
     void KeepQuads(bool keep) {
-        if (keep && !_keepQuads)
+        if (keep && !_keepQuads) {
             _kept.clear();
+            _keptBatches.clear();
+        }
         _keepQuads = keep;
     }
 
@@ -260,13 +310,20 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(_spriteProgram);
         glBindVertexArray(_vertexArray);
-        glBindTexture(GL_TEXTURE_2D, _keptTexture);
+        // The buffer is filled once, and each batch is one call with its own texture.
         const std::size_t quads = std::min(_kept.size() / 4, kMaxQuads);
-        glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), _kept.data());
-        PointAttributesAt(0);
-        _bufferUsed = quads * 4 * sizeof(Vertex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), _kept.data(),
+                     GL_STREAM_DRAW);
+        std::size_t first = 0;
+        for (const auto& [texture, count] : _keptBatches) {
+            const std::size_t drawn = std::min(count, quads - first);
+            if (drawn == 0)
+                break;
+            glBindTexture(GL_TEXTURE_2D, texture);
+            PointAttributesAt(first * 4 * sizeof(Vertex));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
+            first += drawn;
+        }
         glBindVertexArray(0);
         glFinish();
     }
@@ -302,8 +359,10 @@ protected:
     void OnBeginFrame(Vec2Int size, Color background) override {
         _frameSize = {std::max(size.x, 1), std::max(size.y, 1)};
         _drawCalls = 0;
-        if (_keepQuads)
+        if (_keepQuads) {
             _kept.clear();
+            _keptBatches.clear();
+        }
         if (const float bucket = ScaleBucket(_frameSize.y); bucket != _bucket) {
             _bucket = bucket;
             ClearPages();
@@ -329,10 +388,12 @@ protected:
         glBindVertexArray(_vertexArray);
         glActiveTexture(GL_TEXTURE0);
         _bound = nullptr;
+        _batches.clear();
+        _batchStart = 0;
     }
 
     void OnEndFrame(const ScreenEffects& effects) override {
-        Flush();
+        Submit();
         const bool effectsOn = AnyEffect(effects);
         if (effectsOn || _intoScene) {
             if (!_intoScene) {
@@ -346,8 +407,10 @@ protected:
                 Blit(_scene.framebuffer, OutputFramebuffer());
         }
         _effectsWereOn = effectsOn;
-        if (!effectsOn && _scene.framebuffer)
+        if (!effectsOn && _scene.framebuffer) {
             _scene.Drop();
+            _glow.Drop();
+        }
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
         _lastDrawCalls = _drawCalls;
@@ -404,8 +467,6 @@ private:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, pixels->Size.x, pixels->Size.y, GL_RGBA, GL_UNSIGNED_BYTE,
                         pixels->Pixels.data());
-        if (_bound)
-            glBindTexture(GL_TEXTURE_2D, _bound->texture);
         const Vec2 pageSize = page->size.ToVec2();
         source.Slots[level] = {{corner.ToVec2() / pageSize, (corner + pixels->Size).ToVec2() / pageSize}, page->epoch};
         return page;
@@ -414,16 +475,16 @@ private:
     std::pair<Page*, Vec2Int> Place(Vec2Int size) {
         // Every rendition shares the pages, so that sprites drawn at different sizes still batch together.
         for (const auto& page : _pages)
-            if (const auto corner = page->shelves.Place(size))
+            if (const auto corner = page->skyline.Place(size))
                 return {page.get(), *corner};
         if (_pages.size() >= kMaxPages) {
-            // Everything drawn so far this frame is already on its way; the rest finds new places.
-            Flush();
+            // What was drawn so far this frame goes out while its pages still stand; the rest finds new places.
+            Submit();
             ClearPages();
         }
         const Vec2Int side{std::max(_pageSide, size.x + kWhiteSide + 2), std::max(_pageSide, size.y + kWhiteSide + 2)};
         Page& page = NewPage(side);
-        const auto corner = page.shelves.Place(size);
+        const auto corner = page.skyline.Place(size);
         return {&page, corner.value_or(Vec2Int{kWhiteSide + kPadding, 0})};
     }
 
@@ -431,8 +492,8 @@ private:
         auto page = std::make_unique<Page>();
         page->size = size;
         page->epoch = nextEpoch++;
-        page->shelves = Shelves(size);
-        page->shelves.Reserve({kWhiteSide, kWhiteSide});
+        page->skyline = Skyline(size);
+        page->skyline.Reserve({kWhiteSide, kWhiteSide});
         glGenTextures(1, &page->texture);
         glBindTexture(GL_TEXTURE_2D, page->texture);
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
@@ -448,8 +509,6 @@ private:
                             clear.data());
         const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        if (_bound)
-            glBindTexture(GL_TEXTURE_2D, _bound->texture);
         return *_pages.emplace_back(std::move(page));
     }
 
@@ -462,40 +521,46 @@ private:
 
     void Use(Page& page) {
         if (_bound != &page) {
-            Flush();
+            EndBatch();
             _bound = &page;
-            glBindTexture(GL_TEXTURE_2D, page.texture);
         }
         FlushIfFull();
     }
 
     void FlushIfFull() {
         if (_quads.size() / 4 + kMostQuadsInOneCall > kMaxQuads)
-            Flush();
+            Submit();
     }
 
-    void Flush() {
-        if (_quads.empty())
-            return;
-        if (_keepQuads) {
-            if (_kept.empty())
-                _keptTexture = _bound ? _bound->texture : 0;
-            _kept.insert(_kept.end(), _quads.begin(), _quads.end());
+    void EndBatch() {
+        const std::size_t end = _quads.size() / 4;
+        if (end > _batchStart && _bound)
+            _batches.push_back({_bound->texture, _batchStart, end - _batchStart});
+        _batchStart = end;
+    }
+
+    // The frame's quads are sent in one upload and drawn batch by batch at the end, so that no upload waits for the
+    // drawing of an earlier batch: a software driver finishes everything queued before it changes a buffer.
+    void Submit() {
+        EndBatch();
+        if (!_batches.empty()) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(Vertex)), _quads.data(),
+                         GL_STREAM_DRAW);
+            for (const Batch& batch : _batches) {
+                glBindTexture(GL_TEXTURE_2D, batch.texture);
+                PointAttributesAt(batch.first * 4 * sizeof(Vertex));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count * 6), GL_UNSIGNED_SHORT, nullptr);
+                ++_drawCalls;
+            }
+            if (_keepQuads) {
+                for (const Batch& batch : _batches)
+                    _keptBatches.emplace_back(batch.texture, batch.count);
+                _kept.insert(_kept.end(), _quads.begin(), _quads.end());
+            }
         }
-        // Batches go one after another into the buffer, which is renewed only when full, so that no batch waits for
-        // the one before it to be drawn.
-        const std::size_t bytes = _quads.size() * sizeof(Vertex);
-        if (_bufferUsed + bytes > kMaxQuads * 4 * sizeof(Vertex)) {
-            glBufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-            _bufferUsed = 0;
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(_bufferUsed), static_cast<GLsizeiptr>(bytes),
-                        _quads.data());
-        PointAttributesAt(_bufferUsed);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_quads.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-        _bufferUsed += bytes;
-        ++_drawCalls;
+        _batches.clear();
         _quads.clear();
+        _batchStart = 0;
     }
 
     void PointAttributesAt(std::size_t start) {
@@ -518,29 +583,92 @@ private:
     }
 
     void DrawEffects(const ScreenEffects& effects) {
-        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
         glBindTexture(GL_TEXTURE_2D, _scene.texture);
         if (effects.Blur > 0.f || effects.Bloom > 0.f)
             glGenerateMipmap(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
-        glUseProgram(_effectsProgram);
-        glUniform2f(_effectUniforms[0], static_cast<float>(_frameSize.x), static_cast<float>(_frameSize.y));
-        glUniform1f(_effectUniforms[1], static_cast<float>(std::fmod(Time::RealNow(), 1000.)));
-        const std::array strengths{effects.Blur,   effects.Bloom, effects.Surge,
-                                   effects.Glitch, effects.Crt,   effects.Eyelids};
+        if (effects.Bloom > 0.f)
+            DrawGlow();
+        else
+            _glow.Drop();
+        glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
+        glViewport(0, 0, _frameSize.x, _frameSize.y);
+        const std::array strengths = Strengths(effects);
+        unsigned on = 0;
         for (std::size_t index = 0; index < strengths.size(); ++index)
-            glUniform1f(_effectUniforms[index + 2], Clamp01(strengths[index]));
+            on |= strengths[index] > 0.f ? 1u << index : 0u;
+        const EffectsProgram& pass = EffectsPass(on);
+        glUseProgram(pass.program);
+        glUniform2f(pass.uniforms[0], static_cast<float>(_frameSize.x), static_cast<float>(_frameSize.y));
+        glUniform1f(pass.uniforms[1], static_cast<float>(std::fmod(Time::RealNow(), 1000.)));
+        for (std::size_t index = 0; index < strengths.size(); ++index)
+            glUniform1f(pass.uniforms[index + 2], Clamp01(strengths[index]));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++_drawCalls;
         glEnable(GL_BLEND);
+        if (_glow.texture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glActiveTexture(GL_TEXTURE0);
+        }
         _bound = nullptr;
     }
 
+    // The bloom's glow is so soft that a quarter of the size in each direction loses nothing of it, and the full
+    // pass then reads it once a pixel instead of gathering it there.
+    void DrawGlow() {
+        const Vec2Int size{std::max(1, (_frameSize.x + 3) / 4), std::max(1, (_frameSize.y + 3) / 4)};
+        _glow.Make(size, false);
+        // Making the target binds its texture; the pass reads the scene.
+        glBindTexture(GL_TEXTURE_2D, _scene.texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, _glow.framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        if (!_glowPass.program)
+            _glowPass = BuildEffectsProgram({"GLOW_PASS"});
+        glUseProgram(_glowPass.program);
+        glUniform2f(_glowPass.uniforms[0], static_cast<float>(_frameSize.x), static_cast<float>(_frameSize.y));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_drawCalls;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _glow.texture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    struct EffectsProgram {
+        GLuint program = 0;
+        std::array<GLint, 8> uniforms{};
+    };
+
+    // Built on first use for each set of effects that is on, one bit each in the order of kEffectNames.
+    const EffectsProgram& EffectsPass(unsigned on) {
+        EffectsProgram& pass = _effectsPasses[on];
+        if (pass.program)
+            return pass;
+        std::vector<std::string_view> defines;
+        for (std::size_t index = 0; index < kEffectNames.size(); ++index)
+            if (on & (1u << index))
+                defines.push_back(kEffectNames[index]);
+        return pass = BuildEffectsProgram(defines);
+    }
+
+    EffectsProgram BuildEffectsProgram(const std::vector<std::string_view>& defines) {
+        EffectsProgram pass;
+        pass.program = Link(_shaderFolder, "screen.vert", "effects.frag", defines);
+        glUseProgram(pass.program);
+        glUniform1i(glGetUniformLocation(pass.program, "uScene"), 0);
+        glUniform1i(glGetUniformLocation(pass.program, "uGlow"), 1);
+        const std::array names{"uScreen", "uTime", "uBlur", "uBloom", "uSurge", "uGlitch", "uCrt", "uEyelids"};
+        for (std::size_t index = 0; index < names.size(); ++index)
+            pass.uniforms[index] = glGetUniformLocation(pass.program, names[index]);
+        return pass;
+    }
+
+    fs::path _shaderFolder;
     bool _intoMemory;
     GLuint _spriteProgram = 0;
-    GLuint _effectsProgram = 0;
     GLint _spriteScreen = -1;
-    std::vector<GLint> _effectUniforms;
+    std::array<EffectsProgram, 1u << kEffectNames.size()> _effectsPasses{};
+    EffectsProgram _glowPass;
     GLuint _vertexArray = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
@@ -550,15 +678,24 @@ private:
     Page* _bound = nullptr;
     Target _output;
     Target _scene;
+    Target _glow;
     Vec2Int _frameSize;
     bool _intoScene = false;
     bool _effectsWereOn = false;
     int _drawCalls = 0;
     int _lastDrawCalls = 0;
-    std::size_t _bufferUsed = 0;
+    struct Batch {
+        GLuint texture;
+        std::size_t first;
+        std::size_t count;
+    };
+    // Of this frame, not yet sent; counted in quads.
+    std::vector<Batch> _batches;
+    std::size_t _batchStart = 0;
     bool _keepQuads = false;
     std::vector<Vertex> _kept;
-    GLuint _keptTexture = 0;
+    // Each batch's texture and its number of quads.
+    std::vector<std::pair<GLuint, std::size_t>> _keptBatches;
 };
 
 } // namespace

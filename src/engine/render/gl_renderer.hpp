@@ -15,8 +15,8 @@ std::unique_ptr<Renderer> MakeGlRenderer(const std::filesystem::path& shaderFold
 // For the benchmark, which compares a frame with the least that GL could do with the same quads: while on, a GL
 // renderer keeps a copy of every quad that it draws.
 void KeepQuads(Renderer& renderer, bool keep);
-// Clears the frame and draws the kept quads of the last frame in one call, with the texture of its first batch, and
-// waits for it. False when the renderer is not a GL one.
+// Clears the frame and draws the kept quads of the last frame from one buffer, a call for each batch with that batch's
+// texture, and waits for it. False when the renderer is not a GL one.
 bool DrawKeptQuadsBare(Renderer& renderer);
 
 } // namespace velmora
