@@ -1,7 +1,10 @@
-// Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at.
+// Prints one "name value" line for each figure. --shot FILE.png also saves the sprite frame, to look at; --soak adds
+// the late game's memory over eight hours of game time.
+#include "app/build_info.hpp"
 #include "app/game.hpp"
 #include "bench/coin_figures.hpp"
 #include "bench/floor_figures.hpp"
+#include "bench/late_figures.hpp"
 #include "bench/mucko_figures.hpp"
 #include "bench/workshop_figures.hpp"
 #include "bench/world_figures.hpp"
@@ -14,6 +17,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene/scene.hpp"
 
+#include <cstdio>
 #include <iostream>
 
 using namespace velmora;
@@ -26,6 +30,26 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSpriteCount = 5000;
 constexpr int kRounds = 9;
 constexpr int kFramesPerRound = 10;
+
+// Hands standard output whole lines, each in one write, so that the game's log on standard error can fall between
+// two figures but never inside one.
+class LineBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type letter) override {
+        if (letter == traits_type::eof())
+            return traits_type::not_eof(letter);
+        _line.push_back(traits_type::to_char_type(letter));
+        if (letter == '\n') {
+            std::fwrite(_line.data(), 1, _line.size(), stdout);
+            std::fflush(stdout);
+            _line.clear();
+        }
+        return letter;
+    }
+
+private:
+    std::string _line;
+};
 
 double Median(std::vector<double> values) {
     std::ranges::sort(values);
@@ -61,10 +85,23 @@ void PlaceSprites(RandomGenerator& random) {
 
 int main(int argc, char** argv) {
     std::optional<fs::path> shot;
+    bool soak = false;
     if (argc == 3 && std::string_view(argv[1]) == "--shot")
         shot = argv[2];
+    else if (argc == 2 && std::string_view(argv[1]) == "--soak")
+        soak = true;
     else if (argc != 1) {
-        std::cerr << "usage: velmora-bench [--shot FILE.png]\n";
+        std::cerr << "usage: velmora-bench [--shot FILE.png | --soak]\n";
+        return 1;
+    }
+    LineBuffer lines;
+    std::ostream out(&lines);
+
+    // First, so that start-up is timed in a process that has loaded nothing yet.
+    try {
+        PrintLateFigures(SourceFolder() / "tests/saves/late", soak, out);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
         return 1;
     }
 
@@ -107,17 +144,17 @@ int main(int argc, char** argv) {
             bare.push_back(SecondsPerFrame(bareFrame));
         }
         const double spriteSeconds = Median(sprites), bareSeconds = Median(bare);
-        std::cout << "sprites_vs_bare " << spriteSeconds / bareSeconds << '\n'
-                  << "sprites_frame_ms " << spriteSeconds * 1000. << '\n'
-                  << "bare_frame_ms " << bareSeconds * 1000. << '\n'
-                  << "sprites_draw_calls " << drawCalls << '\n'
-                  << "bare_differing_bytes " << differing << '\n';
+        out << "sprites_vs_bare " << spriteSeconds / bareSeconds << '\n'
+            << "sprites_frame_ms " << spriteSeconds * 1000. << '\n'
+            << "bare_frame_ms " << bareSeconds * 1000. << '\n'
+            << "sprites_draw_calls " << drawCalls << '\n'
+            << "bare_differing_bytes " << differing << '\n';
         Scene::Current().Root().DestroyChildren();
         game.Step();
-        PrintWorldFigures(game, std::cout);
-        PrintCoinFigures(game, std::cout);
-        PrintWorkshopFigures(game, std::cout);
-        PrintMuckoFigures(std::cout);
+        PrintWorldFigures(game, out);
+        PrintCoinFigures(game, out);
+        PrintWorkshopFigures(game, out);
+        PrintMuckoFigures(out);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         std::error_code ignored;
@@ -127,7 +164,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     fs::remove_all(data, ignored);
     try {
-        PrintFloorFigures(std::cout);
+        PrintFloorFigures(out);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
