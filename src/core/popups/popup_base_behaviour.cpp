@@ -10,6 +10,7 @@
 #include "core/utility/vlog.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
@@ -106,6 +107,12 @@ void PopupBaseBehaviour::Open() {
     OnOpen();
     for (const auto& addOn : _popupAddOns)
         addOn->OnPopupOpened();
+    if (_popInFrame) {
+        ui::PlayThemeSound("open");
+        _popIn.Kill();
+        _popInFrame->Object().SetLocalScale(0.85f);
+        _popIn = tween::Scale(_popInFrame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
+    }
 }
 
 void PopupBaseBehaviour::Close() {

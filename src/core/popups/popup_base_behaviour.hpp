@@ -3,12 +3,14 @@
 
 #include "core/framework/contracts.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tween/tween.hpp"
 
 #include <typeindex>
 
 namespace velmora {
 
 namespace ui {
+class Box;
 class Canvas;
 class Control;
 } // namespace ui
@@ -128,6 +130,8 @@ protected:
     virtual void OnRegainFocus() { SetActivation(true); }
 
     void SetActivation(bool isActive);
+    // Each opening pops this frame in, with the theme's opening sound.
+    void PopInOnOpen(ui::Box& frame) { _popInFrame = &frame; }
 
 private:
     Task<> CloseWhenReady();
@@ -137,6 +141,8 @@ private:
     std::vector<Handle<ui::Control>> _selectables;
     bool _isOpen = false;
     bool _isReadyToBeClosed = true;
+    ui::Box* _popInFrame = nullptr;
+    Tween _popIn;
 };
 
 } // namespace velmora

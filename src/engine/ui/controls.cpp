@@ -178,8 +178,7 @@ void Control::Release() {
 }
 
 void Control::PlaySound(std::string_view name) const {
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(Theme::Current().Sound(name));
+    PlayThemeSound(name);
 }
 
 // ---- Button

@@ -555,6 +555,11 @@ void Ui::DrawFocusRing(Renderer& renderer) const {
                            Paint(Color::White().WithAlpha(pulse)), skin.BorderScale);
 }
 
+void ui::PlayThemeSound(std::string_view name) {
+    if (const Ui* ui = Engine::Find<Ui>())
+        ui->PlaySound(Theme::Current().Sound(name));
+}
+
 void Ui::PlaySound(std::string_view name) const {
     if (SoundPlayer && !name.empty())
         RunGuarded("a UI sound", [&] { SoundPlayer(name); });

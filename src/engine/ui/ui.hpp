@@ -50,6 +50,9 @@ private:
 
 enum class Direction { Left, Right, Up, Down };
 
+// Plays the theme's sound of that name, when a UI runs.
+void PlayThemeSound(std::string_view name);
+
 } // namespace ui
 
 class Ui : public System {

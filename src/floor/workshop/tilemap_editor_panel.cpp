@@ -345,8 +345,7 @@ void TilemapEditorPanel::PlaySound(std::string_view name) {
             return;
         _lastPaintSound = now;
     }
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(ui::Theme::Current().Sound(name));
+    ui::PlayThemeSound(name);
 }
 
 void TilemapEditorPanel::LateUpdate() {

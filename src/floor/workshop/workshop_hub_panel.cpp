@@ -24,11 +24,6 @@ constexpr Vec2 kRowSize{1000.f, 112.f};
 constexpr Vec2 kRowButtonSize{112.f, 104.f};
 constexpr float kNameButtonWidth = 720.f;
 
-void PlayThemeSound(std::string_view name) {
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(ui::Theme::Current().Sound(name));
-}
-
 ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin) {
     ui::Button& button = ui::AddButton(parent, std::move(id), "", skin);
     button.GetBox().SetSize(kRowButtonSize).FitContent(false, false);
@@ -183,7 +178,7 @@ void WorkshopHubPanel::Initialize() {
 void WorkshopHubPanel::Open() {
     _isOpen = true;
     RefreshButtons();
-    PlayThemeSound("open");
+    ui::PlayThemeSound("open");
     _motion.Kill();
     _frame->Object().SetLocalScale(0.85f);
     _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack);
@@ -236,14 +231,14 @@ void WorkshopHubPanel::RefreshButtons() {
 Task<> WorkshopHubPanel::CreateNewGroundEntry() {
     RuntimeTilemapManager::Instance().InsertNewGroundEntry();
     LocalDataService::ForceSaveAllData();
-    PlayThemeSound("submit");
+    ui::PlayThemeSound("submit");
     co_await Yield(LoopPhase::LateUpdate);
     RefreshButtons();
 }
 
 void WorkshopHubPanel::OnSelectMap(CasinoGroundButtonPresenter& button) {
     RuntimeTilemapManager::Instance().SetActiveMap(button.Data().BindedId);
-    PlayThemeSound("submit");
+    ui::PlayThemeSound("submit");
     RefreshButtons();
 }
 
@@ -257,7 +252,7 @@ void WorkshopHubPanel::OnTryDeleteMap(CasinoGroundButtonPresenter& button) {
     }
     RuntimeTilemapManager::Instance().DeleteGroundEntry(id);
     LocalDataService::ForceSaveAllData();
-    PlayThemeSound("close");
+    ui::PlayThemeSound("close");
     RefreshButtons();
 }
 
@@ -310,7 +305,7 @@ void WorkshopHubPanel::OnEditorPanelExit() {
     CloseEditor();
     RefreshButtons();
     ShowContent(true);
-    PlayThemeSound("close");
+    ui::PlayThemeSound("close");
     OnEditorPanelClose();
 }
 

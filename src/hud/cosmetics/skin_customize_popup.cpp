@@ -4,6 +4,7 @@
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "engine/input/input.hpp"
 #include "engine/math/random.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/ui.hpp"
@@ -47,6 +48,7 @@ void SkinCustomizePopup::BuildLayout() {
 
     ui::Image& frame = ui::AddPanel(Canvas(), "panel", "Cosmetics");
     frame.GetBox().Place(ui::kCenter, {}, kFrameSize);
+    PopInOnOpen(frame.GetBox());
     ui::Image& banner = ui::AddImage(frame, "cosmetics/banner", {620.f, 130.f}, "Banner");
     banner.GetBox().Place(ui::kTop, {0.f, -46.f}, {620.f, 130.f});
     banner.BlocksPointer = false;
@@ -128,11 +130,7 @@ void SkinCustomizePopup::OnInit() {
            [this](const SkinInfoPanelData* data) { UpdateInfoPanel(data); });
 
     Listen(_skinResetButton->OnClick, [this] { ClearGamblerSkinPreferences(); });
-    // The shop hides the floor, so Escape pauses from here as it does on the floor; a dialog over it takes it first.
-    Listen(Ui::Current().OnBack, [this] {
-        if (PopupManager::Instance().GetActivePopup() == this && !Ui::Current().IsModalShown())
-            HudManager::Instance().OpenPauseMenu();
-    });
+    Listen(Ui::Current().OnBack, [this] { TryToPause(); });
 
     _skinInfoPanelPresenter = std::make_unique<SkinInfoPanelPresenter>(SkinInfoPanelData{}, *_skinInfoPanelView);
     Listen(_skinInfoPanelPresenter->OnTryToDecreaseSkinCount,
@@ -180,6 +178,16 @@ void SkinCustomizePopup::OnOpen() {
     RefreshSkinCountText();
     RefreshSkinCapsules();
     RefreshFloorPanel();
+}
+
+void SkinCustomizePopup::Update() {
+    if (Input::Current().Get(PadButton::Start).WentDown)
+        TryToPause();
+}
+
+void SkinCustomizePopup::TryToPause() {
+    if (PopupManager::Instance().GetActivePopup() == this && !Ui::Current().IsModalShown())
+        HudManager::Instance().OpenPauseMenu();
 }
 
 void SkinCustomizePopup::OnContinued() {

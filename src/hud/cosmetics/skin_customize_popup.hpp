@@ -59,6 +59,10 @@ protected:
     void OnClose() override;
 
 private:
+    // The pad's start pauses from here, as it does on the floor.
+    void Update() override;
+    // The shop hides the floor, so Escape pauses from here as on the floor; a dialog over it takes the press first.
+    void TryToPause();
     void OnInsufficientFunds();
     void BuildLayout();
 

@@ -52,6 +52,7 @@ void VipTokenStatusPopup::OnInit() {
     AddAddOn<PopupPanZoomLockAddOn>();
 
     ui::Image& frame = AddDimmedFrame(Canvas(), "VipTokens", kFrameSize);
+    PopInOnOpen(frame.GetBox());
     ui::Image& vault = ui::AddImage(frame, "hud/vault", {190.f, 190.f}, "Vault");
     vault.GetBox().Place(ui::kTopLeft, {-70.f, -50.f}, {190.f, 190.f});
     vault.PreserveAspect = true;

@@ -104,6 +104,7 @@ void GameModeSelectionPopup::OnInit() {
     AddAddOn<PopupClockHoldAddOn>(*this);
 
     ui::Image& panel = AddDimmedFrame(Canvas(), "Difficulty", {1380.f, 1010.f});
+    PopInOnOpen(panel.GetBox());
     ui::Layout& column = AddHeadedColumn(panel, 26.f, ui::Insets::Symmetric(56.f, 50.f),
                                          {"Difficulty.Title", "Difficulty.Caption", 1200.f, "heading", 1200.f});
 

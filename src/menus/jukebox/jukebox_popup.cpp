@@ -127,6 +127,7 @@ void JukeBoxPopup::OnInit() {
     AddAddOn<PopupPanZoomLockAddOn>();
 
     ui::Image& frame = AddDimmedFrame(Canvas(), "Jukebox", kFrameSize);
+    PopInOnOpen(frame.GetBox());
     ui::Image& machine = ui::AddImage(frame, "jukebox/jukebox", {400.f, 560.f}, "Machine");
     machine.GetBox().Place(ui::kLeft, {60.f, 10.f}, {400.f, 560.f});
     machine.PreserveAspect = true;

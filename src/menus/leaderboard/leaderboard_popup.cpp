@@ -28,11 +28,6 @@ constexpr std::array kTabs{
     std::pair{LeaderboardTab::Winners, "Leaderboard.Tab.Winners"},
 };
 
-void PlayThemeSound(std::string_view name) {
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(ui::Theme::Current().Sound(name));
-}
-
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == text.npos)
@@ -93,7 +88,7 @@ void LeaderboardPopup::OnInit() {
     ui::Button& refresh = ui::AddButton(header, "leaderboard.refresh", "Leaderboard.Refresh", "button.secondary");
     refresh.GetBox().Place(ui::kLeft, {}, kHeaderButtonSize);
     Listen(refresh.OnClick, [this] {
-        PlayThemeSound("open");
+        ui::PlayThemeSound("open");
         RefreshBoard();
     });
     _refreshButton = refresh;
@@ -183,7 +178,7 @@ void LeaderboardPopup::OnOpen() {
         }
     }
     RefreshBoard();
-    PlayThemeSound("open");
+    ui::PlayThemeSound("open");
     Ui::Current().SetFocus(_closeButton.Get());
     _motion.Kill();
     _frame->Object().SetLocalScale(0.85f);
@@ -199,7 +194,7 @@ void LeaderboardPopup::OnClose() {
 }
 
 void LeaderboardPopup::ClosePopup() {
-    PlayThemeSound("close");
+    ui::PlayThemeSound("close");
     PopupManager::Instance().CloseActivePopup();
 }
 

@@ -25,11 +25,6 @@ constexpr Vec2 kFrameSize{820.f, 960.f};
 constexpr Vec2 kButtonSize{600.f, 104.f};
 constexpr float kNoteSeconds = 2.2f;
 
-void PlayThemeSound(std::string_view name) {
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(ui::Theme::Current().Sound(name));
-}
-
 } // namespace
 
 void PausePopup::OnInit() {
@@ -91,7 +86,7 @@ void PausePopup::OnInit() {
     note.SetStyle(noteStyle);
     note.GetBox().Place(ui::kBottom, {0.f, -40.f}, {kFrameSize.x - 80.f, 64.f}).FitContent(false, false).SetAlpha(0.f);
     _savedNote = &note;
-    _frame = &frame.GetBox();
+    PopInOnOpen(frame.GetBox());
 
     Listen(InputManager::Instance().GetGameInput().Gameplay.Escape.OnPerformed,
            [this](const InputContext&) { TryToShowSettings(); });
@@ -105,11 +100,7 @@ void PausePopup::OnOpen() {
     _gameModeButton->GetLabel().SetEntry(LocalizedEntryData{"Pause.Mode"}.With("mode", mode));
     _noteMotion.Kill();
     _savedNote->GetBox().SetAlpha(0.f);
-    PlayThemeSound("open");
     Ui::Current().SetFocus(_playButton);
-    _motion.Kill();
-    _frame->Object().SetLocalScale(0.85f);
-    _motion = tween::Scale(_frame->Object(), 1.f, 0.3f).SetEase(Ease::OutBack).SetUnscaled();
 }
 
 void PausePopup::TryToShowSettings() {
@@ -121,7 +112,7 @@ void PausePopup::TryToShowSettings() {
 }
 
 void PausePopup::OnPlayButtonClicked() {
-    PlayThemeSound("close");
+    ui::PlayThemeSound("close");
     PopupManager::Instance().CloseActivePopup();
 }
 
@@ -137,7 +128,7 @@ Task<> PausePopup::SaveAndTell() {
     _savedNote->SetKey(saved ? "Pause.Saved" : "Pause.SaveFailed");
     const ui::Theme& theme = ui::Theme::Current();
     _savedNote->SetColor(theme.GetColor(saved ? "green" : "red"));
-    PlayThemeSound(saved ? "submit" : "error");
+    ui::PlayThemeSound(saved ? "submit" : "error");
     ui::Box& note = _savedNote->GetBox();
     _noteMotion.Kill();
     // Pops in, stays a moment, fades: one tween on real time, as the floor's clock stands still here.

@@ -32,11 +32,9 @@ private:
     void OnQuitClicked();
     Task<> SaveAndTell();
 
-    ui::Box* _frame = nullptr;
     ui::Button* _playButton = nullptr;
     ui::Button* _gameModeButton = nullptr;
     ui::Label* _savedNote = nullptr;
-    Tween _motion;
     Tween _noteMotion;
 };
 

@@ -15,11 +15,6 @@ namespace {
 constexpr Vec2 kFrameSize{1400.f, 1040.f};
 constexpr Vec2 kTabSize{300.f, 112.f};
 
-void PlayThemeSound(std::string_view name) {
-    if (Ui* ui = Engine::Find<Ui>())
-        ui->PlaySound(ui::Theme::Current().Sound(name));
-}
-
 std::string TabId(SettingsTabType tab) {
     std::string name(EnumName(tab));
     for (char& letter : name)
@@ -162,7 +157,7 @@ void SettingsPopup::AddNewTabButton(std::string labelKey, SettingsTabType tab, S
     auto presenter =
         std::make_unique<SettingsTabButtonPresenter>(SettingsTabButtonData{std::move(labelKey), tab, isSelected}, view);
     Listen(presenter->OnTabButtonClicked, [this](SettingsTabButtonPresenter& clicked) {
-        PlayThemeSound("tab");
+        ui::PlayThemeSound("tab");
         SetActiveWindow(clicked.Data().TabType);
     });
     _settingsTabButtonPresenters.push_back(std::move(presenter));
@@ -181,7 +176,7 @@ void SettingsPopup::SetActiveWindow(SettingsTabType tab) {
 
 void SettingsPopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
-    PlayThemeSound("open");
+    ui::PlayThemeSound("open");
     for (const auto& presenter : _settingsTabButtonPresenters)
         if (presenter->Data().IsSelected)
             Ui::Current().SetFocus(&presenter->View().Button());
@@ -191,7 +186,7 @@ void SettingsPopup::OnOpen() {
 }
 
 void SettingsPopup::CloseSettings() {
-    PlayThemeSound("close");
+    ui::PlayThemeSound("close");
     Start([](LocalDataService* service) -> Task<> { co_await service->SaveAll(); }(&Service<LocalDataService>()));
     PopupManager::Instance().CloseActivePopup();
 }

@@ -14,10 +14,6 @@ constexpr Vec2 kFillSize{196.f, 34.f};
 constexpr std::string_view kCardSkin = "vote.card";
 constexpr std::string_view kChosenSkin = "vote.card.chosen";
 
-void PlaySound(std::string_view name) {
-    Ui::Current().PlaySound(ui::Theme::Current().Sound(name));
-}
-
 ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::string name) {
     ui::Image& image = ui::AddImage(parent, art, size, std::move(name));
     image.PreserveAspect = true;
@@ -292,7 +288,7 @@ Task<> VoteHubPresenter::OnVoteClickEnd(VoteButtonData held) {
         presenter->GetModel().UpdateData();
         presenter->SetInteractability(false);
     }
-    PlaySound("toggle");
+    ui::PlayThemeSound("toggle");
     const VoteResult result = co_await CommunityVoteManager::Instance().SubmitVoteAsync(held.ConfigData.optionId);
     _isSubmitting = false;
     if (result == VoteResult::Success) {
