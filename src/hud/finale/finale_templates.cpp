@@ -32,6 +32,12 @@ constexpr float kDoorFloorAt = 0.764f;
 constexpr float kDoorMiddle = 0.132f;
 constexpr float kDoorEdgeGap = 40.f;
 constexpr float kFloorLine = 0.854f;
+// Where the bad ending's moon begins, as a share of its picture's width, and the size of the endings' words.
+constexpr float kBadMoonLeft = 0.42f;
+constexpr float kEndingWordsMargin = 48.f;
+constexpr float kEndingWordsWidth = 1380.f;
+constexpr float kEndingWordsHeight = 270.f;
+constexpr float kBadEndingWordsHeight = 330.f;
 // The screen's rectangle in the machine drawing, which is 880 by 910.
 constexpr float kArtToMachine = 720.f / 910.f;
 constexpr Vec2 kScreenCorner{176.f * kArtToMachine, 250.f * kArtToMachine};
@@ -406,13 +412,21 @@ SceneObject& BuildEndingPage(SceneObject& parent, std::string name, std::string_
     ui::Canvas& canvas = root.Add<ui::Canvas>(kFinaleCanvasOrder + 1);
     ui::Image& cover = AddCover(canvas, art);
 
+    // The cast stands along the bottom of both pictures, so the words hang in the sky above them; the moon of the
+    // bad ending hangs in the middle of its sky, so its words keep to the left of it, however wide the window.
+    const Vec2 canvasSize = Ui::Current().CanvasSize();
+    const float moonLeft = canvasSize.x / 2.f + (kBadMoonLeft - 0.5f) * cover.GetBox().Size().x;
+    const float left = good ? (canvasSize.x - kEndingWordsWidth) / 2.f : kEndingWordsMargin;
+    const float width = good ? kEndingWordsWidth : std::clamp(moonLeft - kEndingWordsMargin - left, 480.f, 960.f);
+    const float height = good ? kEndingWordsHeight : kBadEndingWordsHeight;
+
     ui::Label& title = AddTitle(canvas, std::move(titleKey), Palette(good ? "gold" : "pink"), 96.f);
-    title.GetBox().FitContent(false, false).Place(ui::kTop, {0.f, 36.f}, {1400.f, 130.f});
+    title.GetBox().FitContent(false, false).Place(ui::kTopLeft, {left, 30.f}, {width, 130.f});
 
     ui::Image& frame = ui::AddPanel(canvas, "panel", "Words");
     frame.BlocksPointer = false;
     ui::Box& words = frame.GetBox();
-    words.Place(ui::kBottom, {0.f, -36.f}, {1380.f, 270.f});
+    words.Place(ui::kTopLeft, {left, 160.f}, {width, height});
     ui::Label& text = ui::AddLabel(words, std::move(textKey));
     TextStyle style = Styled("body", 40.f, Palette("cream"), TextAlign::Center);
     style.LineSpacing = 1.1f;
