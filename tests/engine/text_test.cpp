@@ -4,6 +4,7 @@
 #include "engine/render/picture.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/strings/string_tables.hpp"
 #include "engine/text/laid_text.hpp"
 #include "engine/text/markup.hpp"
 #include "engine/text/utf8.hpp"
@@ -217,6 +218,47 @@ TEST_F(TextTest, EveryScriptIsDrawnFromAFontThatHasIt) {
     EXPECT_THAT(used, ElementsAre("NotoSans-Regular.ttf", "NotoSansCJK-Regular.ttc", "NotoSansThai-Regular.ttf"));
 }
 
+TEST_F(TextTest, HanTakesTheFormsOfTheLanguageChosenAndTextDrawnBeforeRedrawsInThem) {
+    // 化 has its own shape in each of the Japanese, Korean, Simplified and Traditional faces of the collection.
+    const struct {
+        std::string_view locale;
+        int face;
+    } cases[] = {{"ja", 0}, {"ko", 1}, {"zh-Hans", 2}, {"zh-Hant", 3}, {"en-US", 0}, {"th", 0}};
+    StringTables& strings = StringTables::Current();
+    RecordingRenderer renderer;
+    const auto drawn = [&renderer](const TextLayout& layout) {
+        renderer.Clear();
+        layout.Draw(renderer, {{0.f, 0.f}, {200.f, 100.f}});
+        std::vector<Sprite> pictures;
+        for (const auto& quad : renderer.Quads())
+            pictures.push_back(quad.Picture);
+        return pictures;
+    };
+    ASSERT_TRUE(strings.SelectLocale("ja"));
+    const TextLayout before("化", {}, {});
+    const std::vector<Sprite> japanese = drawn(before);
+    ASSERT_FALSE(japanese.empty());
+    std::set<std::uint32_t> glyphs;
+    for (const auto& [locale, face] : cases) {
+        ASSERT_TRUE(strings.SelectLocale(locale)) << locale;
+        for (const FontFace fontFace : {FontFace::Regular, FontFace::Bold, FontFace::Display}) {
+            TextStyle style;
+            style.Face = fontFace;
+            const auto laid = Lay("化", style);
+            ASSERT_EQ(laid->Glyphs.size(), 1u) << locale;
+            EXPECT_THAT(Fonts().FontName(laid->Glyphs[0].Font), testing::StartsWith("NotoSansCJK-")) << locale;
+            EXPECT_EQ(Fonts().FaceIndex(laid->Glyphs[0].Font), face) << locale;
+            if (fontFace == FontFace::Regular)
+                glyphs.insert(laid->Glyphs[0].Glyph);
+        }
+        // The layout made in Japanese draws what a fresh one draws now.
+        EXPECT_EQ(drawn(before), drawn(TextLayout("化", {}, {}))) << locale;
+    }
+    EXPECT_EQ(glyphs.size(), 4u);
+    ASSERT_TRUE(strings.SelectLocale("zh-Hans"));
+    EXPECT_NE(drawn(before), japanese);
+}
+
 TEST_F(TextTest, LinesBreakAtSpacesBetweenEastAsianAndThaiCharactersAndInsideOverlongWords) {
     TextStyle style;
     TextStyle flat;
@@ -240,11 +282,15 @@ TEST_F(TextTest, LinesBreakAtSpacesBetweenEastAsianAndThaiCharactersAndInsideOve
         {"幸運の女神が微笑む", style, kanji, {"幸運の", "女神が", "微笑む"}},
         // Closing punctuation never starts a line, so it takes its character with it.
         {"幸運の女。", style, kanji, {"幸運の", "女。"}},
-        // Thai breaks between characters, but never before a vowel mark or after a leading vowel.
-        {"สวัสดีสวัสดี", style, thai, {"สวัสดี", "สวัสดี"}},
-        {"สวัสดี", style, Width("สวัส") - 0.5f, {"สวั", "สดี"}},
-        {"เงินเงิน", style, Width("เงินเ") + 0.5f, {"เงิน", "เงิน"}},
+        // Thai breaks only where a zero-width space parts its words, Korean only at its spaces.
+        {"ไฟสร้างบรรยากาศ ดีมาก", style, Width("ไฟสร้างบรรยากาศ ดี") + 1.f, {"ไฟสร้างบรรยากาศ", "ดีมาก"}},
+        {"ไฟ\u200bสร้าง\u200bบรรยากาศ", style, Width("ไฟสร้างบรร") + 1.f, {"ไฟ\u200bสร้าง\u200b", "บรรยากาศ"}},
+        {"สวัสดี\u200bสวัสดี", style, thai, {"สวัสดี\u200b", "สวัสดี"}},
         {"행운을 빕니다", style, Width("행운을") + 1.f, {"행운을", "빕니다"}},
+        {"오늘 밤 카지노에서 행운을 빕니다",
+         style,
+         Width("카지노에서 행") + 1.f,
+         {"오늘 밤", "카지노에서", "행운을 빕니다"}},
         // An inline sprite keeps to the number before it.
         {"Pay 500<sprite name=Gold_Icon>", style, Width("Pay 50") + 1.f, {"Pay", "500#"}},
     };

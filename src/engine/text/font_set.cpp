@@ -31,6 +31,17 @@ void FontsData::Validate(const DataNode& node) const {
     for (const FontFace face : {FontFace::Regular, FontFace::Bold, FontFace::Display})
         node.Require(Faces.contains(face) && !Faces.at(face).empty(),
                      fmt::format("Faces: {} needs at least one font", EnumName(face)));
+    // A file that no face opens would make the language's choice silently do nothing.
+    for (const auto& [locale, files] : Locales)
+        for (const auto& [file, index] : files)
+            node["Locales"][locale].Require(
+                index >= 0 && std::ranges::any_of(Faces,
+                                                  [&file](const auto& face) {
+                                                      return std::ranges::any_of(
+                                                          face.second,
+                                                          [&file](const auto& entry) { return entry.File == file; });
+                                                  }),
+                fmt::format("{} is no font of any face, or its face index is negative", file));
 }
 
 struct FontSet::Font {
@@ -79,15 +90,41 @@ FontSet::FontSet(const FontsData& data, const fs::path& assetsFolder, std::map<s
     }
     _shapeBuffer = hb_buffer_create();
 
-    std::map<std::pair<std::string, int>, int> loaded;
-    for (const auto& [face, entries] : data.Faces) {
+    _faces = data.Faces;
+    _locales = data.Locales;
+    BuildChains();
+}
+
+bool FontSet::SelectLocale(std::string_view locale) {
+    if (locale == _locale)
+        return false;
+    const auto before = _chains;
+    _locale = locale;
+    BuildChains();
+    return _chains != before;
+}
+
+int FontSet::Opened(const FontFileEntry& entry) {
+    const auto key = std::pair(entry.File, entry.Index);
+    if (const auto found = _opened.find(key); found != _opened.end())
+        return found->second;
+    return _opened[key] = Load(entry);
+}
+
+void FontSet::BuildChains() {
+    const std::string language = _locale.substr(0, _locale.find('-'));
+    const auto found = _locales.contains(_locale) ? _locales.find(_locale) : _locales.find(language);
+    const std::map<std::string, int>* faces = found == _locales.end() ? nullptr : &found->second;
+    for (const auto& [face, entries] : _faces) {
         std::vector<int>& chain = _chains[static_cast<int>(face)];
-        for (const FontFileEntry& entry : entries) {
-            const auto key = std::pair(entry.File, entry.Index);
-            if (!loaded.contains(key))
-                loaded[key] = Load(entry);
-            if (loaded[key] >= 0 && std::ranges::find(chain, loaded[key]) == chain.end())
-                chain.push_back(loaded[key]);
+        chain.clear();
+        for (FontFileEntry entry : entries) {
+            if (faces)
+                if (const auto index = faces->find(entry.File); index != faces->end())
+                    entry.Index = index->second;
+            const int font = Opened(entry);
+            if (font >= 0 && std::ranges::find(chain, font) == chain.end())
+                chain.push_back(font);
         }
         if (chain.empty())
             continue;
@@ -98,6 +135,7 @@ FontSet::FontSet(const FontsData& data, const fs::path& assetsFolder, std::map<s
             return hb_ot_metrics_get_position(shaper, tag, &position) ? static_cast<float>(position) / em : fallback;
         };
         FontMetrics& metrics = _metrics[static_cast<int>(face)];
+        metrics = {};
         metrics.Ascent = metric(HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, metrics.Ascent);
         metrics.Descent = -metric(HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -metrics.Descent);
         metrics.StrikeOffset = metric(HB_OT_METRICS_TAG_STRIKEOUT_OFFSET, metrics.StrikeOffset);
@@ -191,6 +229,10 @@ int FontSet::FontFor(FontFace face, char32_t character, int current) const {
 const std::string& FontSet::FontName(int font) const {
     static const std::string none = "(none)";
     return font >= 0 && font < static_cast<int>(_fonts.size()) ? _fonts[font]->Name : none;
+}
+
+int FontSet::FaceIndex(int font) const {
+    return font >= 0 && font < static_cast<int>(_fonts.size()) ? _fonts[font]->Index : -1;
 }
 
 std::optional<Color> FontSet::NamedColor(std::string_view name) const {

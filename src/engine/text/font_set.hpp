@@ -34,9 +34,12 @@ struct FontsData {
     std::vector<std::string> Folders;
     // For each face, its own font first and then the fallbacks; a character takes the first font that has it.
     std::map<FontFace, std::vector<FontFileEntry>> Faces;
+    // For a language, the face to open in each collection it names: {"ko": {"NotoSansCJK-Regular.ttc": 1}}. A locale
+    // takes its own entry, else its language's ("zh-Hant" then "zh"); files it does not name keep their Index.
+    std::map<std::string, std::map<std::string, int>> Locales;
     // The data file whose "Palette" holds the theme colours that <color=name> knows. Empty knows none.
     std::string Palette;
-    VELMORA_RECORD(Folders, Faces, Palette)
+    VELMORA_RECORD(Folders, Faces, Locales, Palette)
 
     void Validate(const DataNode& node) const;
 };
@@ -81,6 +84,11 @@ public:
     FontSet(const FontSet&) = delete;
     FontSet& operator=(const FontSet&) = delete;
 
+    // Rebuilds the chains with the faces that the language writes its characters in (Han differs between Chinese,
+    // Japanese and Korean). True when some chain changed, so that what was laid out before must be laid out again.
+    bool SelectLocale(std::string_view locale);
+    const std::string& Locale() const { return _locale; }
+
     // Font indices, own font first; empty when no file of the face was found.
     const std::vector<int>& Chain(FontFace face) const { return _chains[static_cast<int>(face)]; }
     // The first font of the chain that has the character, or `current` where that has it and the character belongs
@@ -91,6 +99,8 @@ public:
     bool Draws(FontFace face, char32_t character) const;
     // The file name, for log lines and tests.
     const std::string& FontName(int font) const;
+    // The face within its collection file.
+    int FaceIndex(int font) const;
     // Of the face's own font, so that lines keep one height whatever script they hold.
     const FontMetrics& Metrics(FontFace face) const { return _metrics[static_cast<int>(face)]; }
     std::optional<Color> NamedColor(std::string_view name) const;
@@ -117,11 +127,18 @@ private:
 
     std::optional<std::filesystem::path> Find(const std::string& file);
     int Load(const FontFileEntry& entry);
+    // Opens each file at most once for each face index.
+    int Opened(const FontFileEntry& entry);
+    void BuildChains();
     GlyphBitmap Rasterise(const GlyphKey& key);
 
     std::vector<std::filesystem::path> _folders;
     std::optional<std::map<std::string, std::filesystem::path>> _fileIndex;
     std::vector<std::unique_ptr<Font>> _fonts;
+    std::map<std::pair<std::string, int>, int> _opened;
+    std::map<FontFace, std::vector<FontFileEntry>> _faces;
+    std::map<std::string, std::map<std::string, int>> _locales;
+    std::string _locale;
     std::array<std::vector<int>, 3> _chains;
     std::array<FontMetrics, 3> _metrics;
     std::map<std::string, Color, std::less<>> _colors;

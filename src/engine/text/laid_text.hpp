@@ -62,6 +62,11 @@ struct LaidText {
 
 struct TextLayout::Data {
     std::shared_ptr<const LaidText> Text;
+    // What it was laid from, so that a change of language's fonts lays it again.
+    std::string Source;
+    TextStyle Style;
+    Vec2 Box;
+    int Generation = 0;
 };
 
 // Owns the fonts of a running game, and the layouts lately made, so that making the same one again costs a look-up.
@@ -76,6 +81,10 @@ public:
     std::shared_ptr<const LaidText> Lay(std::string_view text, const TextStyle& style, Vec2 box);
     FontSet& Fonts() { return *_fonts; }
     int LayoutsMade() const { return _layoutsMade; }
+    // Takes the fonts that the language asks for; layouts made before are made again when next used.
+    void SelectLocale(std::string_view locale);
+    // Grows each time the fonts change, so that a layout can tell that it is stale.
+    int Generation() const { return _generation; }
 
 private:
     struct Key {
@@ -91,6 +100,8 @@ private:
     std::shared_ptr<FontSet> _fonts;
     RecentCache<Key, std::shared_ptr<const LaidText>, KeyHash> _layouts{1024};
     int _layoutsMade = 0;
+    int _generation = 0;
+    Subscription _localeChanged;
 };
 
 // The text's pieces at the given shrink factor; the Typesetter caches what this returns.

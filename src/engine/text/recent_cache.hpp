@@ -31,6 +31,11 @@ public:
         return _current.insert_or_assign(key, std::move(value)).first->second;
     }
 
+    void Clear() {
+        _current.clear();
+        _previous.clear();
+    }
+
     std::size_t Size() const { return _current.size() + _previous.size(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
+#include "engine/strings/string_tables.hpp"
 #include "engine/text/laid_text.hpp"
 #include "engine/text/markup.hpp"
 
@@ -43,25 +44,24 @@ bool IsJoining(char32_t c) {
     }
 }
 
-// Scripts written without spaces between words, which may break between any two characters.
+// Han and Kana may break between any two characters. Hangul and Thai break only at spaces (Thai writes a zero-width
+// space between its words), since a break between their letters splits a word.
 bool BreaksAnywhere(char32_t c) {
-    return InRange(c, 0x0e00, 0x0e7f) || InRange(c, 0x1100, 0x11ff) || InRange(c, 0x2e80, 0x2fff) ||
-           InRange(c, 0x3001, 0x30ff) || InRange(c, 0x3130, 0x318f) || InRange(c, 0x31f0, 0x9fff) ||
-           InRange(c, 0xac00, 0xd7af) || InRange(c, 0xf900, 0xfaff) || InRange(c, 0xff00, 0xffef) ||
-           InRange(c, 0x20000, 0x3ffff);
+    return InRange(c, 0x2e80, 0x2fff) || InRange(c, 0x3001, 0x30ff) || InRange(c, 0x31f0, 0x9fff) ||
+           InRange(c, 0xf900, 0xfaff) || InRange(c, 0xff00, 0xff9f) || InRange(c, 0x20000, 0x3ffff);
 }
 
-// Closing punctuation, small kana and Thai vowels written after their consonant.
+// Closing punctuation and small kana.
 bool NoBreakBefore(char32_t c) {
     static constexpr std::u32string_view kSet =
         U"!),.:;?]}、。〉》」』】〕〗〙〛ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・"
-        U"！），．：；？］｝｡｣､･ｰ…‥ะาำๅๆ";
+        U"！），．：；？］｝｡｣､･ｰ…‥";
     return kSet.find(c) != kSet.npos;
 }
 
-// Opening punctuation and the Thai vowels written before their consonant.
+// Opening punctuation.
 bool NoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view kSet = U"([{〈《「『【〔〖〘〚（［｛｢เแโใไ";
+    static constexpr std::u32string_view kSet = U"([{〈《「『【〔〖〘〚（［｛｢";
     return kSet.find(c) != kSet.npos;
 }
 
@@ -385,9 +385,19 @@ std::map<std::string, Color, std::less<>> ReadPalette(const std::string& file) {
 Typesetter::Typesetter() {
     const FontsData& data = LoadData<FontsData>("fonts");
     _fonts = std::make_shared<FontSet>(data, Assets::Current().PathOf(""), ReadPalette(data.Palette));
+    StringTables& strings = StringTables::Current();
+    _fonts->SelectLocale(strings.Locale());
+    _localeChanged = strings.OnLocaleChanged.Subscribe([this] { SelectLocale(StringTables::Current().Locale()); });
 }
 
 Typesetter::Typesetter(std::shared_ptr<FontSet> fonts) : _fonts(std::move(fonts)) {}
+
+void Typesetter::SelectLocale(std::string_view locale) {
+    if (!_fonts->SelectLocale(locale))
+        return;
+    _layouts.Clear();
+    ++_generation;
+}
 
 std::shared_ptr<const LaidText> Typesetter::Lay(std::string_view text, const TextStyle& style, Vec2 box) {
     Key key{std::string(text), style, box};
@@ -406,7 +416,22 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, Vec2 box) 
         Log::Error("Text: a layout needs a running engine for its fonts");
         return;
     }
-    _data = std::make_unique<Data>(Data{Typesetter::Current().Lay(text, style, box)});
+    Typesetter& typesetter = Typesetter::Current();
+    _data = std::make_unique<Data>(
+        Data{typesetter.Lay(text, style, box), std::string(text), style, box, typesetter.Generation()});
+}
+
+const LaidText* TextLayout::Laid() const {
+    if (!_data)
+        return nullptr;
+    if (Engine::IsRunning()) {
+        Typesetter& typesetter = Typesetter::Current();
+        if (_data->Generation != typesetter.Generation()) {
+            _data->Text = typesetter.Lay(_data->Source, _data->Style, _data->Box);
+            _data->Generation = typesetter.Generation();
+        }
+    }
+    return _data->Text.get();
 }
 
 TextLayout::~TextLayout() = default;
@@ -414,23 +439,28 @@ TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 
 Vec2 TextLayout::Size() const {
-    return _data ? _data->Text->Size : Vec2{};
+    const LaidText* laid = Laid();
+    return laid ? laid->Size : Vec2{};
 }
 
 float TextLayout::FontSize() const {
-    return _data ? _data->Text->FontSize : 0.f;
+    const LaidText* laid = Laid();
+    return laid ? laid->FontSize : 0.f;
 }
 
 int TextLayout::LineCount() const {
-    return _data ? static_cast<int>(_data->Text->Lines.size()) : 0;
+    const LaidText* laid = Laid();
+    return laid ? static_cast<int>(laid->Lines.size()) : 0;
 }
 
 int TextLayout::GlyphCount() const {
-    return _data ? _data->Text->GlyphCount : 0;
+    const LaidText* laid = Laid();
+    return laid ? laid->GlyphCount : 0;
 }
 
 float TextLayout::EndAdvance() const {
-    return _data && !_data->Text->Lines.empty() ? _data->Text->Lines.back().Advance : 0.f;
+    const LaidText* laid = Laid();
+    return laid && !laid->Lines.empty() ? laid->Lines.back().Advance : 0.f;
 }
 
 } // namespace velmora

@@ -18,6 +18,7 @@
 namespace velmora {
 
 class Renderer;
+struct LaidText;
 
 // Families by role; each falls back through the same chain of scripts (Greek, Cyrillic, CJK, Hangul, Thai).
 enum class FontFace { Regular, Bold, Display };
@@ -73,6 +74,9 @@ public:
     struct Data;
 
 private:
+    // Laid again first when the language's fonts have changed since.
+    const LaidText* Laid() const;
+
     std::unique_ptr<Data> _data;
 };
 

@@ -45,9 +45,10 @@ private:
 } // namespace
 
 void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Color tint) const {
-    if (!_data || _data->Text->Lines.empty())
+    const LaidText* laid = Laid();
+    if (!laid || laid->Lines.empty())
         return;
-    const LaidText& text = *_data->Text;
+    const LaidText& text = *laid;
     const TextStyle& style = text.Style;
     const float pixelScale = renderer.PixelScale();
     if (!(pixelScale > 0.f) || !std::isfinite(pixelScale))
