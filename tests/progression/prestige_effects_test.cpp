@@ -9,6 +9,7 @@
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/data/data_node.hpp"
 #include "hud/story/story_manager.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
@@ -175,8 +176,12 @@ std::vector<EffectCase> AllKinds() {
          },
          {0, 0}},
         {R"({"VipTokenCapacityIncreaseEffect": {"TargetMachineID": 1, "CapacityIncreaseAmount": 5}})",
-         [] { return Reading{double(Wallet().GetVipTokenCapacityForMachine(1))}; },
-         {6}},
+         // Counted above the store that the shipped wallet gives a Cherry machine.
+         [] {
+             const Money shipped = LoadData<WalletConfig>("wallet").DefaultData.MachineVipTokenCapacity.at(1);
+             return Reading{double(Wallet().GetVipTokenCapacityForMachine(1) - shipped)};
+         },
+         {5}},
         {R"({"VipTokenPayoutMultiplierChanceEffect": {"MachineID": 1, "MultiplierChancePercentage": 0.1,
              "MultiplierAmount": 3}})",
          [] {

@@ -76,11 +76,11 @@ TEST_F(PrestigePopupsTest, ANodeIsBoughtOnlyByAHoldThatRunsItsCourse) {
     Feedback nextFeedback(next.View());
     next.OnPointerDown();
     Run(0.5f);
-    GiveRam(1);
+    GiveRam(0);
     Run(0.7f);
     EXPECT_EQ(nextFeedback.bought, 0);
     EXPECT_FALSE(Reboot().IsSkillUnlocked(2));
-    EXPECT_EQ(Ram(), 1);
+    EXPECT_EQ(Ram(), 0);
     // And without the RAM it does not start.
     next.OnPointerDown();
     EXPECT_EQ(nextFeedback.poor, 1);

@@ -15,7 +15,7 @@ namespace {
 
 using testing::HasSubstr;
 
-// The shipped tree: 1 (1 RAM) opens 2 (2 RAM) and 11 (2 RAM); 2 opens 3 (4 RAM).
+// The shipped tree: 1 (1 RAM) opens 2 (1 RAM) and 11 (1 RAM); 2 opens 3 (2 RAM); 8 costs 9 RAM.
 class RebootPanelTest : public GameTest {
 protected:
     RebootPanelTest() { Launch(); }
@@ -55,7 +55,7 @@ TEST_F(RebootPanelTest, ABuyChargesRamAndOpensTheNodesThatWaitedForIt) {
     EXPECT_EQ(Node(2).NodeStatus(), RebootNodeStatus::Unknown);
     // Affordability goes by price alone, whatever the status.
     EXPECT_TRUE(Node(2).IsAffordable());
-    EXPECT_FALSE(Node(3).IsAffordable());
+    EXPECT_FALSE(Node(8).IsAffordable());
 
     Panel().OnNodeClickDown(Node(1));
     EXPECT_TRUE(Panel().IsUnlockButtonShown());

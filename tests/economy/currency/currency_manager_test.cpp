@@ -10,10 +10,18 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
-// A wallet that has restored a new game, with what it announces written down.
+// A wallet that has restored a new game, with what it announces written down. Its rules are tried on a small wallet
+// file of their own, so that tuning the shipped one moves none of them.
 class WalletTest : public GameTest {
 protected:
-    WalletTest() {
+    explicit WalletTest(bool shipped = false) {
+        if (!shipped) {
+            _assets.Write("data/wallet.json", R"({"DefaultData": {"CoinData": {"Gold": 100},
+                                                                  "MachineVipTokenCapacity": {"1": 1}},
+                                                 "StarterBoosts": {"Gold": 10}})");
+            Options.Core.AssetsFolder = _assets.Path();
+            LaunchEmpty();
+        }
         Await(Wallet().Initialize());
         _updates = Wallet().OnCurrencyUpdated.Subscribe(
             [this](CoinType type, Money balance) { Updates.emplace_back(type, balance); });
@@ -27,18 +35,29 @@ protected:
     int Increases = 0;
 
 private:
+    AssetsOverlay _assets;
     Subscription _updates;
     Subscription _increases;
 };
 
-TEST_F(WalletTest, ANewGameStartsWithTheDefaultWallet) {
+// The wallet the game ships with.
+class ShippedWalletTest : public WalletTest {
+protected:
+    ShippedWalletTest() : WalletTest(true) {}
+};
+
+TEST_F(ShippedWalletTest, ANewGameStartsWithTheDefaultWallet) {
     CurrencyManager& wallet = Wallet();
     EXPECT_EQ(wallet.GetCurrencyAmount(CoinType::Gold), 100);
     EXPECT_EQ(wallet.GetCurrencyAmount(CoinType::Poop), 0);
-    EXPECT_EQ(wallet.GetVipTokenCapacityForMachine(1), 1);
-    EXPECT_EQ(wallet.GetVipTokenCapacityForMachine(2), 0);
+    // Every kind holds a few VIP tokens, the later kinds more, so that each run earns RAM for a node or two.
+    for (const auto& [machine, capacity] : {std::pair{1, 3}, {2, 4}, {3, 5}, {5, 6}, {6, 8}, {7, 10}})
+        EXPECT_EQ(wallet.GetVipTokenCapacityForMachine(machine), capacity) << machine;
+    EXPECT_EQ(wallet.GetVipTokenCapacityForMachine(4), 0);
     EXPECT_EQ(wallet.CapturePayload(), R"({"CoinData":[{"key":0,"value":100}],)"
-                                       R"("MachineVipTokenCapacity":[{"key":1,"value":1}],)"
+                                       R"("MachineVipTokenCapacity":[{"key":1,"value":3},{"key":2,"value":4},)"
+                                       R"({"key":3,"value":5},{"key":5,"value":6},{"key":6,"value":8},)"
+                                       R"({"key":7,"value":10}],)"
                                        R"("MachineVipTokenResourceDict":[]})");
 }
 
@@ -246,7 +265,7 @@ TEST_F(WalletTest, AFullResetReturnsToTheDefaultAndForgetsTheSkills) {
     EXPECT_EQ(wallet.GetCurrencyAmount(CoinType::Gold), 10);
 }
 
-TEST_F(WalletTest, EveryIncreaseSoundIsKnown) {
+TEST_F(ShippedWalletTest, EveryIncreaseSoundIsKnown) {
     const WalletConfig& config = LoadData<WalletConfig>("wallet");
     EXPECT_FALSE(config.IncreaseSounds.empty());
     for (const auto& [type, sound] : config.IncreaseSounds)
