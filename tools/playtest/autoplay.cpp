@@ -1,6 +1,7 @@
 #include "playtest/autoplay.hpp"
 
 #include "characters/gamblers/gambler_manager.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
@@ -14,6 +15,7 @@
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/base/log.hpp"
+#include "engine/base/names.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/camera.hpp"
@@ -137,6 +139,7 @@ private:
     bool UseSkill();
     bool VisitPoopShop();
     bool SpinAMachine();
+    void CloseHub();
     bool OpenHubTab(std::string_view tab);
     bool ScrollListFor(std::string_view id);
 
@@ -148,6 +151,11 @@ private:
         for (const PressTarget& target : _targets)
             shown += fmt::format(" {}{}", target.Id, target.Pressable ? "" : "(covered)");
         std::string gamblers;
+        std::string popups;
+        if (const PopupManager* manager = PopupManager::TryInstance())
+            for (const auto& popup : manager->OpenedPopupBaseBehaviourStack())
+                if (popup)
+                    popups += " " + RuntimeTypeName(typeid(*popup));
         if (_rig.HasQuit())
             throw std::runtime_error(why);
         if (const GamblerManager* manager = GamblerManager::TryInstance())
@@ -156,7 +164,8 @@ private:
                     gamblers += fmt::format(" {}", static_cast<int>(gambler->CurrentState()));
         throw std::runtime_error(why + "; gamblers:" + gamblers +
                                  fmt::format("; coins: {}", CoinsManager::Instance().CoinCount()) +
-                                 "; on screen:" + shown);
+                                 "; on screen:" + shown + "; popups:" + popups +
+                                 fmt::format("; clock scale {}", Time::Scale()) + "; state: " + _rig.State().Dump());
     }
 
     GameDifficultyType _mode;
@@ -633,9 +642,7 @@ bool Autoplayer::ActOnFloor() {
             return true;
     } else if (hub != "closed" && hub != "Prestige" && hub != "Poop") {
         // Nothing to buy now: the floor is worth watching, and the sleepers behind the shop want waking.
-        if (!TapIfThere("hub.close"))
-            _hands.Press(Key::Escape);
-        Pause();
+        CloseHub();
         return true;
     }
 
@@ -646,15 +653,22 @@ bool Autoplayer::ActOnFloor() {
     if (VisitPoopShop())
         return true;
     if (hub != "closed") {
-        if (!TapIfThere("hub.close"))
-            _hands.Press(Key::Escape);
-        Pause();
+        CloseHub();
         return true;
     }
     if (SpinAMachine())
         return true;
     Pause();
     return true;
+}
+
+void Autoplayer::CloseHub() {
+    // Escape only while the HUD can be pressed: while the screen powers back up after a reboot it would open the
+    // pause under the power-up, and the pause holds the clock that the power-up runs on.
+    const PressTarget* pause = Find("hud.pause");
+    if (!TapIfThere("hub.close") && pause && pause->Pressable)
+        _hands.Press(Key::Escape);
+    Pause();
 }
 
 bool Autoplayer::OpenHubTab(std::string_view tab) {
