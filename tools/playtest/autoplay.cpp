@@ -967,8 +967,10 @@ void Autoplayer::ActInMucko() {
         Pause(1.f, 2.f);
         return;
     }
+    // The reels turn until they are stopped, as a player does after a moment.
     if (buttons == "stop") {
-        _rig.Step(30);
+        Pause(1.f, 2.f);
+        TapIfThere("mucko.stop");
         return;
     }
     if (buttons == "spin" && TapIfThere("mucko.exit")) {
