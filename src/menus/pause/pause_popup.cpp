@@ -17,6 +17,7 @@
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/leaderboard/leaderboard_controls.hpp"
 #include "menus/settings/settings_popup.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -107,6 +108,9 @@ void PausePopup::TryToShowSettings() {
     const PopupManager* popups = PopupManager::TryInstance();
     const StateManager* states = StateManager::TryInstance();
     if (!popups || popups->GetActivePopup() || !states || !states->IsCurrentStateGameBased())
+        return;
+    // The screen powering back up after a reboot runs on the game clock that the pause would hold, and would freeze.
+    if (const RebootManager* reboot = RebootManager::TryInstance(); reboot && reboot->Transition())
         return;
     PopupManager::Instance().PushPopup<PausePopup>(true);
 }
