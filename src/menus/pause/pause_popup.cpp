@@ -22,8 +22,10 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kFrameSize{820.f, 960.f};
-constexpr Vec2 kButtonSize{600.f, 104.f};
+constexpr Vec2 kFrameSize{820.f, 1000.f};
+// Six rows and the saved note fit the frame, the note below the last row.
+constexpr Vec2 kButtonSize{600.f, 92.f};
+constexpr float kSpacing = 14.f;
 constexpr float kNoteSeconds = 2.2f;
 
 } // namespace
@@ -44,7 +46,7 @@ void PausePopup::OnInit() {
     otis.PreserveAspect = true;
     otis.BlocksPointer = false;
 
-    ui::Layout& column = AddHeadedColumn(frame, 18.f, {.Left = 70.f, .Top = 44.f, .Right = 70.f, .Bottom = 110.f},
+    ui::Layout& column = AddHeadedColumn(frame, kSpacing, {.Left = 70.f, .Top = 44.f, .Right = 70.f, .Bottom = 110.f},
                                          {"Pause.Title", "Pause.Caption", kButtonSize.x + 60.f});
 
     const auto add = [&column](std::string id, std::string key, std::string_view skin) -> ui::Button& {
@@ -56,13 +58,27 @@ void PausePopup::OnInit() {
     Listen(resume.OnClick, [this] { OnPlayButtonClicked(); });
     _playButton = &resume;
     Listen(add("pause.save", "Pause.Save", "button.secondary").OnClick, [this] { ManualSave(); });
-    ui::Layout& pair = ui::AddRow(column, 18.f);
-    const float half = (kButtonSize.x - 18.f) / 2.f;
+    const float half = (kButtonSize.x - kSpacing) / 2.f;
+    // Half a row: a long word shrinks rather than widening the row past the others.
+    const auto fitHalf = [half](ui::Button& button) {
+        button.GetBox().SetSize({half, kButtonSize.y}).FitContent(false, false);
+        TextStyle style = button.GetLabel().Style();
+        style.Wrap = false;
+        style.MinSize = style.Size * 0.7f;
+        button.GetLabel().SetStyle(style);
+    };
+    const auto addPair = [&column]() -> ui::Layout& {
+        ui::Layout& pair = ui::AddRow(column, kSpacing);
+        pair.SetMainAlign(ui::Align::Center);
+        pair.GetBox().SetSize({kButtonSize.x, kButtonSize.y}).FitContent(false, false);
+        return pair;
+    };
+    ui::Layout& pair = addPair();
     ui::Button& settings = ui::AddButton(pair, "pause.settings", "Pause.Settings", "button.secondary");
-    settings.GetBox().SetSize({half, kButtonSize.y});
+    fitHalf(settings);
     Listen(settings.OnClick, [] { PopupManager::Instance().PushPopup<SettingsPopup>(true); });
     ui::Button& language = ui::AddButton(pair, "pause.language", "Pause.Language", "button.secondary");
-    language.GetBox().SetSize({half, kButtonSize.y});
+    fitHalf(language);
     Listen(language.OnClick, [] {
         if (SettingsPopup* popup = PopupManager::Instance().PushPopup<SettingsPopup>(true))
             popup->SetActiveWindow(SettingsTabType::Game);
@@ -70,13 +86,21 @@ void PausePopup::OnInit() {
     ui::Button& mode = add("pause.mode", "Pause.Mode", "button.secondary");
     Listen(mode.OnClick, [this] { OnGameDifficultyButtonClick(); });
     _gameModeButton = &mode;
-    Listen(add("pause.reset", "Pause.Reset", "button.secondary").OnClick, [this] { OnResetProgressButtonClicked(); });
+    // The community link, where there is one, shares the row of starting over, so the frame keeps its six rows.
+    ui::Layout& last = addPair();
+    ui::Button& reset = ui::AddButton(last, "pause.reset", "Pause.Reset", "button.secondary");
+    Listen(reset.OnClick, [this] { OnResetProgressButtonClicked(); });
+    ui::Button* community = AddCommunityButton(last.Object(), "pause.community", "button.secondary");
+    reset.GetBox().SetSize(kButtonSize);
+    if (community) {
+        fitHalf(reset);
+        fitHalf(*community);
+    }
     Listen(add("pause.quit", "Pause.Quit", "button.danger").OnClick, [this] { OnQuitClicked(); });
+    // On the frame's corner, across from Otis, clear of a caption that takes two lines.
     AddLeaderboardButton(frame, "pause.leaderboard", {112.f, 112.f})
         .GetBox()
-        .Place(ui::kTopRight, {-36.f, 36.f}, {112.f, 112.f});
-    if (ui::Button* community = AddCommunityButton(column.Object(), "pause.community", "button.secondary"))
-        community->GetBox().SetSize(kButtonSize);
+        .Place(ui::kTopRight, {40.f, -30.f}, {112.f, 112.f});
 
     ui::Label& note = ui::AddCenteredLabel(frame, "Pause.Saved", "heading");
     TextStyle noteStyle = note.Style();
