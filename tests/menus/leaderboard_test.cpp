@@ -92,6 +92,18 @@ TEST_F(LeaderboardTest, TheBestHundredFillTheListAndThePlayerBelowThemGetsTheLas
     EXPECT_EQ(popup.Row(0).View().RankText().Text(), "#1");
 }
 
+// Only the top popup is open: the title closes under the board and opens again when the board closes.
+TEST_F(LeaderboardTest, TheBoardClosesThePopupBelowItAndClosingItReopensThatPopup) {
+    Start();
+    const auto* menu = PopupManager::Instance().GetPopupBaseBehaviour<MainMenuPopup>();
+    Press("menu.leaderboard");
+    ASSERT_TRUE(Popup().IsOpen());
+    EXPECT_FALSE(menu->IsOpen());
+    Press("leaderboard.close");
+    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpen(); }, 2.f));
+    EXPECT_EQ(PopupManager::Instance().GetActivePopup(), menu);
+}
+
 TEST_F(LeaderboardTest, FriendsAreRankedInAnswerOrderAndTheOwnRowIsNeverFetched) {
     AddPlayers(3, true);
     AddPlayers(5);

@@ -55,7 +55,7 @@ bool LeaderboardAvailability::IsWeeklySupported() {
 
 void LeaderboardAvailability::OpenLeaderboard() {
     if (IsSupported())
-        PopupManager::Instance().PushPopup<LeaderboardPopup>(false);
+        PopupManager::Instance().PushPopup<LeaderboardPopup>(true);
 }
 
 ui::Button& AddLeaderboardButton(ui::Parent parent, std::string id, Vec2 size, std::string labelKey) {
