@@ -9,7 +9,7 @@
 #include "hud/cosmetics/skin_customize_popup.hpp"
 #include "hud/cosmetics/skin_info_panel.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
-#include "support/test_game.hpp"
+#include "support/screen_test.hpp"
 
 namespace velmora {
 namespace {
@@ -33,7 +33,7 @@ struct Casino {
 };
 
 // A returning player's casino, entered from the title, with the shop at hand.
-class CosmeticsTest : public GameTest {
+class CosmeticsTest : public ScreenTest {
 protected:
     void Open(const Casino& casino) {
         // The game that is running saves as it quits: it goes before the save is written.
@@ -76,22 +76,10 @@ protected:
         ASSERT_TRUE(Top<SkinCustomizePopup>()) << "the shop did not open";
     }
 
-    template <class T>
-    static T* Top() {
-        const PopupManager* popups = PopupManager::TryInstance();
-        return popups ? dynamic_cast<T*>(popups->GetActivePopup()) : nullptr;
-    }
     static SkinCustomizePopup& Shop() { return *PopupManager::Instance().GetPopupBaseBehaviour<SkinCustomizePopup>(); }
     static GamblerManager& Gamblers() { return GamblerManager::Instance(); }
     static Money Balance() { return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Cosmetic); }
 
-    // Only what a player can see and press.
-    static ui::Control* Find(std::string_view id) {
-        for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
-            if (control->Id() == id && control->IsActiveAndEnabled() && control->IsInteractable())
-                return control;
-        return nullptr;
-    }
     void Press(std::string_view id) {
         ui::Control* control = Find(id);
         ASSERT_TRUE(control) << id << " is not there to press";

@@ -14,7 +14,7 @@
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/pause/pause_popup.hpp"
 #include "menus/title/title_screen.hpp"
-#include "support/test_game.hpp"
+#include "support/screen_test.hpp"
 
 namespace velmora {
 namespace {
@@ -29,7 +29,7 @@ public:
 };
 
 // The whole game, pressed by id as a player's finger would find the buttons.
-class MenusTest : public GameTest {
+class MenusTest : public ScreenTest {
 protected:
     MenusTest() {
         // A returning player's casino: in a new one the HUD stays hidden until the first lesson.
@@ -37,27 +37,6 @@ protected:
                    R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
         Launch();
         EXPECT_TRUE(RunUntil([] { return Top<MainMenuPopup>(); }, 10.f)) << "the title never opened";
-    }
-
-    template <class T>
-    static T* Top() {
-        const PopupManager* popups = PopupManager::TryInstance();
-        return popups ? dynamic_cast<T*>(popups->GetActivePopup()) : nullptr;
-    }
-
-    // Only a control that a player can see and press counts.
-    static ui::Control* Find(std::string_view id) {
-        for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
-            if (control->Id() == id && control->IsActiveAndEnabled() && control->IsInteractable())
-                return control;
-        return nullptr;
-    }
-
-    void Press(std::string_view id) {
-        ui::Control* control = Find(id);
-        ASSERT_TRUE(control) << id << " is not there to press";
-        control->Submit();
-        Step(2);
     }
 
     void Escape() {

@@ -5,7 +5,7 @@
 #include "engine/ui/controls.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
 #include "menus/settings/settings_popup.hpp"
-#include "support/test_game.hpp"
+#include "support/screen_test.hpp"
 
 namespace velmora {
 namespace {
@@ -38,34 +38,13 @@ TEST(SettingsVideo, ResolutionsKeepTheFastestOfEachSizeAndCapsFollowTheirRates) 
     EXPECT_TRUE(RefreshRateCaps({{800, 600, 0}}).empty());
 }
 
-class SettingsTest : public GameTest {
+class SettingsTest : public ScreenTest {
 protected:
     void Open() {
         Launch();
         ASSERT_TRUE(RunUntil([] { return Top<MainMenuPopup>(); }, 10.f));
         Press("menu.settings");
         ASSERT_TRUE(Top<SettingsPopup>());
-    }
-
-    template <class T>
-    static T* Top() {
-        const PopupManager* popups = PopupManager::TryInstance();
-        return popups ? dynamic_cast<T*>(popups->GetActivePopup()) : nullptr;
-    }
-
-    template <class T = ui::Control>
-    static T* Find(std::string_view id) {
-        for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
-            if (control->Id() == id && control->IsActiveAndEnabled() && control->IsInteractable())
-                return dynamic_cast<T*>(control);
-        return nullptr;
-    }
-
-    void Press(std::string_view id) {
-        ui::Control* control = Find(id);
-        ASSERT_TRUE(control) << id << " is not there to press";
-        control->Submit();
-        Step(2);
     }
 };
 

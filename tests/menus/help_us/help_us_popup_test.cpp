@@ -2,12 +2,12 @@
 #include "engine/ui/controls.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
-#include "support/test_game.hpp"
+#include "support/screen_test.hpp"
 
 namespace velmora {
 namespace {
 
-class HelpUsPopupTest : public GameTest {
+class HelpUsPopupTest : public ScreenTest {
 protected:
     void Start(std::string_view feedback, std::string_view chat) {
         _assets.Write("data/menus/links.json",
@@ -15,20 +15,6 @@ protected:
         Options.Core.AssetsFolder = _assets.Path();
         Launch();
         ASSERT_TRUE(RunUntil([] { return dynamic_cast<MainMenuPopup*>(PopupManager::Instance().GetActivePopup()); }));
-    }
-
-    static ui::Control* Find(std::string_view id) {
-        for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
-            if (control->Id() == id && control->IsActiveAndEnabled() && control->IsInteractable())
-                return control;
-        return nullptr;
-    }
-
-    void Press(std::string_view id) {
-        ui::Control* control = Find(id);
-        ASSERT_TRUE(control) << id << " is not there to press";
-        control->Submit();
-        Step(2);
     }
 
     static bool IsOpen() { return dynamic_cast<HelpUsPopup*>(PopupManager::Instance().GetActivePopup()); }
