@@ -63,6 +63,18 @@ Label& AddCenteredText(Parent parent, std::string text, std::string_view role, f
     return Centered(AddText(parent, std::move(text), role), width);
 }
 
+Label& AddFittedText(Parent parent, std::string text, std::string_view role, float size, float minSize, Insets inset) {
+    Label& label = AddCenteredText(parent, std::move(text), role);
+    TextStyle style = label.Style();
+    style.Size = size;
+    style.MinSize = minSize;
+    style.Wrap = false;
+    style.VerticalAlign = TextVerticalAlign::Middle;
+    label.SetStyle(style);
+    label.GetBox().Stretch(inset).FitContent(false, false);
+    return label;
+}
+
 namespace {
 
 Layout& AddLayout(Parent parent, Layout::Kind kind, float spacing, Insets padding) {

@@ -40,6 +40,9 @@ Label& AddText(Parent parent, std::string text, std::string_view role = "body");
 // The same two, each line centred. Given a width, the label keeps it, wraps inside it and grows down to fit.
 Label& AddCenteredLabel(Parent parent, std::string key, std::string_view role = "body", float width = 0.f);
 Label& AddCenteredText(Parent parent, std::string text, std::string_view role = "body", float width = 0.f);
+// One centred line over the whole of its parent, shrinking down to minSize rather than wrapping: a count on a badge.
+Label& AddFittedText(Parent parent, std::string text, std::string_view role, float size, float minSize,
+                     Insets inset = {});
 
 // A new child that arranges what is put in it and fits around it; in a scroll view, the content itself.
 Layout& AddRow(Parent parent, float spacing = 16.f, Insets padding = {});

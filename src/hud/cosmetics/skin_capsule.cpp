@@ -98,15 +98,7 @@ void SkinCapsuleView::OnInit() {
         AddPicture(iconFace, "cosmetics/count_badge", ui::kBottomRight, {-4.f, -4.f}, {58.f, 58.f}, "Count");
     badge.GetBox().SetPivot(ui::kBottomRight);
     _amountBadge = badge;
-    ui::Label& amount = ui::AddCenteredText(badge, "0", "number");
-    TextStyle amountStyle = amount.Style();
-    amountStyle.Size = 30.f;
-    amountStyle.MinSize = 18.f;
-    amountStyle.Wrap = false;
-    amountStyle.VerticalAlign = TextVerticalAlign::Middle;
-    amount.SetStyle(amountStyle);
-    amount.GetBox().Stretch(ui::Insets::All(6.f)).FitContent(false, false);
-    _amountText = amount;
+    _amountText = ui::AddFittedText(badge, "0", "number", 30.f, 18.f, ui::Insets::All(6.f));
     _iconButton = iconFace;
 
     CapsuleButton& lockFace = AddFace(Object(), "Locked");

@@ -74,15 +74,7 @@ void SkinInfoPanelView::OnInit() {
     ui::Image& plateArt = ui::AddImage(plate, "cosmetics/count_plate", {132.f, 80.f}, "Plate");
     plateArt.GetBox().Stretch();
     plateArt.BlocksPointer = false;
-    ui::Label& amount = ui::AddCenteredText(plate, "0", "number");
-    TextStyle amountStyle = amount.Style();
-    amountStyle.Size = 44.f;
-    amountStyle.MinSize = 24.f;
-    amountStyle.Wrap = false;
-    amountStyle.VerticalAlign = TextVerticalAlign::Middle;
-    amount.SetStyle(amountStyle);
-    amount.GetBox().Stretch().FitContent(false, false);
-    _amountField = amount;
+    _amountField = ui::AddFittedText(plate, "0", "number", 44.f, 24.f);
     _plusButton = AddSquareButton(count, "cosmetics.plus", "Cosmetics.Plus");
     ui::Label& caption = ui::AddLabel(count, "Cosmetics.Wearing", "caption");
     caption.GetBox().SetSize({200.f, 0.f});
