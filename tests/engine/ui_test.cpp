@@ -696,5 +696,43 @@ TEST_F(UiTest, APanZoomBoardDragsBothWaysZoomsAboutThePointerAndKeepsItsContentI
     EXPECT_LE(board.Pan().y, 800.f * 0.4f + 0.01f);
 }
 
+// A pad walks a board by its badges: the first press starts on one in sight, and each step glides the board until
+// the badge it lands on stands inside the view.
+TEST_F(UiTest, TheFocusStartsOnABadgeInSightAndTheBoardFollowsItWhereverItWalks) {
+    ui::Box& area = ui::AddBox(*Canvas, "Board");
+    area.Place(ui::kTopLeft, {100.f, 100.f}, {800.f, 500.f});
+    ui::PanZoomView& board = area.Object().Add<ui::PanZoomView>(Vec2{3000.f, 3000.f});
+    area.SetClipsChildren(true);
+    const auto badge = [&board](const char* id, Vec2 at) -> ui::Button& {
+        ui::Button& button = ui::AddButton(board.Content(), id, "");
+        Box(button).Place(ui::kTopLeft, at, {100.f, 100.f});
+        return button;
+    };
+    // Far up at the left, panned out of the view; the middle one in it; two more below and to the right.
+    badge("board.corner", {50.f, 50.f});
+    ui::Button& middle = badge("board.middle", {1200.f, 1200.f});
+    ui::Button& below = badge("board.below", {1200.f, 1900.f});
+    ui::Button& right = badge("board.right", {2400.f, 1900.f});
+    Step();
+    board.CenterOn(Box(middle).PositionOffset() + Vec2{50.f, 50.f});
+    Step();
+    const auto inView = [&area](const ui::Button& button) {
+        const Rect view = area.CanvasBounds();
+        const Rect shown = Bounds(button);
+        return shown.min.x >= view.min.x - 0.5f && shown.min.y >= view.min.y - 0.5f &&
+               shown.max.x <= view.max.x + 0.5f && shown.max.y <= view.max.y + 0.5f;
+    };
+
+    Stroke(Key::Down);
+    EXPECT_EQ(Ui::Current().FocusedControl(), &middle) << "not the badge panned out of sight";
+    for (ui::Button* next : {&below, &right}) {
+        EXPECT_FALSE(inView(*next));
+        Stroke(next == &below ? Key::Down : Key::Right);
+        EXPECT_EQ(Ui::Current().FocusedControl(), next);
+        Run(1.f);
+        EXPECT_TRUE(inView(*next)) << Box(*next).Object().Name();
+    }
+}
+
 } // namespace
 } // namespace velmora

@@ -67,6 +67,27 @@ void PanZoomView::CenterOn(Vec2 contentPoint, bool animate) {
     Apply();
 }
 
+void PanZoomView::Reveal(const Box& box) {
+    const Rect view = GetBox().CanvasBounds();
+    const float scale = GetBox().ToCanvas().Apply(Vec2{1.f, 0.f}).x - GetBox().ToCanvas().Apply(Vec2{}).x;
+    // Where the box will stand once a glide under way has ended, since the new one starts from there.
+    const Vec2 pending = (_target.value_or(_pan) - _pan) * scale;
+    const Rect shown{box.CanvasBounds().min + pending, box.CanvasBounds().max + pending};
+    const auto axis = [](float low, float high, float viewLow, float viewHigh) {
+        // A margin of half the box, so that what lies beyond it shows too; a box larger than the view shows its start.
+        const float margin = std::min((high - low) / 2.f, std::max(0.f, (viewHigh - viewLow - (high - low)) / 2.f));
+        if (low - margin < viewLow || high - low > viewHigh - viewLow)
+            return viewLow - (low - margin);
+        if (high + margin > viewHigh)
+            return viewHigh - (high + margin);
+        return 0.f;
+    };
+    const Vec2 delta{axis(shown.min.x, shown.max.x, view.min.x, view.max.x),
+                     axis(shown.min.y, shown.max.y, view.min.y, view.max.y)};
+    if (delta != Vec2{})
+        PanBy(delta / std::max(scale, 0.0001f), true);
+}
+
 void PanZoomView::PanBy(Vec2 delta, bool animate) {
     const Vec2 pan = Clamped(_target.value_or(_pan) + delta);
     _velocity = {};

@@ -21,6 +21,8 @@ public:
     void CenterOn(Vec2 contentPoint, bool animate = false);
     // Moves the content by so much of the view's space, as far as it may go.
     void PanBy(Vec2 delta, bool animate = false);
+    // Glides both ways until the box stands inside the view with a margin, as when the focus walks onto it.
+    void Reveal(const Box& box) override;
     // Where a point of the content shows, in the view's own space.
     Vec2 ContentToView(Vec2 contentPoint) const { return _pan + contentPoint * _zoom; }
     Vec2 Pan() const { return _pan; }

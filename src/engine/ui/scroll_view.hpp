@@ -39,7 +39,7 @@ public:
     float MaxOffset() const;
     void ScrollTo(float offset, bool animate = false);
     // Brings a box inside the content into view.
-    void Reveal(const Box& box);
+    virtual void Reveal(const Box& box);
     bool IsMoving() const { return _velocity != 0.f || _dragging || OutOfBounds() || _target.has_value(); }
     float Velocity() const { return _velocity; }
 

@@ -418,12 +418,13 @@ void Ui::Navigate(Direction direction) {
         std::ranges::any_of(_entries.begin() + static_cast<std::ptrdiff_t>(ModalFloor()), _entries.end(),
                             [focused](const Entry& entry) { return entry.Box == &focused->GetBox(); });
     if (!usable) {
-        // The first press only shows where the focus is: the top left control in reach.
+        // The first press only shows where the focus is: the top left control in reach and in sight.
         Control* first = nullptr;
         float bestScore = std::numeric_limits<float>::infinity();
         for (std::size_t index = ModalFloor(); index < _entries.size(); ++index) {
             Control* control = _entries[index].Box->GetElement<Control>();
-            if (!control || !control->Focusable || !_entries[index].Interactable || !control->IsInteractable())
+            if (!control || !control->Focusable || !_entries[index].Interactable || !control->IsInteractable() ||
+                !_entries[index].Clip.Overlaps(_entries[index].Box->CanvasBounds()))
                 continue;
             const Vec2 center = _entries[index].Box->CanvasBounds().Center();
             if (const float score = center.y * 4.f + center.x; score < bestScore) {
@@ -433,6 +434,8 @@ void Ui::Navigate(Direction direction) {
         }
         SetFocus(first);
         _focusVisible = first != nullptr;
+        if (first)
+            RevealInScroll(*first);
         return;
     }
     if (!_focusVisible) {
@@ -446,9 +449,13 @@ void Ui::Navigate(Direction direction) {
     if (Control* next = FindNeighbour(*focused, direction)) {
         SetFocus(next);
         PlaySound(ui::Theme::Current().Sound("focus"));
-        if (auto* scroll = InParents<ui::ScrollView>(next->GetBox().ParentBox()))
-            scroll->Reveal(next->GetBox());
+        RevealInScroll(*next);
     }
+}
+
+void Ui::RevealInScroll(Control& control) {
+    if (auto* scroll = InParents<ui::ScrollView>(control.GetBox().ParentBox()))
+        scroll->Reveal(control.GetBox());
 }
 
 void Ui::SetEditing(Control* control) {

@@ -129,6 +129,9 @@ public:
 private:
     friend ui::Canvas;
 
+    // The focus walked onto a control inside a list or a board: it scrolls or pans there.
+    static void RevealInScroll(ui::Control& control);
+
     struct Entry {
         ui::Box* Box;
         Transform ToCanvas;
