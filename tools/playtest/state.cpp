@@ -22,6 +22,8 @@
 #include "engine/input/input.hpp"
 #include "engine/render/picture.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
@@ -326,6 +328,9 @@ void WriteState(JsonWriter& state) {
         state.Member("fps_cap", video->CurrentVideoSettingsData()->TargetFrameRate);
     state.Member("pointer_x", Input::Current().GetPointer().Position.x);
     state.Member("pointer_y", Input::Current().GetPointer().Position.y);
+    // The control that a key or pad press would work, so that a script can walk a screen without a pointer.
+    if (const Ui* ui = Engine::Find<Ui>())
+        state.Member("focus", ui->FocusedControl() ? ui->FocusedControl()->Id() : std::string());
     if (const Picture* picture = Engine::Find<Picture>()) {
         state.Member("camera_x", picture->View.Position.x);
         state.Member("camera_y", picture->View.Position.y);

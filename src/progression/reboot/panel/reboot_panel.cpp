@@ -415,6 +415,9 @@ void RebootPanelController::ActivatePanel(bool isPreviewing) {
     RefreshNodes();
     RefreshRamField();
     _board.Frame();
+    // A key or pad press starts where the tree does, in the middle of the view, not at a far corner's badge.
+    if (!_board.Nodes.empty() && _board.Nodes.front())
+        Ui::Current().SetFocus(_board.Nodes.front().Get());
     PlaySound("reboot.open");
     _fade.Kill();
     _canvas->GetBox().SetAlpha(0.f);
