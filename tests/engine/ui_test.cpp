@@ -475,6 +475,33 @@ TEST_F(UiTest, ArrowsAndThePadMoveTheFocusAndEnterPressesIt) {
     EXPECT_EQ(backs, 2);
 }
 
+// A panel laid over a row hides what lies under it: the focus passes over that, to what the player can see.
+TEST_F(UiTest, TheFocusPassesOverAControlThatAPanelCovers) {
+    ui::Layout& row = ui::AddRow(*Canvas, 40.f);
+    Box(row).Place(ui::kCenter, {}, {}).FitContent(true, true);
+    std::vector<ui::Button*> buttons;
+    for (const char* id : {"row.a", "row.b", "row.c"})
+        buttons.push_back(&ui::AddButton(row, id, ""));
+    ui::ColorFill& cover = ui::AddFill(*Canvas, Color::White());
+    cover.BlocksPointer = true;
+    Step();
+    Box(cover).Place(ui::kTopLeft, Bounds(*buttons[1]).min - Vec2{10.f, 10.f},
+                     Bounds(*buttons[1]).Size() + Vec2{20.f, 20.f});
+    Step();
+
+    Stroke(Key::Right);
+    ASSERT_EQ(Ui::Current().FocusedControl(), buttons[0]);
+    Stroke(Key::Right);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[2]) << "not the one under the panel";
+    Stroke(Key::Left);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[0]);
+
+    cover.Object().SetActive(false);
+    Step();
+    Stroke(Key::Right);
+    EXPECT_EQ(Ui::Current().FocusedControl(), buttons[1]) << "uncovered, it is in reach again";
+}
+
 TEST_F(UiTest, ATextFieldEditsByCharactersAndHandsOverItsTextOnEnter) {
     ui::TextField& field = ui::AddTextField(*Canvas, "profile.name", 5);
     Trace changes;

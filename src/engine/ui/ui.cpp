@@ -397,7 +397,13 @@ Control* Ui::FindNeighbour(Control& from, Direction direction) const {
         Control* control = entry.Box->GetElement<Control>();
         if (!control || control == &from || !control->Focusable || !entry.Interactable || !control->IsInteractable())
             continue;
-        const Vec2 offset = entry.Box->CanvasBounds().Center() - origin;
+        // One in sight but under a panel on top of it cannot be seen or pressed; one panned or scrolled out of
+        // sight can, since the focus brings it in.
+        const Vec2 center = entry.Box->CanvasBounds().Center();
+        if (const Entry* top = entry.Clip.Contains(center) ? EntryAt(center) : nullptr;
+            top && ControlOf(top->Box) != control)
+            continue;
+        const Vec2 offset = center - origin;
         const float along = Dot(offset, axis);
         if (along <= 1.f)
             continue;
