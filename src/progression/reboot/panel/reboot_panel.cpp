@@ -46,6 +46,13 @@ TextStyle Outlined(std::string_view role, float size, std::string_view fill = "c
     return style;
 }
 
+bool Within(const ui::Control* control, const SceneObject* root) {
+    for (const SceneObject* object = control ? &control->Object() : nullptr; object; object = object->Parent())
+        if (object == root)
+            return true;
+    return false;
+}
+
 std::string RamLabel(Money amount) {
     return fmt::format("{} <color=#5ee38f>{}</color>", CurrencyTag(CoinType::RAM), amount);
 }
@@ -534,6 +541,10 @@ void RebootPanelController::OnNodeClickDown(RebootNode& node) {
     const float at = board.ContentToView(node.GetBox().PositionOffset()).x;
     if (at > uncovered - kNodeSize * board.Zoom())
         board.PanBy({uncovered / 2.f - at, 0.f}, true);
+    // Chosen by pad or keys, the focus goes on to the panel's button, which lies past the nodes it covers.
+    Ui& ui = Ui::Current();
+    if (ui.IsFocusVisible() && ui.FocusedControl() == &node)
+        ui.SetFocus(IsUnlockButtonShown() ? _unlockButton.Get() : _closeDescriptionPanelButton.Get());
 }
 
 void RebootPanelController::OnNodeClickUp(RebootNode& node) {
@@ -567,6 +578,9 @@ void RebootPanelController::TryToUnlockCurrent() {
     RebootManager::Instance().UnlockPrestigeSkill(nodeId);
     RefreshNodes();
     RefreshRamField();
+    // The button goes once the node is bought; a pad's focus goes back to the node rather than nowhere.
+    if (Ui& ui = Ui::Current(); ui.FocusedControl() == _unlockButton.Get())
+        ui.SetFocus(node);
     _unlockButton->Object().SetActive(false);
     if (RebootNode* bought = FindNode(nodeId)) {
         tween::PunchScale(bought->Object(), {0.3f, 0.3f}, 0.45f);
@@ -600,6 +614,10 @@ void RebootPanelController::OnClosePreviewClick() {
 }
 
 void RebootPanelController::CloseSidePanel() {
+    // The focus was on the panel that now goes: back to the node it described.
+    Ui& ui = Ui::Current();
+    if (RebootNode* node = _currentNode.Get(); node && Within(ui.FocusedControl(), _sidePanelParent.Get()))
+        ui.SetFocus(node);
     _currentNode.Reset();
     ClearDescription();
     for (const Handle<RebootNode>& node : _rebootNodes)
