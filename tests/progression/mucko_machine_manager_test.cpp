@@ -1,6 +1,11 @@
 #include "progression/mucko/mucko_machine_manager.hpp"
 
+#include "core/display/display_effects.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/render/picture.hpp"
 #include "progression/mucko/mucko_database.hpp"
 #include "support/test_game.hpp"
 
@@ -65,6 +70,23 @@ TEST_F(MuckoMachineManagerTest, SymbolsLandOnlyOnceTheirPrerequisitesHold) {
         }
     }
     EXPECT_LT(available.size(), Machine().Database().Symbols.size());
+}
+
+// The machine covers the floor, whose machines play on behind it: their jackpots must not flash over its reels, and
+// flash again once the player is back on the floor.
+TEST_F(MuckoMachineManagerTest, AJackpotOnTheFloorBehindTheMachineDoesNotFlashOverIt) {
+    const auto bloomAfterAJackpot = [this] {
+        Run(3.f);
+        const float before = Picture::Current().Effects.Bloom;
+        SlotMachinesManager::Instance().OnJackpotHit(1);
+        Run(0.2f);
+        return Picture::Current().Effects.Bloom - before;
+    };
+    StateManager::Instance().ChangeState<MuckoMachineState>();
+    ASSERT_TRUE(Machine().IsActivated());
+    EXPECT_FLOAT_EQ(bloomAfterAJackpot(), 0.f);
+    StateManager::Instance().ChangeState<GameMainState>();
+    EXPECT_GT(bloomAfterAJackpot(), 0.2f);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/display/effect_graphics_handlers.hpp"
 
 #include "core/display/graphics_manager.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
@@ -39,6 +41,8 @@ Task<> JackpotEffectGraphicsHandler::FollowOption() {
     Listen(manager.OnJackpotEffectActivenessChanged, [this](bool isOn) { Apply(isOn); });
     Listen(RebootManager::Instance().OnPanelActivationChanged,
            [this](bool isOpen) { OnRebootPanelActivationChanged(isOpen); });
+    if (StateManager* states = StateManager::TryInstance())
+        Listen(states->OnStateChanged, [this](IVelmState&) { OnRebootPanelActivationChanged(false); });
     Apply(manager.GraphicsData().IsJackpotEffectsOn);
 }
 
@@ -50,7 +54,10 @@ void JackpotEffectGraphicsHandler::OnRebootPanelActivationChanged(bool isOpen) {
 }
 
 void JackpotEffectGraphicsHandler::Apply(bool isOn) {
-    (isOn ? OnActive : OnDeactive)();
+    // The Mucko machine covers the floor: a jackpot there, out of sight, must not wash its reels out.
+    const StateManager* states = StateManager::TryInstance();
+    const bool covered = states && states->IsCurrentState<MuckoMachineState>();
+    (isOn && !covered ? OnActive : OnDeactive)();
 }
 
 } // namespace velmora
