@@ -1,5 +1,6 @@
 #include "characters/cursor/cursor_behavior.hpp"
 #include "characters/cursor/cursor_state_swapper.hpp"
+#include "characters/cursor/floor_pointer_fixture.hpp"
 #include "characters/cursor/raycast_controller.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/popups/popup_manager.hpp"
@@ -48,18 +49,8 @@ public:
     bool ReachedByHover = true;
 };
 
-class CursorTest : public GameTest {
+class CursorTest : public FloorPointerTest {
 protected:
-    void SetUp() override {
-        Launch();
-        StateManager::Instance().ChangeState<GameMainState>();
-        // A new game asks for its difficulty first.
-        while (PopupManager::Instance().GetActivePopup())
-            PopupManager::Instance().CloseActivePopup();
-        InputManager::Instance().SetGameInputEnabled(true);
-        Step(2);
-    }
-
     static CursorBehavior& Cursor() { return CursorBehavior::Instance(); }
     static RaycastController& Pointer() { return *Cursor().GetRaycastController(); }
 
@@ -77,25 +68,6 @@ protected:
         return probe;
     }
 
-    static Vec2 Screen(Vec2 world) { return Camera::Main().WorldToScreen(world); }
-
-    void MoveMouse(Vec2 world) {
-        Input::Current().Push(MouseMoveEvent{Screen(world)});
-        Step(4);
-    }
-    void Press(Vec2 world) {
-        MoveMouse(world);
-        Input::Current().Push(MouseButtonEvent{MouseButton::Left, true});
-        Step();
-    }
-    void Release() {
-        Input::Current().Push(MouseButtonEvent{MouseButton::Left, false});
-        Step();
-    }
-    void Click(Vec2 world) {
-        Press(world);
-        Release();
-    }
     static void Buy(int upgradeId) { UpgradesManager::Instance().UpdateLevelByDatabaseId(upgradeId); }
 };
 

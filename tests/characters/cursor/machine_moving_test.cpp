@@ -1,4 +1,5 @@
 #include "characters/cursor/cursor_behavior.hpp"
+#include "characters/cursor/floor_pointer_fixture.hpp"
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/popups/popup_manager.hpp"
@@ -25,21 +26,8 @@ constexpr int kClover = 5;
 // The middle of a cabinet's face, from its foot.
 constexpr Vec2 kFace{0.f, 1.4f};
 
-class MachineMoving : public GameTest {
+class MachineMoving : public FloorPointerTest {
 protected:
-    void SetUp() override {
-        Launch();
-        Play();
-    }
-
-    void Play() {
-        StateManager::Instance().ChangeState<GameMainState>();
-        while (PopupManager::Instance().GetActivePopup())
-            PopupManager::Instance().CloseActivePopup();
-        InputManager::Instance().SetGameInputEnabled(true);
-        Step(2);
-    }
-
     static SlotMachine& Machine(int index) {
         return *SlotMachinesManager::Instance().SpawnedMachines().at(static_cast<std::size_t>(index));
     }
@@ -49,7 +37,6 @@ protected:
         while (UpgradesManager::Instance().GetCursorUpgradeLevel(CursorUpgradeType::Remodelling) < level)
             UpgradesManager::Instance().UpdateLevelByDatabaseId(kRemodelling);
     }
-    static Vec2 Screen(Vec2 world) { return Camera::Main().WorldToScreen(world); }
     // A free spawn cell that is not the machine's own.
     static Cell FreeCellBesides(const SlotMachine& machine) {
         for (const Cell& cell : Floor().GetAvailableSpawnTiles())
@@ -58,19 +45,6 @@ protected:
         throw std::runtime_error("no free cell");
     }
 
-    void MoveMouse(Vec2 world) {
-        Input::Current().Push(MouseMoveEvent{Screen(world)});
-        Step(2);
-    }
-    void Press(Vec2 world) {
-        MoveMouse(world);
-        Input::Current().Push(MouseButtonEvent{MouseButton::Left, true});
-        Step();
-    }
-    void Release() {
-        Input::Current().Push(MouseButtonEvent{MouseButton::Left, false});
-        Step(2);
-    }
     // Holds on the machine until it is picked up, drags it to the cell's middle and lets go.
     void Carry(SlotMachine& machine, Cell to) {
         Press(machine.Position() + kFace);
@@ -201,7 +175,7 @@ TEST_F(MachineMoving, ADropOnAnotherMachineSwapsTheTwoAndTheFloorRemembersBoth) 
 
     ASSERT_TRUE(Await(Service<LocalDataService>().SaveAll()));
     Launch();
-    Play();
+    EnterFloor();
     ASSERT_EQ(SlotMachinesManager::Instance().SpawnedMachines().size(), 2u);
     for (const Handle<SlotMachine>& machine : SlotMachinesManager::Instance().SpawnedMachines())
         EXPECT_EQ(machine->TilePos(), machine->GetMachineBaseID() == kBell ? cherryCell : bellCell);
