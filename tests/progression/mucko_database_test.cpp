@@ -1,6 +1,7 @@
 #include "progression/mucko/mucko_database.hpp"
 
 #include "engine/data/data_node.hpp"
+#include "engine/strings/string_tables.hpp"
 #include "support/test_game.hpp"
 
 #include <fmt/format.h>
@@ -193,6 +194,11 @@ TEST_F(MuckoDatabaseTest, PayoutTextsNameTheirPrizeAndJoinWithPlus) {
     EXPECT_EQ(tier.GetPayoutDescription(BetOption_3),
               "+2 FREE <sprite name=SpinAll_TextIcon> + +4 <sprite name=CosmeticToken_TextIcon>");
     EXPECT_EQ(tier.GetPayoutDescription(BetOption_4), "+1 FREE <sprite name=Dragon_TextIcon> + +7 Cosmetic");
+    // The free prizes read in the player's language.
+    ASSERT_TRUE(StringTables::Current().SelectLocale("de"));
+    EXPECT_EQ(tier.GetPayoutDescription(BetOption_3),
+              "+2 GRATIS <sprite name=SpinAll_TextIcon> + +4 <sprite name=CosmeticToken_TextIcon>");
+    StringTables::Current().SelectLocale(StringTables::kDefaultLocale);
     EXPECT_TRUE(tier.GetPayouts(static_cast<MuckoMachineBetType>(9)).empty());
     EXPECT_EQ(tier.GetPayoutDescription(static_cast<MuckoMachineBetType>(9)), "");
 }

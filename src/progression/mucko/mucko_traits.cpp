@@ -7,6 +7,7 @@
 #include "economy/items/items_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/base/names.hpp"
+#include "engine/strings/localized_entry.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ void BoosterPayoutTrait::TryToMakePayment() const {
 }
 
 std::string BoosterPayoutTrait::GetDisplayText() const {
-    return fmt::format("+{0} FREE <sprite name={1}_TextIcon>", BoosterAmount, EnumName(BoosterType));
+    return Localize("Mucko_FreeReward", BoosterAmount, EnumName(BoosterType));
 }
 
 void CosmeticTicketPayoutTrait::TryToMakePayment() const {
@@ -99,7 +100,7 @@ void MachinePayoutTrait::TryToMakePayment() const {
 }
 
 std::string MachinePayoutTrait::GetDisplayText() const {
-    return fmt::format("+{0} FREE <sprite name={1}_TextIcon>", Amount, EnumName(MachineType));
+    return Localize("Mucko_FreeReward", Amount, EnumName(MachineType));
 }
 
 void MuckoPayoutTrait::TryToMakePayment() const {
