@@ -4,10 +4,13 @@
 #include "core/popups/popup_manager.hpp"
 #include "engine/base/files.hpp"
 #include "engine/render/picture.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
+#include "hud/descriptions/description_hub.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/vote/vote_hub.hpp"
+#include "progression/reboot/popups/prestige_popups.hpp"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -90,6 +93,31 @@ void RunSize(const fs::path& folder, Vec2Int size) {
         Shoot(folder, "help_us", size);
         PopupManager::Instance().CloseActivePopup();
         Step(game, 30);
+
+        // The two popup forms of the skill tree, the buying one half way through a hold on the first node.
+        {
+            SceneObject& object = Scene::Current().Root().AddChild("PreviewPopup");
+            SkillTreePreviewPopup& preview = object.Add<SkillTreePreviewPopup>();
+            preview.Initialize();
+            preview.Open();
+            Step(game, 40);
+            Shoot(folder, "skill_tree_preview", size);
+            object.Destroy();
+            Step(game, 2);
+        }
+        {
+            SceneObject& object = Scene::Current().Root().AddChild("PrestigePopup");
+            PrestigePopup& prestige = object.Add<PrestigePopup>();
+            prestige.Initialize();
+            prestige.Open();
+            Step(game, 20);
+            if (SkillNodePresenter* first = prestige.FindNode(1))
+                first->OnPointerDown();
+            Step(game, 30);
+            Shoot(folder, "prestige_popup", size);
+            object.Destroy();
+            Step(game, 2);
+        }
 
         ui::Canvas& host = ui::Canvas::Create("Showcase", 100);
         auto model = std::make_shared<Model<VoteHubData>>(
