@@ -392,6 +392,13 @@ void RebootPanelController::Initialize() {
     Listen(_closePreviewButton->OnClick, [this] { OnClosePreviewClick(); });
     Listen(_continueButton->OnClick, [this] { OnContinueClick(); });
     Listen(_closeDescriptionPanelButton->OnClick, [this] { CloseSidePanel(); });
+    // While the screen is dark, a key or pad press must not choose or buy what the player cannot see.
+    Listen(DuringTransition, [this] { _canvas->GetBox().SetInteractable(false); });
+    Listen(OnTransitionComplete, [this] {
+        _canvas->GetBox().SetInteractable(true);
+        if (!Ui::Current().FocusedControl())
+            FocusFirstNode();
+    });
     CloseSidePanel();
 }
 
@@ -422,14 +429,18 @@ void RebootPanelController::ActivatePanel(bool isPreviewing) {
     RefreshNodes();
     RefreshRamField();
     _board.Frame();
-    // A key or pad press starts where the tree does, in the middle of the view, not at a far corner's badge.
-    if (!_board.Nodes.empty() && _board.Nodes.front())
-        Ui::Current().SetFocus(_board.Nodes.front().Get());
+    FocusFirstNode();
     PlaySound("reboot.open");
     _fade.Kill();
     _canvas->GetBox().SetAlpha(0.f);
     _fade = tween::Progress(*this, 0.3f, [this](float t) { _canvas->GetBox().SetAlpha(t); }).SetEase(Ease::OutCubic);
     OnActivationChange(true);
+}
+
+void RebootPanelController::FocusFirstNode() {
+    // A key or pad press starts where the tree does, in the middle of the view, not at a far corner's badge.
+    if (!_board.Nodes.empty() && _board.Nodes.front())
+        Ui::Current().SetFocus(_board.Nodes.front().Get());
 }
 
 void RebootPanelController::SetPanel(bool isPreviewing) {
@@ -458,6 +469,7 @@ void RebootPanelController::DeactivatePanel() {
     if (SoundManager* sound = SoundManager::TryInstance(); sound && wasOpen)
         sound->RestoreGroupVolume(SoundTrack::Sfx);
     _fade.Kill();
+    _canvas->GetBox().SetInteractable(true);
     _canvas->Object().SetActive(false);
     OnActivationChange(false);
 }

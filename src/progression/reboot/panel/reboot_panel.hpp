@@ -178,6 +178,7 @@ public:
 private:
     void Build();
     void SetPanel(bool isPreviewing);
+    void FocusFirstNode();
     void ClearDescription();
     void ShowSidePanel(bool isShown);
     void FlashRamUpgrade();
