@@ -9,6 +9,7 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
+#include "engine/behaviour/owner_task.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/math/random.hpp"
 #include "engine/pathfinding/path_agent.hpp"
@@ -40,23 +41,10 @@ T RequiredParam(const DataNode& params, std::string_view name) {
     return params.Get<T>(name);
 }
 
-// Finds the gambler on the tree's object, and finds it again when a pooled tree moves to another gambler.
-class GamblerTask : public BehaviourTask {
+// Pooled trees move from gambler to gambler.
+class GamblerTask : public OwnerTask<GamblerCharacter> {
 protected:
-    GamblerCharacter* Gambler(BehaviourTree& tree) {
-        SceneObject* object = tree.Object();
-        if (!object)
-            return nullptr;
-        if (object != _object || !_gambler) {
-            _object = object;
-            _gambler = Handle<GamblerCharacter>(object->Get<GamblerCharacter>());
-        }
-        return _gambler.Get();
-    }
-
-private:
-    SceneObject* _object = nullptr;
-    Handle<GamblerCharacter> _gambler;
+    GamblerCharacter* Gambler(BehaviourTree& tree) { return OwnerOf(tree); }
 };
 
 class GamblerAction : public GamblerTask {

@@ -13,6 +13,7 @@
 #include "economy/floor_layers.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/behaviour/behaviour_tree_runner.hpp"
+#include "engine/behaviour/owner_task.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/math/random.hpp"
@@ -254,21 +255,13 @@ SceneObject& BuildCheater(SceneObject& parent) {
 
 namespace {
 
-// Finds the cheater on the tree's object once.
-class CheaterTask : public BehaviourTask {
+class CheaterTask : public OwnerTask<CheaterCharacter> {
 protected:
-    CheaterCharacter* Cheater(BehaviourTree& tree) {
-        if (!_cheater && tree.Object())
-            _cheater = Handle<CheaterCharacter>(tree.Object()->Get<CheaterCharacter>());
-        return _cheater.Get();
-    }
+    CheaterCharacter* Cheater(BehaviourTree& tree) { return OwnerOf(tree); }
     PathAgent* Agent(BehaviourTree& tree) {
         CheaterCharacter* cheater = Cheater(tree);
         return cheater ? cheater->GetPathAgent() : nullptr;
     }
-
-private:
-    Handle<CheaterCharacter> _cheater;
 };
 
 // Succeeds at once, after its start.

@@ -9,6 +9,7 @@
 #include "economy/machines/slot_machine.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/behaviour/behaviour_tree_runner.hpp"
+#include "engine/behaviour/owner_task.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/math/random.hpp"
@@ -212,17 +213,9 @@ SceneObject& BuildPitBoss(SceneObject& parent) {
 namespace velmora {
 namespace {
 
-// Finds the pit boss on the tree's object once.
-class PitBossTask : public BehaviourTask {
+class PitBossTask : public OwnerTask<PitBossCharacter> {
 protected:
-    PitBossCharacter* Boss(BehaviourTree& tree) {
-        if (!_boss && tree.Object())
-            _boss = Handle<PitBossCharacter>(tree.Object()->Get<PitBossCharacter>());
-        return _boss.Get();
-    }
-
-private:
-    Handle<PitBossCharacter> _boss;
+    PitBossCharacter* Boss(BehaviourTree& tree) { return OwnerOf(tree); }
 };
 
 class PitBossWaitIdle final : public PitBossTask {
