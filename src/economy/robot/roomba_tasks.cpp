@@ -6,6 +6,7 @@
 #include "economy/robot/roomba_character.hpp"
 #include "economy/robot/roomba_manager.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
+#include "engine/behaviour/owner_task.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/math/random.hpp"
 #include "engine/pathfinding/path_agent.hpp"
@@ -15,23 +16,9 @@
 namespace velmora {
 namespace {
 
-// Finds the robot on the tree's own object.
-class RoombaTask : public BehaviourTask {
+class RoombaTask : public OwnerTask<RoombaCharacter> {
 protected:
-    RoombaCharacter* Robot(BehaviourTree& tree) {
-        SceneObject* object = tree.Object();
-        if (!object)
-            return nullptr;
-        if (object != _object || !_robot) {
-            _object = object;
-            _robot = Handle<RoombaCharacter>(object->Get<RoombaCharacter>());
-        }
-        return _robot.Get();
-    }
-
-private:
-    SceneObject* _object = nullptr;
-    Handle<RoombaCharacter> _robot;
+    RoombaCharacter* Robot(BehaviourTree& tree) { return OwnerOf(tree); }
 };
 
 class RoombaConditional : public RoombaTask {
