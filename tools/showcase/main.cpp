@@ -2,6 +2,7 @@
 #include "app/build_info.hpp"
 #include "app/game.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
 #include "engine/base/files.hpp"
 #include "engine/render/picture.hpp"
 #include "engine/scene/scene.hpp"
@@ -74,6 +75,20 @@ void Shoot(const fs::path& folder, std::string_view page, Vec2Int size) {
     std::cout << file.string() << "\n";
 }
 
+// A popup that no screen opens, opened by hand, made ready for its picture, shot and taken away.
+template <class Popup, class Ready>
+void ShootPopup(Game& game, const fs::path& folder, std::string_view page, Vec2Int size, Ready ready) {
+    SceneObject& object = Scene::Current().Root().AddChild(std::string(page));
+    Popup& popup = object.Add<Popup>();
+    popup.Initialize();
+    popup.Open();
+    Step(game, 40);
+    ready(popup);
+    Shoot(folder, page, size);
+    object.Destroy();
+    Step(game, 2);
+}
+
 void RunSize(const fs::path& folder, Vec2Int size) {
     const fs::path scratch = fs::temp_directory_path() / ("velmora-showcase-" + NewGuid());
     fs::create_directories(scratch);
@@ -94,30 +109,15 @@ void RunSize(const fs::path& folder, Vec2Int size) {
         PopupManager::Instance().CloseActivePopup();
         Step(game, 30);
 
-        // The two popup forms of the skill tree, the buying one half way through a hold on the first node.
-        {
-            SceneObject& object = Scene::Current().Root().AddChild("PreviewPopup");
-            SkillTreePreviewPopup& preview = object.Add<SkillTreePreviewPopup>();
-            preview.Initialize();
-            preview.Open();
-            Step(game, 40);
-            Shoot(folder, "skill_tree_preview", size);
-            object.Destroy();
-            Step(game, 2);
-        }
-        {
-            SceneObject& object = Scene::Current().Root().AddChild("PrestigePopup");
-            PrestigePopup& prestige = object.Add<PrestigePopup>();
-            prestige.Initialize();
-            prestige.Open();
-            Step(game, 20);
-            if (SkillNodePresenter* first = prestige.FindNode(1))
+        // The two popup forms of the skill tree, the buying one with RAM for its first node and half way through a
+        // hold on it.
+        ShootPopup<SkillTreePreviewPopup>(game, folder, "skill_tree_preview", size, [](SkillTreePreviewPopup&) {});
+        CurrencyManager::Instance().AddCurrency(CoinType::RAM, 5);
+        ShootPopup<PrestigePopup>(game, folder, "prestige_popup", size, [&game](PrestigePopup& popup) {
+            if (SkillNodePresenter* first = popup.FindNode(1))
                 first->OnPointerDown();
             Step(game, 30);
-            Shoot(folder, "prestige_popup", size);
-            object.Destroy();
-            Step(game, 2);
-        }
+        });
 
         ui::Canvas& host = ui::Canvas::Create("Showcase", 100);
         auto model = std::make_shared<Model<VoteHubData>>(
