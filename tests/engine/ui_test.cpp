@@ -482,6 +482,9 @@ TEST_F(UiTest, TheFocusPassesOverAControlThatAPanelCovers) {
     std::vector<ui::Button*> buttons;
     for (const char* id : {"row.a", "row.b", "row.c"})
         buttons.push_back(&ui::AddButton(row, id, ""));
+    // What lies inside a control, such as a button of its own in its middle, does not hide it.
+    ui::Button& inner = ui::AddButton(*buttons[2], "row.c.inner", "");
+    Box(inner).Place(ui::kCenter, {}, {40.f, 40.f}).FitContent(false, false);
     ui::ColorFill& cover = ui::AddFill(*Canvas, Color::White());
     cover.BlocksPointer = true;
     Step();

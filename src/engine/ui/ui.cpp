@@ -32,6 +32,14 @@ Control* ControlOf(Box* box) {
     return nullptr;
 }
 
+// The box itself, or one inside it: a control's own label, icon or inner button.
+bool Within(const Box* box, const Box* root) {
+    for (; box; box = box->ParentBox())
+        if (box == root)
+            return true;
+    return false;
+}
+
 template <class T>
 T* InParents(Box* box) {
     for (; box; box = box->ParentBox())
@@ -401,7 +409,7 @@ Control* Ui::FindNeighbour(Control& from, Direction direction) const {
         // sight can, since the focus brings it in.
         const Vec2 center = entry.Box->CanvasBounds().Center();
         if (const Entry* top = entry.Clip.Contains(center) ? EntryAt(center) : nullptr;
-            top && ControlOf(top->Box) != control)
+            top && !Within(top->Box, entry.Box))
             continue;
         const Vec2 offset = center - origin;
         const float along = Dot(offset, axis);
