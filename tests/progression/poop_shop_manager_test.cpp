@@ -149,6 +149,17 @@ TEST_F(PoopShop, AnItemUnlocksWhileAMachineOfItsKindStandsAndEachPurchaseFollows
     EXPECT_FALSE(Shop().IsItemLocked(4));
     EXPECT_FALSE(Shop().IsItemLocked(1));
     EXPECT_FALSE(Shop().IsItemLocked(404));
+    // One that wants two diamond machines waits for the second.
+    std::vector<PoopShopItemData> items = Shop().GetItems();
+    PoopShopItemData pair = *soap;
+    pair.DatabaseID = 77;
+    pair.Unlockable->RequiredCount = 2;
+    items.push_back(pair);
+    Shop().SetPoopShopItems(items);
+    EXPECT_TRUE(Shop().IsItemLocked(77));
+    (void)AddMachine(kDiamond);
+    EXPECT_FALSE(Shop().IsItemLocked(77));
+    EXPECT_FALSE(Shop().IsItemLocked(4));
     EXPECT_TRUE(Shop().GetUnlockDescriptionFieldsForItem(404).empty());
     EXPECT_EQ(Shop().GetPoopShopItemStock(404), 0);
 

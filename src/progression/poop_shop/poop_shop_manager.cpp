@@ -129,7 +129,7 @@ void PoopShopManager::UnlockBooster(MuckoBoosterType booster) {
 }
 
 const std::vector<PoopShopItemData>& PoopShopManager::GetItems() const {
-    return Settings().Items;
+    return _items ? *_items : Settings().Items;
 }
 
 const PoopShopItemData* PoopShopManager::GetItemDataByID(int dataId) const {
@@ -141,9 +141,10 @@ bool PoopShopManager::IsItemLocked(int dataId) const {
     const PoopShopItemData* item = GetItemDataByID(dataId);
     if (!item || !item->Unlockable)
         return false;
+    // The machines of the kind that stand, not whether the kind stands: an item that wants two waits for the second.
     const SlotMachinesManager* registry = SlotMachinesManager::TryInstance();
-    const std::vector<int> kinds = registry ? registry->GetUniqueMachineIDs() : std::vector<int>();
-    return std::ranges::count(kinds, item->Unlockable->TargetMachineID) < item->Unlockable->RequiredCount;
+    const int standing = registry ? registry->GetMachineCountByID(item->Unlockable->TargetMachineID) : 0;
+    return standing < item->Unlockable->RequiredCount;
 }
 
 std::vector<DescriptionFieldData> PoopShopManager::GetUnlockDescriptionFieldsForItem(int dataId) const {

@@ -8,6 +8,9 @@
 #include "progression/poop_shop/active_skill_type.hpp"
 #include "progression/poop_shop/poop_shop_item_data.hpp"
 
+#include <optional>
+#include <vector>
+
 namespace velmora {
 
 struct ActiveSkillSettings {
@@ -85,6 +88,8 @@ public:
     void UnlockBooster(MuckoBoosterType booster);
 
     const std::vector<PoopShopItemData>& GetItems() const;
+    // In place of the shop's file, for the rest of the game.
+    void SetPoopShopItems(std::vector<PoopShopItemData> items) { _items = std::move(items); }
     const PoopShopItemData* GetItemDataByID(int dataId) const;
     bool IsItemLocked(int dataId) const;
     std::vector<DescriptionFieldData> GetUnlockDescriptionFieldsForItem(int dataId) const;
@@ -112,6 +117,7 @@ private:
     PoopShopData _poopShopData;
     OrderedMap<ActiveSkillType, float> _overrides;
     bool _isSpeedBoostActive = false;
+    std::optional<std::vector<PoopShopItemData>> _items;
 };
 
 } // namespace velmora
