@@ -148,6 +148,7 @@ void CursorBehavior::Initialize() {
     _raycastController->Initialize();
 
     _cursorScreenPosition = Camera::Main().ScreenSize() / 2.f;
+    Input::Current().PlacePointer(_cursorScreenPosition);
     _activeInputDevice = ActiveInputDevice::Touchscreen;
     _moveDelta = {};
     BindInput();

@@ -50,6 +50,11 @@ void Input::SteerPointer(Vec2 position) {
     MovePointer(InputDevice::Gamepad, position);
 }
 
+void Input::PlacePointer(Vec2 position) {
+    if (!_pointer.IsDown)
+        _pointer.Position = position;
+}
+
 bool Input::Apply(const MouseMoveEvent& event) {
     // A press or release is seen where it happened, not where the mouse went afterwards.
     if (PointerChanged())

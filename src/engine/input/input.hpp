@@ -46,6 +46,9 @@ public:
     const Pointer& GetPointer() const { return _pointer; }
     // For the cursor, which moves the pointer by stick.
     void SteerPointer(Vec2 position);
+    // For a drawn cursor that starts somewhere of its own: the pointer stands there, no device having moved it, so
+    // that a press without a place of its own (a pad's) lands under the cursor.
+    void PlacePointer(Vec2 position);
 
     Vec2 MousePosition() const { return _mousePosition; }
     Vec2 Wheel() const { return _wheel; }

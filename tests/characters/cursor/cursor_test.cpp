@@ -284,6 +284,26 @@ TEST_F(CursorTest, TheStickMovesAtTheSensitivitysSpeedStopsAtTheEdgeAndTheMouseT
     Release();
 }
 
+TEST_F(CursorTest, APadsPressLandsWhereTheDrawnCursorStandsBeforeAnythingHasMovedIt) {
+    // A new game puts the cursor in the middle; the mouse has not been in the window yet.
+    const Vec2 middle = Cursor().ScreenPosition();
+    ASSERT_NEAR(Distance(middle, Camera::Main().ScreenSize() / 2.f), 0.f, 0.5f);
+    ui::Canvas& canvas = ui::Canvas::Create("Under the cursor", 10);
+    ui::Button& button = ui::AddButton(canvas, "under", "Menu.Play");
+    button.GetBox().Place(ui::kTopLeft, Ui::Current().ScreenToCanvas(middle) - Vec2{60.f, 60.f}, {120.f, 120.f});
+    int clicks = 0;
+    const auto token = button.OnClick.Subscribe([&clicks] { ++clicks; });
+    Step(2);
+
+    Input::Current().Push(PadConnectionEvent{true});
+    Input::Current().Push(PadButtonEvent{PadButton::South, true});
+    Input::Current().Push(PadButtonEvent{PadButton::South, false});
+    Step(3);
+    EXPECT_EQ(clicks, 1);
+    canvas.Object().Destroy();
+    Step();
+}
+
 TEST_F(CursorTest, TheLookFollowsWhatIsUnderItWhatPressesItAndWhatItCarries) {
     const CursorSettings& settings = LoadCursorSettings();
     Probe& probe = MakeProbe(kSpot);
