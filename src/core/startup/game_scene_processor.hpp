@@ -16,7 +16,11 @@ public:
     static Status CurrentStatus();
 
     void OnCreate() override { Start(InitializeScene()); }
-    void OnEnable() override { _loadingPanelProcessor = LoadingPanelProcessor::Spawn(); }
+    void OnEnable() override {
+        _loadingPanelProcessor = LoadingPanelProcessor::Spawn();
+        if (_loadingPanelProcessor)
+            _loadingPanelProcessor->ShowsShut = true;
+    }
 
 private:
     Task<> InitializeScene();

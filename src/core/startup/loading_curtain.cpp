@@ -84,6 +84,8 @@ void LoadingCurtain::Update() {
 
 void LoadingCurtain::Close() {
     _shownAt = Time::RealNow();
+    if (_panel.ShowsShut)
+        return;
     Ui::Current().RefreshLayout();
     const Vec2 leftAway = OffstageShift(*_left, -1.f);
     const Vec2 rightAway = OffstageShift(*_right, 1.f);

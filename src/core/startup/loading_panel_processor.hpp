@@ -20,6 +20,8 @@ public:
 
     Event<> OnShowStart;
     Event<> OnHideStart;
+    // At launch there is nothing yet for it to swing shut over: it stands shut from the first frame.
+    bool ShowsShut = false;
 };
 
 } // namespace velmora

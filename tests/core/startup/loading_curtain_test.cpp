@@ -37,5 +37,23 @@ TEST_F(LoadingCurtainTest, CoversTheScreenStaysReadableAndAlwaysLiftsAndGoes) {
     EXPECT_TRUE(play->Pressable);
 }
 
+TEST_F(LoadingCurtainTest, AtLaunchItStandsShutFromTheFirstFrameWhileAResetSwingsItShut) {
+    LaunchEmpty();
+    for (const bool atLaunch : {true, false}) {
+        const Handle<LoadingPanelProcessor> panel = LoadingPanelProcessor::Spawn();
+        ASSERT_TRUE(panel);
+        panel->ShowsShut = atLaunch;
+        Step();
+        const SceneObject* left = panel->Object().Find("Left");
+        const SceneObject* right = panel->Object().Find("Right");
+        ASSERT_TRUE(left && right);
+        // Shut, both halves stand where they were laid out; swinging shut, they come in from the sides.
+        EXPECT_EQ(left->LocalPosition() == Vec2{} && right->LocalPosition() == Vec2{}, atLaunch)
+            << (atLaunch ? "at launch the screen behind shows before the curtain has met" : "a reset");
+        panel->StartHiding();
+        EXPECT_TRUE(RunUntil([&panel] { return !panel; }, 5.f));
+    }
+}
+
 } // namespace
 } // namespace velmora
