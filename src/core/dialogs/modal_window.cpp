@@ -37,8 +37,10 @@ ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowT
     const ui::ModalParts modal = ui::AddModal(object, "Layer", kFrameSize);
     _layer = &modal.Layer;
     _frame = &modal.Frame;
-    ui::Layout& column = ui::AddColumn(modal.Frame, 36.f, ui::Insets::Symmetric(70.f, 60.f));
-    column.GetBox().Stretch().FitContent(false, false);
+    // The frame lays out its own column, so that it grows taller for a language whose words take more lines.
+    ui::Layout& column =
+        modal.Frame.Object().Add<ui::Layout>(ui::Layout::Kind::Column, 36.f, ui::Insets::Symmetric(70.f, 60.f));
+    modal.Frame.GetBox().FitContent(false, true);
     column.SetCrossAlign(ui::Align::Stretch);
     column.SetMainAlign(ui::Align::Center);
 

@@ -56,6 +56,26 @@ TEST_F(DialogsTest, AWarningPausesInputAndRunsOneCallbackOnce) {
     EXPECT_FALSE(Scene::Current().Root().GetInChildren<ModalWindow>()) << "a closed window stayed";
 }
 
+TEST_F(DialogsTest, TheFrameGrowsToHoldALongMessageAndItsButtons) {
+    std::string longMessage;
+    for (int sentence = 0; sentence < 12; ++sentence)
+        longMessage += "Every chip and every machine goes back in the box. ";
+    for (const std::string& message : {std::string(), longMessage}) {
+        ModalWindow& window = WarningWindowManager::Instance().ShowWarning({}, message, {}, {});
+        Run(0.5f);
+        const SceneObject* frame = window.Object().Find("Frame");
+        ASSERT_TRUE(frame);
+        const Rect inside = ui::Box::Of(*frame).CanvasBounds();
+        for (const ui::Button* button : {&window.ConfirmButton(), &window.CancelButton()}) {
+            const Rect bounds = button->GetBox().CanvasBounds();
+            EXPECT_TRUE(inside.min.y <= bounds.min.y && bounds.max.y <= inside.max.y)
+                << button->Id() << " sticks out of the frame with a message of " << message.size() << " letters";
+        }
+        window.Cancel();
+        Run(0.5f);
+    }
+}
+
 TEST_F(DialogsTest, OverlappingDialogsGiveInputBackOnlyWhenTheLastOneCloses) {
     for (const bool newestFirst : {true, false}) {
         for (const bool before : {true, false}) {
