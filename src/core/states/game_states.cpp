@@ -9,6 +9,7 @@
 #include "core/save/local_data_service.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
+#include "core/utility/vlog.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
@@ -86,11 +87,17 @@ void GameState::Exit() {
 }
 
 void GameState::LoadPanelObject(std::string address, std::function<void(SceneObject&)> onArrival) {
-    Service<AssetLoadService>().InstantiateByAddress(_visit, std::move(address),
-                                                     [this, onArrival = std::move(onArrival)](SceneObject& panel) {
-                                                         _panel = panel;
-                                                         onArrival(panel);
-                                                     });
+    // A state without its panel leaves the player on an empty screen: that must not pass unseen.
+    auto failed = [address](const std::exception& error) {
+        VLog::LogError(fmt::format("[GameState] The panel '{}' could not be made: {}", address, error.what()));
+    };
+    Service<AssetLoadService>().InstantiateByAddress(
+        _visit, address,
+        [this, onArrival = std::move(onArrival)](SceneObject& panel) {
+            _panel = panel;
+            onArrival(panel);
+        },
+        std::move(failed));
 }
 
 void MenuState::Enter() {

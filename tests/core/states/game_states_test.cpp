@@ -339,10 +339,13 @@ TEST_F(GameStatesTest, APanelDueAfterItsStateWasLeftIsNeverMade) {
 
 TEST_F(GameStatesTest, TheEndGameMachineCanBeLeftWhenItsPanelNeverLoads) {
     LogCapture log;
+    Assets::Current().RegisterTemplate(std::string(EndGameMachineState::kPanelAddress),
+                                       [](SceneObject&) -> SceneObject& { throw std::runtime_error("broken"); });
     StateManager::Instance().ChangeState<EndGameMachineState>();
     Step(5);
     EXPECT_NO_THROW(Leave());
     EXPECT_EQ(Read().Hud, HudState::Normal);
+    EXPECT_THAT(log.Errors, testing::Contains(testing::HasSubstr("'EndGameMachine' could not be made")));
 }
 
 } // namespace
