@@ -334,8 +334,9 @@ void CursorBehavior::MoveByStick() {
     if (_activeInputDevice != ActiveInputDevice::Gamepad || _moveDelta.LengthSquared() < 0.0001f)
         return;
     const Vec2 screen = Camera::Main().ScreenSize();
-    // The stick's y points up, the screen's down.
-    _cursorScreenPosition += Vec2{_moveDelta.x, -_moveDelta.y} * GetGamepadCursorSpeed() * Time::Delta();
+    // The stick's y points up, the screen's down. On real time: the pause holds the game's clock, and its buttons
+    // must still be reached.
+    _cursorScreenPosition += Vec2{_moveDelta.x, -_moveDelta.y} * GetGamepadCursorSpeed() * Time::RealDelta();
     _cursorScreenPosition = {std::clamp(_cursorScreenPosition.x, 0.f, screen.x),
                              std::clamp(_cursorScreenPosition.y, 0.f, screen.y)};
     // The pad's presses reach the UI where the drawn cursor stands.

@@ -284,6 +284,19 @@ TEST_F(CursorTest, TheStickMovesAtTheSensitivitysSpeedStopsAtTheEdgeAndTheMouseT
     Release();
 }
 
+TEST_F(CursorTest, TheStickMovesTheCursorWhileThePauseHoldsTheGameClock) {
+    Input::Current().Push(PadConnectionEvent{true});
+    Input::Current().Push(PadStickEvent{PadStick::Left, {1.f, 0.f}});
+    Step(2);
+    Time::SetScale(0.f);
+    const float start = Cursor().ScreenPosition().x;
+    Run(0.5f);
+    EXPECT_GT(Cursor().ScreenPosition().x - start, Cursor().GetGamepadCursorSpeed() * 0.4f);
+    Time::SetScale(1.f);
+    Input::Current().Push(PadStickEvent{PadStick::Left, {}});
+    Step();
+}
+
 TEST_F(CursorTest, APadsPressLandsWhereTheDrawnCursorStandsBeforeAnythingHasMovedIt) {
     // A new game puts the cursor in the middle; the mouse has not been in the window yet.
     const Vec2 middle = Cursor().ScreenPosition();
