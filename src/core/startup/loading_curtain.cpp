@@ -50,6 +50,8 @@ LoadingCurtain::LoadingCurtain(SceneObject& object, LoadingPanelProcessor& panel
     captionStyle.Fill = theme.GetColor("cream");
     captionStyle.Outline = theme.GetColor("ink");
     captionStyle.OutlineWidth = 3.f;
+    // One line beside the wheel: wrapped, it kept the width of the language before and broke a longer one.
+    captionStyle.Wrap = false;
     ui::AddLabel(progress, "Loading.Caption", "caption").SetStyle(captionStyle);
 
     // The velvet may stretch to any window; the sign keeps its shape.

@@ -4,6 +4,7 @@
 #include "engine/input/press_targets.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/ui.hpp"
+#include "engine/ui/widgets.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -53,6 +54,25 @@ TEST_F(LoadingCurtainTest, AtLaunchItStandsShutFromTheFirstFrameWhileAResetSwing
         panel->StartHiding();
         EXPECT_TRUE(RunUntil([&panel] { return !panel; }, 5.f));
     }
+}
+
+TEST_F(LoadingCurtainTest, ItsCaptionStaysOnOneLineWhenTheLanguageMakesItLonger) {
+    LaunchEmpty();
+    const Handle<LoadingPanelProcessor> panel = LoadingPanelProcessor::Spawn();
+    ASSERT_TRUE(panel);
+    Step(2);
+    const SceneObject* wheel = panel->Object().Find("Wheel");
+    ASSERT_TRUE(wheel && wheel->Parent());
+    ui::Label* caption = wheel->Parent()->GetInChildren<ui::Label>();
+    ASSERT_TRUE(caption);
+    Ui::Current().RefreshLayout();
+    const float oneLine = caption->LaidSize().y;
+    caption->SetText(caption->Text() + " " + caption->Text() + " " + caption->Text());
+    Step(2);
+    Ui::Current().RefreshLayout();
+    EXPECT_NEAR(caption->LaidSize().y, oneLine, 1.f) << "broken at the width of the shorter text";
+    panel->StartHiding();
+    EXPECT_TRUE(RunUntil([&panel] { return !panel; }, 5.f));
 }
 
 } // namespace
