@@ -1,8 +1,5 @@
 #include "core/dialogs/exit_manager.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
-#include "core/dialogs/warning_window_manager.hpp"
-#include "core/input/input_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/utility/vlog.hpp"
 #include "engine/engine.hpp"
@@ -23,13 +20,8 @@ Task<> ExitManager::RunExitFlow(std::function<void()> onConfirm, std::function<v
         co_await store.SaveAll();
         co_await store.SyncAllToCloud();
 
-        _wasInputEnabled = InputManager::Instance().IsEnabled();
-        CursorBehavior& cursor = CursorBehavior::Instance();
-        _wasHoverActive = cursor.IsHoveringActive();
+        _floorHold.Take();
         _hasRecordedInput = true;
-        if (HoverPresenter* hover = cursor.GetHoverPresenter())
-            hover->SetActiveness(false);
-        InputManager::Instance().SetGameInputEnabled(false);
 
         _onConfirm = std::move(onConfirm);
         _onCancel = std::move(onCancel);
@@ -40,7 +32,7 @@ Task<> ExitManager::RunExitFlow(std::function<void()> onConfirm, std::function<v
         _isShowingExitWarning = false;
         // Otherwise the player is left with a game that no longer answers.
         if (_hasRecordedInput)
-            RestoreInputAndHover();
+            _floorHold.GiveBack();
     }
 }
 
@@ -52,15 +44,9 @@ void ExitManager::OnConfirmExit() {
 
 void ExitManager::OnCancelExit() {
     _isShowingExitWarning = false;
-    RestoreInputAndHover();
+    _floorHold.GiveBack();
     if (_onCancel)
         _onCancel();
-}
-
-void ExitManager::RestoreInputAndHover() const {
-    InputManager::Instance().SetGameInputEnabled(_wasInputEnabled);
-    if (HoverPresenter* hover = CursorBehavior::Instance().GetHoverPresenter())
-        hover->SetActiveness(_wasHoverActive);
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogs/modal_window.hpp"
+#include "core/dialogs/warning_window_manager.hpp"
 #include "core/framework/manager_singleton.hpp"
 
 namespace velmora {
@@ -23,7 +24,6 @@ public:
 
 private:
     Task<> RunExitFlow(std::function<void()> onConfirm, std::function<void()> onCancel);
-    void RestoreInputAndHover() const;
 
     ModalWindowTemplate _warningWindowTemplate{.Name = "ExitDialog",
                                                .TitleKey = "Dialog.Exit.Title",
@@ -34,8 +34,7 @@ private:
                                                .ConfirmSkin = "button.danger"};
     std::function<void()> _onConfirm;
     std::function<void()> _onCancel;
-    bool _wasInputEnabled = false;
-    bool _wasHoverActive = false;
+    InputAndHoverHold _floorHold;
     // Once they are recorded, a failure can give them back.
     bool _hasRecordedInput = false;
     bool _isShowingExitWarning = false;

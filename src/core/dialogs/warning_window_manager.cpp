@@ -5,6 +5,22 @@
 
 namespace velmora {
 
+void InputAndHoverHold::Take() {
+    InputManager& input = InputManager::Instance();
+    CursorBehavior& cursor = CursorBehavior::Instance();
+    _wasInputEnabled = input.IsEnabled();
+    _wasHoverActive = cursor.IsHoveringActive();
+    if (HoverPresenter* hover = cursor.GetHoverPresenter())
+        hover->SetActiveness(false);
+    input.SetGameInputEnabled(false);
+}
+
+void InputAndHoverHold::GiveBack() const {
+    InputManager::Instance().SetGameInputEnabled(_wasInputEnabled);
+    if (HoverPresenter* hover = CursorBehavior::Instance().GetHoverPresenter())
+        hover->SetActiveness(_wasHoverActive);
+}
+
 ModalWindow& WarningWindowManager::ShowWarning(std::string title, std::string message, std::function<void()> onConfirm,
                                                std::function<void()> onCancel,
                                                const ModalWindowTemplate* overrideWindow) {

@@ -6,6 +6,19 @@
 
 namespace velmora {
 
+// What a question takes from the floor while it asks: game input and the cursor's hover circle, given back as
+// they were.
+class InputAndHoverHold {
+public:
+    // Notes both, then switches them off.
+    void Take();
+    void GiveBack() const;
+
+private:
+    bool _wasInputEnabled = false;
+    bool _wasHoverActive = false;
+};
+
 class WarningWindowManager : public ManagerSingleton<WarningWindowManager> {
 public:
     using ManagerSingleton::ManagerSingleton;

@@ -1,8 +1,5 @@
 #include "core/reset/data_reset_manager.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
-#include "core/dialogs/warning_window_manager.hpp"
-#include "core/input/input_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/startup/loading_panel_processor.hpp"
@@ -22,13 +19,7 @@ void DataResetManager::Unregister(const IResettableEntity& entity) {
 }
 
 void DataResetManager::ShowWarning(std::function<void()> onConfirm, std::function<void()> onCancel) {
-    InputManager& input = InputManager::Instance();
-    CursorBehavior& cursor = CursorBehavior::Instance();
-    _wasInputEnabled = input.IsEnabled();
-    _wasHoverActive = cursor.IsHoveringActive();
-    if (HoverPresenter* hover = cursor.GetHoverPresenter())
-        hover->SetActiveness(false);
-    input.SetGameInputEnabled(false);
+    _floorHold.Take();
     _onConfirm = std::move(onConfirm);
     _onCancel = std::move(onCancel);
     WarningWindowManager::Instance().ShowWarning(
@@ -36,9 +27,7 @@ void DataResetManager::ShowWarning(std::function<void()> onConfirm, std::functio
 }
 
 void DataResetManager::OnCancelReset() {
-    InputManager::Instance().SetGameInputEnabled(_wasInputEnabled);
-    if (HoverPresenter* hover = CursorBehavior::Instance().GetHoverPresenter())
-        hover->SetActiveness(_wasHoverActive);
+    _floorHold.GiveBack();
     if (_onCancel)
         _onCancel();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dialogs/modal_window.hpp"
+#include "core/dialogs/warning_window_manager.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
 
@@ -46,8 +47,7 @@ private:
     std::function<void()> _onConfirm;
     std::function<void()> _onCancel;
     Handle<LoadingPanelProcessor> _loadingPanelInstance;
-    bool _wasInputEnabled = false;
-    bool _wasHoverActive = false;
+    InputAndHoverHold _floorHold;
 };
 
 } // namespace velmora
