@@ -176,6 +176,45 @@ TEST_F(FinaleTest, SpinningActsOnTheReleaseAndAlwaysLandsOnTheSameThreeEvenAfter
     }
 }
 
+TEST_F(FinaleTest, BothEndingsFollowEvenWithoutTheEyeShutEffect) {
+    for (const bool good : {false, true}) {
+        SCOPED_TRACE(good ? "good" : "bad");
+        if (PostProcessController* eyes = CameraManager::Instance().GetPostProcessController(PostProcessType::EyeShut))
+            eyes->Object().Destroy();
+        Step(2);
+        ASSERT_EQ(CameraManager::Instance().GetPostProcessController(PostProcessType::EyeShut), nullptr);
+        EndGameMachineManager& machine = OpenMachine();
+        const EndGameMachineParts& parts = machine.Parts();
+        ASSERT_TRUE(RunUntil([&] { return parts.MachineIntroPanel->IsShown(); }, 5.f));
+        ReadThrough(*parts.MachineIntroPanel);
+        if (good) {
+            Press(*parts.WalkAwayButton);
+            Step(20);
+            ReadThrough(*parts.GoodEndingFirstTryPanel);
+            Press(*parts.WalkAwayButton);
+            Step(20);
+            ReadThrough(*parts.GoodEndingPriorPanel);
+        } else {
+            Press(*parts.SpinButton);
+            Step(20);
+            ReadThrough(*parts.BadEndingPriorPanel);
+        }
+        EXPECT_TRUE(RunUntil(
+            [good] {
+                const StateManager& states = StateManager::Instance();
+                return good ? states.IsCurrentState<GoodEndingState>() : states.IsCurrentState<BadEndingState>();
+            },
+            10.f))
+            << "the machine's screen held for good";
+        EXPECT_TRUE(TruthUnlocked());
+        StateManager::Instance().ChangeState<GameMainState>();
+        Step(3);
+        Quit();
+        UseSave("finale");
+        Restart();
+    }
+}
+
 TEST_F(FinaleTest, EachEndingPageEntersTheCreditsOnceAndALeftPageNever) {
     for (const bool good : {false, true}) {
         SCOPED_TRACE(good ? "good" : "bad");

@@ -218,13 +218,16 @@ Task<> EndGameMachineManager::OnBadEndingTriggered() {
 
 void EndGameMachineManager::ShutEyes(float seconds, Ease curve, float delay, std::function<void()> shut) {
     PostProcessController* eyes = EyeShut();
-    if (!eyes || !eyes->VolumeRef())
+    _blink.Kill();
+    // Without the lids the ending still follows in its time: the buttons are off by now, and the screen would hold.
+    if (!eyes || !eyes->VolumeRef()) {
+        _blink = tween::DelayedCall(*this, delay + seconds, std::move(shut));
         return;
+    }
     // The lids start open, so that the weight's quick fade shows nothing until the blink begins to close.
     eyes->SetIntensity(0.f, true);
     eyes->TweenWeight(1.f, kEyeShutWeightSeconds, Ease::Linear);
     Handle<PostProcessController> lids(*eyes);
-    _blink.Kill();
     _blink = tween::Value(*this, 0.f, 1.f, seconds,
                           [lids](float amount) {
                               if (lids)
