@@ -89,8 +89,8 @@ TEST_F(DescriptionHubTest, ClearingHidesTheCardsAndTheNextEntryReusesTheFirst) {
     EXPECT_FALSE(Hub().View().DescriptionFieldViews()[1]->Object().IsActiveSelf());
 }
 
-// A card stack stands beside its control on the roomier side, or above one low on the screen, always inside the
-// screen, and goes home when it empties.
+// A card stack stands beside its control on the roomier side, or above one in a row low on the screen, always
+// inside the screen, and goes home when it empties.
 TEST_F(DescriptionHubTest, TheCardsStandBesideTheControlTheyDescribeAndStayOnScreen) {
     ui::Box& hubBox = ui::Box::Of(Hub().View().Object()).FitContent(false, true);
     const Vec2 home = hubBox.PositionOffset();
@@ -99,17 +99,21 @@ TEST_F(DescriptionHubTest, TheCardsStandBesideTheControlTheyDescribeAndStayOnScr
     struct Case {
         std::string_view name;
         Vec2 corner;
+        ui::Layout::Kind neighbours;
         Side side;
     };
     const Case cases[] = {
-        {"a row of the side hub", ui::kRight, Side::Left},
-        {"a button at the top left", ui::kTopLeft, Side::Right},
-        {"a skill at the bottom left", ui::kBottomLeft, Side::Above},
+        {"a row of the side hub", ui::kRight, ui::Layout::Kind::Column, Side::Left},
+        {"a low row of the side hub", ui::kBottomRight, ui::Layout::Kind::Column, Side::Left},
+        {"a button at the top left", ui::kTopLeft, ui::Layout::Kind::Row, Side::Right},
+        {"a skill at the bottom left", ui::kBottomLeft, ui::Layout::Kind::Row, Side::Above},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::Box& control = ui::AddBox(*hubBox.GetCanvas(), "Control");
-        control.Place(c.corner, {}, {240.f, 120.f});
+        ui::Box& group = ui::AddBox(*hubBox.GetCanvas(), "Group");
+        group.Place(c.corner, {}, {240.f, 120.f});
+        group.Object().Add<ui::Layout>(c.neighbours);
+        ui::Box& control = ui::AddBox(group, "Control").SetSize({240.f, 120.f});
         Hub().Push({Entry("a", "Hud.Window.Items", "Hud.Shop"), Entry("b", "Hud.Window.Upgrades")});
         Hub().ShowBeside(control.Object());
         Step(3);
@@ -120,7 +124,8 @@ TEST_F(DescriptionHubTest, TheCardsStandBesideTheControlTheyDescribeAndStayOnScr
         switch (c.side) {
         case Side::Left:
             EXPECT_LE(cards.max.x, at.min.x);
-            EXPECT_FLOAT_EQ(cards.min.y, at.min.y);
+            // Level with the control, or lifted just enough to stay above the screen's bottom edge.
+            EXPECT_FLOAT_EQ(cards.min.y, std::min(at.min.y, canvas.y - 20.f - cards.Size().y));
             break;
         case Side::Right:
             EXPECT_GE(cards.min.x, at.max.x);
@@ -136,7 +141,7 @@ TEST_F(DescriptionHubTest, TheCardsStandBesideTheControlTheyDescribeAndStayOnScr
         Hub().ClearAllDescriptions();
         Step(2);
         EXPECT_EQ(hubBox.PositionOffset(), home);
-        control.Object().Destroy();
+        group.Object().Destroy();
         Step();
     }
 }

@@ -29,6 +29,12 @@ void SetLine(ui::Label& label, const LocalizedEntryData& entry) {
     label.Object().SetActive(!entry.EntryKey.empty());
 }
 
+bool InARow(const ui::Box& control) {
+    const SceneObject* parent = control.Object().Parent();
+    const ui::Layout* layout = parent ? parent->Get<ui::Layout>() : nullptr;
+    return layout && layout->GetKind() == ui::Layout::Kind::Row;
+}
+
 } // namespace
 
 void DescriptionFieldView::OnInit() {
@@ -71,8 +77,9 @@ void DescriptionHubView::LateUpdate() {
         const Rect rect = control->CanvasBounds();
         const Vec2 canvas = Ui::Current().CanvasSize();
         const Vec2 size = box.ArrangedSize();
-        // A control low on the screen (the skill bar) has neighbours beside it: the cards go above instead.
-        const bool above = rect.Center().y > canvas.y * 0.66f;
+        // A control in a row low on the screen (the skill bar) has neighbours beside it: the cards go above instead.
+        // One in a column (a shop's rows) keeps them beside, where they hide no other row.
+        const bool above = rect.Center().y > canvas.y * 0.66f && InARow(*control);
         const bool onLeft = rect.Center().x > canvas.x / 2.f;
         Vec2 at{onLeft ? rect.min.x - kControlGap - size.x : rect.max.x + kControlGap, rect.min.y};
         if (above)
