@@ -40,15 +40,9 @@ ModalWindowTemplate EndgameConfirmWindow() {
 
 // ---- One row ----
 
-ItemButtonView::ItemButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.buy") {
-    if (!ui::Box::Find(object))
-        object.Add<ui::Box>();
-    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
-}
+ItemButtonView::ItemButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback(object, "shop.buy") {}
 
-void ItemButtonView::Build(int databaseId) {
-    _builtFor = databaseId;
-    _row.Build(Object(), fmt::format("item.{}", databaseId));
+void ItemButtonView::WireRow() {
     Listen(_row.Button->OnClick, [this] { OnBuyClicked(); });
     Listen(_row.Button->OnHover, [this] { OnHovered(); });
     Listen(_row.Button->OnLeave, [this] { OnHoverEnded(); });
@@ -56,10 +50,8 @@ void ItemButtonView::Build(int databaseId) {
 }
 
 void ItemButtonView::UpdateDisplay(const ItemButtonData& data) {
-    if (!_row.IsBuilt() || _builtFor != data.DatabaseID) {
-        Build(data.DatabaseID);
-        _wasLocked.reset();
-    }
+    if (BuildFor(Object(), data.DatabaseID, "item.{}"))
+        WireRow();
     _row.Icon->Art = Sprite(data.Icon);
     if (data.IsMaxed())
         _row.ShowMaxed();
@@ -71,10 +63,7 @@ void ItemButtonView::UpdateDisplay(const ItemButtonData& data) {
     _stackText = fmt::format("{}/{}", data.CurrentStack, data.MaxStack);
     _row.ShowDiscount(data.DiscountPercentage);
     _row.ShowLocked(data.IsLocked);
-    // Heard only when an item the player has seen locked opens up, not when a row is first filled.
-    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
-        PlaySound("shop.unlock");
-    _wasLocked = data.IsLocked;
+    FollowLock(data.IsLocked, Object().IsActiveInHierarchy());
     SetActiveness(data.IsVisible);
 }
 

@@ -55,11 +55,8 @@ public:
     Event<> OnHoverEnded;
 
 private:
-    // A row shows one item at a time: its controls are made again, with that item's ids, when the item changes.
-    void Build(int databaseId);
+    void WireRow();
 
-    int _builtFor = -1;
-    std::optional<bool> _wasLocked;
     std::string _stackText;
 };
 

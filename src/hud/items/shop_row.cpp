@@ -204,6 +204,27 @@ void ShopRow::PlayRefusal() {
     });
 }
 
+ShopRowFeedback::ShopRowFeedback(SceneObject& object, std::string_view purchaseSound) : _purchaseSound(purchaseSound) {
+    if (!ui::Box::Find(object))
+        object.Add<ui::Box>();
+    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
+}
+
+bool ShopRowFeedback::BuildFor(SceneObject& object, int entry, std::string_view idFormat) {
+    if (_row.IsBuilt() && _builtFor == entry)
+        return false;
+    _builtFor = entry;
+    _row.Build(object, fmt::format(fmt::runtime(idFormat), entry));
+    _wasLocked.reset();
+    return true;
+}
+
+void ShopRowFeedback::FollowLock(bool locked, bool shown) {
+    if (_wasLocked.value_or(false) && !locked && shown)
+        PlaySound("shop.unlock");
+    _wasLocked = locked;
+}
+
 bool ShopRowFeedback::RefuseIfAny(std::initializer_list<Test> tests) {
     for (const Test& test : tests)
         if (test.Holds) {

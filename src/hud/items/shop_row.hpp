@@ -8,6 +8,7 @@
 #include "engine/ui/box.hpp"
 
 #include <map>
+#include <optional>
 
 namespace velmora {
 
@@ -127,12 +128,22 @@ public:
     Event<> OnSuccessfulPurchase;
 
 protected:
-    explicit ShopRowFeedback(std::string_view purchaseSound) : _purchaseSound(purchaseSound) {}
+    // Gives the view's object its row height.
+    ShopRowFeedback(SceneObject& object, std::string_view purchaseSound);
+
+    // A row shows one entry at a time: its controls are made again, with the ids `idFormat` gives that entry, when
+    // the entry changes. True when they were, so that the view wires them again.
+    bool BuildFor(SceneObject& object, int entry, std::string_view idFormat);
+    // The unlock sound, heard only when a row the player has seen locked opens up: not when it is first filled, nor
+    // when it comes to show another entry.
+    void FollowLock(bool locked, bool shown);
 
     ShopRow _row;
 
 private:
     std::string_view _purchaseSound;
+    int _builtFor = -1;
+    std::optional<bool> _wasLocked;
 };
 
 } // namespace velmora

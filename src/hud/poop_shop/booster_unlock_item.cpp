@@ -56,11 +56,7 @@ std::string_view BoosterSlug(ActiveSkillType skill) {
 }
 
 BoosterUnlockItemView::BoosterUnlockItemView(SceneObject& object, ActiveSkillType skill)
-    : BaseView(object), ShopRowFeedback("shop.unlock"), _skill(skill) {
-    if (!ui::Box::Find(object))
-        object.Add<ui::Box>();
-    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
-}
+    : BaseView(object), ShopRowFeedback(object, "shop.unlock"), _skill(skill) {}
 
 void BoosterUnlockItemView::OnInit() {
     const BoosterLook& look = LookOf(_skill);
@@ -96,9 +92,7 @@ void BoosterUnlockItemView::UpdateDisplay(const BoosterUnlockItemData& data) {
         _row.Detail->SetKey("PoopShop_Booster_Unlock");
     _row.ShowLocked(data.IsLocked);
     _row.ShowDiscount(0);
-    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
-        PlaySound("shop.unlock");
-    _wasLocked = data.IsLocked;
+    FollowLock(data.IsLocked, Object().IsActiveInHierarchy());
 }
 
 BoosterUnlockItemPresenter::BoosterUnlockItemPresenter(BoosterUnlockItemData data, BoosterUnlockItemView& view)

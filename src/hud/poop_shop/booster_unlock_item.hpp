@@ -51,7 +51,6 @@ private:
     ActiveSkillType _skill;
     std::vector<DescriptionFieldData> _unlockedDescriptionFields;
     std::vector<DescriptionFieldData> _lockedDescriptionFields;
-    std::optional<bool> _wasLocked;
 };
 
 // Spin all differs from the other three: its description is toggled by the info button alone (and replaces the whole

@@ -11,15 +11,9 @@
 
 namespace velmora {
 
-PoopItemView::PoopItemView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.buy") {
-    if (!ui::Box::Find(object))
-        object.Add<ui::Box>();
-    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
-}
+PoopItemView::PoopItemView(SceneObject& object) : BaseView(object), ShopRowFeedback(object, "shop.buy") {}
 
-void PoopItemView::Build(int id) {
-    _builtFor = id;
-    _row.Build(Object(), fmt::format("poop.item.{}", id));
+void PoopItemView::WireRow() {
     Listen(_row.Button->OnClick, [this] { OnBuyClicked(); });
     Listen(_row.Button->OnHover, [this] { OnHovered(); });
     Listen(_row.Button->OnLeave, [this] { OnHoverEnded(); });
@@ -27,10 +21,8 @@ void PoopItemView::Build(int id) {
 }
 
 void PoopItemView::UpdateDisplay(const PoopItemData& data) {
-    if (!_row.IsBuilt() || _builtFor != data.Id) {
-        Build(data.Id);
-        _wasLocked.reset();
-    }
+    if (BuildFor(Object(), data.Id, "poop.item.{}"))
+        WireRow();
     _row.Name->SetKey(data.Name);
     _stackText = data.MaxAmount > 1 ? fmt::format("{}/{}", data.CurrentAmount, data.MaxAmount) : std::string();
     _row.Detail->Object().SetActive(!_stackText.empty());
@@ -47,10 +39,7 @@ void PoopItemView::UpdateDisplay(const PoopItemData& data) {
     }
     _row.ShowLocked(data.IsLocked);
     _row.ShowDiscount(0);
-    // Heard only when a trophy the player has seen locked opens up, not when the row is first filled.
-    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
-        PlaySound("shop.unlock");
-    _wasLocked = data.IsLocked;
+    FollowLock(data.IsLocked, Object().IsActiveInHierarchy());
 }
 
 PoopItemPresenter::PoopItemPresenter(std::shared_ptr<Model<PoopItemData>> model, PoopItemView& view)

@@ -42,10 +42,8 @@ public:
     Event<> OnHoverEnded;
 
 private:
-    void Build(int id);
+    void WireRow();
 
-    int _builtFor = -1;
-    std::optional<bool> _wasLocked;
     std::string _stackText;
 };
 

@@ -61,28 +61,17 @@ std::vector<DescriptionFieldData> UpgradeDescriptionFields(const BaseUpgradeData
 
 // ---- View ----
 
-UpgradeButtonView::UpgradeButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback("shop.upgrade") {
-    if (!ui::Box::Find(object))
-        object.Add<ui::Box>();
-    ui::Box::Of(object).SetSize({0.f, ShopLook::Current().RowHeight});
-}
+UpgradeButtonView::UpgradeButtonView(SceneObject& object) : BaseView(object), ShopRowFeedback(object, "shop.upgrade") {}
 
-void UpgradeButtonView::Build(int databaseId) {
-    _builtFor = databaseId;
-    _row.Build(Object(), fmt::format("upgrade.{}", databaseId));
+void UpgradeButtonView::WireRow() {
     Listen(_row.Button->OnClick, [this] { OnBuyClicked(); });
     Listen(_row.Info->OnClick, [this] { OnInfoClicked(); });
 }
 
 void UpgradeButtonView::UpdateDisplay(const UpgradeButtonData& data) {
-    if (!_row.IsBuilt() || _builtFor != data.DatabaseID) {
-        Build(data.DatabaseID);
-        _wasLocked.reset();
-    }
-    // Heard when an upgrade the player has seen locked opens up, not when a place is first filled.
-    if (_wasLocked.value_or(false) && !data.IsLocked && Object().IsActiveInHierarchy())
-        PlaySound("shop.unlock");
-    _wasLocked = data.IsLocked;
+    if (BuildFor(Object(), data.DatabaseID, "upgrade.{}"))
+        WireRow();
+    FollowLock(data.IsLocked, Object().IsActiveInHierarchy());
     const ShopLook& look = ShopLook::Current();
     _row.Icon->Art = Sprite(data.Icon);
     _backgroundColor = ShopColor(look.Group(UpgradeGroupName(data.UpgradeGroupType)).Color);

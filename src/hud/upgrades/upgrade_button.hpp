@@ -48,10 +48,8 @@ public:
     Event<> OnInfoClicked;
 
 private:
-    void Build(int databaseId);
+    void WireRow();
 
-    int _builtFor = -1;
-    std::optional<bool> _wasLocked;
     std::string _stackText;
     Color _backgroundColor;
 };
