@@ -4,7 +4,9 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
@@ -69,6 +71,24 @@ TEST_F(ActiveSkills, ALockedSkillRefusesAPressWhateverThePoopHeldAndFiresOnceUnl
     Press(ActiveSkillType::DoubleBet);
     EXPECT_TRUE(DoubleBetOn());
     EXPECT_LT(Poop(), 1000);
+}
+
+// The pointer resting on a skill, locked or not, keeps its cards up above it: a card that took the pointer from the
+// skill took its own cards down, and they flickered.
+TEST_F(ActiveSkills, APointerRestingOnASkillKeepsItsCardsUpAboveIt) {
+    ui::Button& button = Skill(ActiveSkillType::DoubleBet).View().Button();
+    Step();
+    const Rect skill = button.GetBox().CanvasBounds();
+    Input::Current().Push(MouseMoveEvent{Ui::Current().CanvasToScreen(skill.Center())});
+    DescriptionHubPresenter& hub = HudManager::Instance().Descriptions();
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        ASSERT_EQ(Ui::Current().HoveredControl(), &button) << "frame " << frame;
+        ASSERT_FALSE(hub.Data().Descriptions.empty()) << "frame " << frame;
+    }
+    const Rect cards = ui::Box::Of(hub.View().Object()).CanvasBounds();
+    EXPECT_GT(cards.Size().y, 0.f);
+    EXPECT_LE(cards.max.y, skill.min.y);
 }
 
 // Each skill's effect is on from the press and off once its fill has drained, and the price is taken once.

@@ -39,6 +39,8 @@ bool InARow(const ui::Box& control) {
 
 void DescriptionFieldView::OnInit() {
     ui::Image& card = Object().Add<ui::Image>();
+    // A card only tells: one that took the pointer from the control it describes would take itself down.
+    card.BlocksPointer = false;
     card.SetSkin(ui::Theme::Current().GetSkin("tooltip"));
     const ui::Skin& skin = ui::Theme::Current().GetSkin("tooltip");
     Object().Add<ui::Layout>(ui::Layout::Kind::Column, 6.f, ui::Insets::Symmetric(skin.Padding.x, skin.Padding.y));
