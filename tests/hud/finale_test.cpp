@@ -70,6 +70,17 @@ protected:
         GameplayClick();
         ASSERT_FALSE(panel.IsShown());
     }
+    // Waits for the machine's first word and reads it through, as the player does before choosing.
+    void ReadIntro(const EndGameMachineParts& parts) {
+        ASSERT_TRUE(RunUntil([&parts] { return parts.MachineIntroPanel->IsShown(); }, 5.f));
+        ReadThrough(*parts.MachineIntroPanel);
+    }
+    // Presses a button and reads through the text that it brings.
+    void Answer(EndGameMachineButton& button, EndGameStoryPanel& text) {
+        Press(button);
+        Step(20);
+        ReadThrough(text);
+    }
     // As the cursor presses and releases on a button.
     static void Press(EndGameMachineButton& button) {
         if (!button.IsInteractable())
@@ -137,13 +148,9 @@ TEST_F(FinaleTest, SpinningActsOnTheReleaseAndAlwaysLandsOnTheSameThreeEvenAfter
         SCOPED_TRACE(walkFirst ? "after a walk-away" : "at once");
         EndGameMachineManager& machine = OpenMachine();
         const EndGameMachineParts& parts = machine.Parts();
-        ASSERT_TRUE(RunUntil([&] { return parts.MachineIntroPanel->IsShown(); }, 5.f));
-        ReadThrough(*parts.MachineIntroPanel);
-        if (walkFirst) {
-            Press(*parts.WalkAwayButton);
-            Step(20);
-            ReadThrough(*parts.GoodEndingFirstTryPanel);
-        }
+        ReadIntro(parts);
+        if (walkFirst)
+            Answer(*parts.WalkAwayButton, *parts.GoodEndingFirstTryPanel);
         std::array<int, 3> appeared{};
         std::vector<Subscription> heard;
         for (std::size_t index = 0; index < 3; ++index)
@@ -185,19 +192,12 @@ TEST_F(FinaleTest, BothEndingsFollowEvenWithoutTheEyeShutEffect) {
         ASSERT_EQ(CameraManager::Instance().GetPostProcessController(PostProcessType::EyeShut), nullptr);
         EndGameMachineManager& machine = OpenMachine();
         const EndGameMachineParts& parts = machine.Parts();
-        ASSERT_TRUE(RunUntil([&] { return parts.MachineIntroPanel->IsShown(); }, 5.f));
-        ReadThrough(*parts.MachineIntroPanel);
+        ReadIntro(parts);
         if (good) {
-            Press(*parts.WalkAwayButton);
-            Step(20);
-            ReadThrough(*parts.GoodEndingFirstTryPanel);
-            Press(*parts.WalkAwayButton);
-            Step(20);
-            ReadThrough(*parts.GoodEndingPriorPanel);
+            Answer(*parts.WalkAwayButton, *parts.GoodEndingFirstTryPanel);
+            Answer(*parts.WalkAwayButton, *parts.GoodEndingPriorPanel);
         } else {
-            Press(*parts.SpinButton);
-            Step(20);
-            ReadThrough(*parts.BadEndingPriorPanel);
+            Answer(*parts.SpinButton, *parts.BadEndingPriorPanel);
         }
         EXPECT_TRUE(RunUntil(
             [good] {
