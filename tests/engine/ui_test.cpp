@@ -608,6 +608,29 @@ TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChang
     EXPECT_TRUE(tabs.Tab(0).IsSelected());
 }
 
+// A long list from a field halfway down a short screen has room for all its rows on neither side.
+TEST_F(UiTest, AnOpenDropdownListStaysOnTheScreenWhereverItsFieldStands) {
+    std::vector<std::string> keys(20, "Hud.Window.Items");
+    const float canvasHeight = Ui::Current().CanvasSize().y;
+    for (const float y : {canvasHeight * 0.45f, canvasHeight * 0.52f, canvasHeight - 120.f, 20.f}) {
+        ui::Dropdown& dropdown = ui::AddDropdown(*Canvas, "languages", keys, 19);
+        Box(dropdown).Place(ui::kTopLeft, {40.f, y}, {560.f, 86.f});
+        Step();
+        dropdown.Open();
+        Step();
+        const SceneObject* list = Ui::Current().Overlay().Object().Find("languages.list");
+        ASSERT_TRUE(list);
+        const Rect panel = ui::Box::Of(*list->Find("Panel")).CanvasBounds();
+        EXPECT_GE(panel.min.y, 0.f) << "field at " << y;
+        EXPECT_LE(panel.max.y, canvasHeight) << "field at " << y;
+        EXPECT_TRUE(panel.max.y <= Bounds(dropdown).min.y || panel.min.y >= Bounds(dropdown).max.y)
+            << "the list covers its own field at " << y;
+        dropdown.Close();
+        dropdown.Object().Destroy();
+        Step();
+    }
+}
+
 TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {
     ui::Label& label = ui::AddText(*Canvas, "Jackpot!", "heading");
     NullRenderer renderer;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr Color kPressedTint{0.82f, 0.78f, 0.86f, 1.f};
 constexpr int kVisibleChoices = 6;
+// Between an open list and the edge of the screen.
+constexpr float kListMargin = 8.f;
 
 Color DisabledTint() {
     const Theme& theme = Theme::Current();
@@ -494,12 +496,20 @@ void Dropdown::Open() {
 
     const Rect field = GetBox().CanvasBounds();
     const Vec2 optionSize = SkinSize("dropdown.option", {field.Width(), 84.f});
-    const int shown = std::min(static_cast<int>(_choices.size()), kVisibleChoices);
     const float spacing = 4.f;
     const Insets padding = PaddingOf("dropdown.list");
-    const float height = shown * optionSize.y + (shown - 1) * spacing + padding.Total().y;
-    const float canvasHeight = ui.CanvasSize().y;
-    const bool below = field.max.y + height + 8.f <= canvasHeight || field.min.y < height;
+    const auto heightOf = [&](int choices) {
+        return choices * optionSize.y + (choices - 1) * spacing + padding.Total().y;
+    };
+    int shown = std::min(static_cast<int>(_choices.size()), kVisibleChoices);
+    // Below the field where the list fits, else on the roomier side, with fewer rows where even that is short: the
+    // last choices scroll into view instead of running off the screen.
+    const float roomBelow = ui.CanvasSize().y - field.max.y - 6.f - kListMargin;
+    const float roomAbove = field.min.y - 6.f - kListMargin;
+    const bool below = heightOf(shown) <= roomBelow || roomBelow >= roomAbove;
+    while (shown > 1 && heightOf(shown) > (below ? roomBelow : roomAbove))
+        --shown;
+    const float height = heightOf(shown);
     const float top = below ? field.max.y + 6.f : field.min.y - 6.f - height;
 
     Image& panel = catcher.AddChild("Panel").Add<Image>();
