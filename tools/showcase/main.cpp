@@ -89,10 +89,13 @@ void ShootPopup(Game& game, const fs::path& folder, std::string_view page, Vec2I
     Step(game, 2);
 }
 
-void RunSize(const fs::path& folder, Vec2Int size) {
+void RunSize(const fs::path& folder, Vec2Int size, std::string_view locale) {
     const fs::path scratch = fs::temp_directory_path() / ("velmora-showcase-" + NewGuid());
-    fs::create_directories(scratch);
+    fs::create_directories(scratch / "data" / "local");
     const fs::path assets = SampleAssets(scratch / "assets");
+    if (!locale.empty())
+        std::ofstream(scratch / "data" / "local" / "Settings.json", std::ios::binary)
+            << fmt::format(R"({{"Localization:0":{{"LocalizationCoreData":{{"LocaleCode":"{}"}}}}}})", locale);
     {
         Game game({.Core = {.DataFolder = scratch / "data", .AssetsFolder = assets},
                    .ScreenSize = size,
@@ -151,13 +154,13 @@ void RunSize(const fs::path& folder, Vec2Int size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: velmora-showcase FOLDER\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: velmora-showcase FOLDER [LOCALE]\n";
         return 2;
     }
     const fs::path folder = argv[1];
     fs::create_directories(folder);
     for (const Vec2Int size : kSizes)
-        RunSize(folder, size);
+        RunSize(folder, size, argc == 3 ? argv[2] : "");
     return 0;
 }
