@@ -106,10 +106,11 @@ void PausePopup::OnInit() {
     TextStyle noteStyle = note.Style();
     noteStyle.Fill = theme.GetColor("green");
     noteStyle.Size = 42.f;
-    noteStyle.MinSize = 28.f;
+    // German's note is a long line: it shrinks further before it would run past the frame.
+    noteStyle.MinSize = 24.f;
     noteStyle.Wrap = false;
     note.SetStyle(noteStyle);
-    note.GetBox().Place(ui::kBottom, {0.f, -40.f}, {kFrameSize.x - 80.f, 64.f}).FitContent(false, false).SetAlpha(0.f);
+    note.GetBox().Place(ui::kBottom, {0.f, -40.f}, {kFrameSize.x - 60.f, 64.f}).FitContent(false, false).SetAlpha(0.f);
     _savedNote = &note;
     PopInOnOpen(frame.GetBox());
 
