@@ -49,10 +49,24 @@ Enum ReadControl(Words& words, std::optional<Enum> (*fromBindingName)(std::strin
 }
 
 bool IsOperator(std::string_view word) {
-    return !word.empty() && word.find_first_not_of("=!<>") == word.npos;
+    return word == "has" || word == "!has" || (!word.empty() && word.find_first_not_of("=!<>") == word.npos);
+}
+
+// A list field holds its items between commas.
+bool HasItem(std::string_view list, std::string_view item) {
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == item)
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        list.remove_prefix(comma + 1);
+    }
 }
 
 bool Compare(const std::string& actual, std::string_view op, const std::string& wanted) {
+    if (op == "has" || op == "!has")
+        return HasItem(actual, wanted) == (op == "has");
     const auto left = ParseNumber(actual);
     const auto right = ParseNumber(wanted);
     const bool numeric = left && right;
@@ -116,6 +130,7 @@ void Interpreter::Run(std::string_view line) {
     const std::map<std::string_view, std::function<void()>> commands{
         {"from", [&] { From(words); }},
         {"listen", [&] { _rig.Listen(); }},
+        {"seed", [&] { _rig.SetSeed(std::stoull(words.Next())); }},
         {"services", [&] { Services(words); }},
         {"score", [&] { Score(words); }},
         {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},

@@ -35,6 +35,11 @@ void Rig::CopySave(const fs::path& folder) {
     fs::copy(folder, _options.DataFolder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void Rig::SetSeed(std::uint64_t seed) {
+    RequireNotLaunched();
+    _options.Seed = seed;
+}
+
 void Rig::BeforeBoot(std::function<void()> setUp) {
     RequireNotLaunched();
     _setUps.push_back(std::move(setUp));

@@ -24,6 +24,7 @@ public:
     // These set up the next launch, and throw while a game is running.
     void CopySave(const std::filesystem::path& folder);
     void BeforeBoot(std::function<void()> setUp);
+    void SetSeed(std::uint64_t seed);
     // Really mixes the sound, which takes time, and adds its loudness to the state as `level`, with `peak`, the
     // largest sample since, and `clipped`, how many samples reached full scale.
     void Listen();

@@ -8,6 +8,7 @@
 #include "core/display/video_manager.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/sound/audio_event.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"
@@ -80,14 +81,27 @@ void WriteState(JsonWriter& state) {
         state.Member("spins", stats->GetTotalSpins());
         state.Member("reboots", stats->StatsData().TotalRebootCount.Value());
         state.Member("remodels", stats->StatsData().TotalRemodelCount.Value());
+        state.Member("play_time", stats->GetTotalPlayTime());
         int jackpots = 0;
         for (const auto& [kind, count] : stats->StatsData().TotalJackpotPerMachine.Value())
             jackpots += count;
         state.Member("jackpots", jackpots);
     }
     if (const AchievementsManager* achievements = AchievementsManager::TryInstance();
-        achievements && achievements->IsRestored())
-        state.Member("achievements", achievements->AchievementsData().UnlockedAchievementIDs.size());
+        achievements && achievements->IsRestored()) {
+        const std::vector<std::string>& unlocked = achievements->AchievementsData().UnlockedAchievementIDs;
+        state.Member("achievements", unlocked.size());
+        state.Member("unlocked", fmt::format("{}", fmt::join(unlocked, ",")));
+        // Whether the unlock's sound plays now.
+        if (Mixer* mixer = Engine::Find<Mixer>())
+            if (const AudioEvent* sound = AudioEvents::Current().Find("achievement.unlock"))
+                state.Member("achievement_sound", std::ranges::any_of(sound->Clips,
+                                                                      [mixer](const std::string& clip) {
+                                                                          return mixer->IsPlaying(mixer->GetClip(clip));
+                                                                      })
+                                                      ? 1
+                                                      : 0);
+    }
     if (const CoinsManager* coins = CoinsManager::TryInstance())
         state.Member("coins", coins->CoinCount());
     // Every level bought of every upgrade, so that a purchase shows.
@@ -150,6 +164,11 @@ void WriteState(JsonWriter& state) {
         state.Member("mucko", std::string(EnumName(mucko->Phase())));
         const MuckoSpinResult* result = mucko->LastSpinResult();
         state.Member("mucko_matched", result ? result->TotalMatchCount() : 0);
+        // "Dragon:15": the symbol and length of the longest winning line.
+        const MuckoLineResult* top = result && !result->TopPayouts.empty() ? &result->TopPayouts.front() : nullptr;
+        state.Member("mucko_top", top && top->WinningSymbol
+                                      ? fmt::format("{}:{}", top->WinningSymbol->Name, top->MatchCount)
+                                      : std::string());
         state.Member("mucko_spins", mucko->GetSpinCount());
         state.Member("mucko_wins", mucko->GetWinCount());
         state.Member("mucko_bet", static_cast<int>(mucko->CurrentData().SelectedBetType));

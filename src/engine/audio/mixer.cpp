@@ -39,6 +39,7 @@ Voice Mixer::Play(const AudioClip& clip, const PlayOptions& options) {
     const float pitch = std::max(options.Pitch, kLowestPitch);
     _device->Start(*channel, clip, {Gain(options), pitch, std::clamp(options.Pan, -1.f, 1.f), options.Loop});
     _channels[*channel] = {.VoiceId = ++_lastVoiceId,
+                           .Clip = &clip,
                            .Options = options,
                            .SecondsLeft = options.Loop ? std::numeric_limits<float>::infinity() : clip.Seconds / pitch};
     return {_lastVoiceId};
@@ -73,6 +74,11 @@ void Mixer::FadeTo(Voice voice, float volume, float seconds) {
 
 bool Mixer::IsPlaying(Voice voice) const {
     return ChannelOf(voice).has_value();
+}
+
+bool Mixer::IsPlaying(const AudioClip& clip) const {
+    return std::ranges::any_of(
+        _channels, [&clip](const Channel& channel) { return channel.VoiceId != 0 && channel.Clip == &clip; });
 }
 
 void Mixer::SetTrack(Voice voice, SoundTrack track) {

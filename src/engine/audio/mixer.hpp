@@ -53,6 +53,8 @@ public:
     void SetTrack(Voice voice, SoundTrack track);
     // True until the voice ends, also while it is paused.
     bool IsPlaying(Voice voice) const;
+    // Whether any voice plays this clip now, so that a script can hear that a sound was played.
+    bool IsPlaying(const AudioClip& clip) const;
 
     void SetTrackVolume(SoundTrack track, float volume);
     float TrackVolume(SoundTrack track) const { return _tracks[static_cast<std::size_t>(track)].Volume; }
@@ -73,6 +75,7 @@ private:
     };
     struct Channel {
         std::uint64_t VoiceId = 0;
+        const AudioClip* Clip = nullptr;
         PlayOptions Options;
         float SecondsLeft = 0.f;
         float FadeTarget = 0.f;
