@@ -65,7 +65,10 @@ TEST(Playtest, TheSameSeedAndScriptGiveTheSameGameWithOrWithoutSound) {
     }
 
     EXPECT_EQ(heard, first.Output);
-    EXPECT_NE(PlayText(script + report, {.Seed = 8}).Output, first.Output);
+    const std::string eighth = PlayText(script + report, {.Seed = 8}).Output;
+    EXPECT_NE(eighth, first.Output);
+    // A script may name its seed, which then stands in for the one it is run with.
+    EXPECT_EQ(PlayText("seed 8\n" + script + report, {.Seed = 7}).Output, eighth);
 }
 
 TEST(Playtest, AFailureNamesItsLineAndItsReason) {
@@ -83,6 +86,9 @@ TEST(Playtest, AFailureNamesItsLineAndItsReason) {
         {"check luck > 0", "no luck"},
         {"from tests/play", "top of the script"},
         {"check time == mark+1", "nothing has been marked"},
+        {"check unlocked has FIRST_JACKPOT", "unlocked is"},
+        {"seed 3", "top of the script"},
+        {"seed -3", "not a seed"},
     };
     for (const auto& [line, reason] : cases)
         EXPECT_THAT(PlayText("# first\nwait 0.5\n" + line).Failure,
@@ -91,7 +97,8 @@ TEST(Playtest, AFailureNamesItsLineAndItsReason) {
 
 TEST(Playtest, ConditionsThatHoldPass) {
     EXPECT_EQ(PlayText("mark\nuntil time >= 0.25\ncheck time > mark # later\ncheck time <= 0.3\nexpect !no.such.thing\n"
-                       "device touch\ndrag 10 10 200 100 0.2\ncheck pointer_x == 200\nrestart\ncheck time == 0")
+                       "device touch\ndrag 10 10 200 100 0.2\ncheck pointer_x == 200\n"
+                       "check unlocked !has FIRST_JACKPOT\nrestart\ncheck time == 0")
                   .Failure,
               std::nullopt);
 }

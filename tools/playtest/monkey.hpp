@@ -16,6 +16,8 @@ public:
 
     // Throws naming the event after which something went wrong.
     void Play(int events);
+    // Draws its gestures from another seed, as a script that names its seed asks.
+    void Reseed(std::uint64_t seed) { _random = RandomGenerator(seed); }
 
     // How often, in events, the way home is tried during a run; it is always tried at the end of one.
     static constexpr int kHomeEvery = 500;

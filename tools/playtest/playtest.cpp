@@ -12,6 +12,8 @@
 #include "playtest/words.hpp"
 
 #include <fmt/format.h>
+
+#include <charconv>
 #include <istream>
 #include <ostream>
 
@@ -97,6 +99,7 @@ private:
     using Condition = std::function<std::optional<std::string>()>;
 
     void From(Words& words);
+    void Seed(Words& words);
     void Services(Words& words);
     void Score(Words& words);
     void Until(Words& words);
@@ -130,7 +133,7 @@ void Interpreter::Run(std::string_view line) {
     const std::map<std::string_view, std::function<void()>> commands{
         {"from", [&] { From(words); }},
         {"listen", [&] { _rig.Listen(); }},
-        {"seed", [&] { _rig.SetSeed(std::stoull(words.Next())); }},
+        {"seed", [&] { Seed(words); }},
         {"services", [&] { Services(words); }},
         {"score", [&] { Score(words); }},
         {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},
@@ -167,6 +170,16 @@ void Interpreter::Run(std::string_view line) {
     command->second();
     if (!words.IsEmpty() && !words.Peek().starts_with('#'))
         Fail("unexpected '" + words.Rest() + "'");
+}
+
+void Interpreter::Seed(Words& words) {
+    const std::string word = words.Next();
+    std::uint64_t seed = 0;
+    if (const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seed);
+        error != std::errc() || end != word.data() + word.size())
+        Fail("'" + word + "' is not a seed");
+    _rig.SetSeed(seed);
+    _monkey.Reseed(seed);
 }
 
 void Interpreter::From(Words& words) {

@@ -114,6 +114,24 @@ TEST_F(SoundTest, AVoiceThatTheMixerRefusesGivesItsSlotBack) {
     EXPECT_EQ(Sound().GetActiveAudioCount(AudioEventType::CoinSfx), 0);
 }
 
+TEST_F(SoundTest, TheMixerTellsWhetherAClipPlaysUntilItEndsOrStops) {
+    LaunchListening();
+    Mixer& mixer = Mixer::Current();
+    const AudioClip& click = mixer.GetClip(kClick);
+    const AudioClip& coin = mixer.GetClip(kCoin);
+    EXPECT_FALSE(mixer.IsPlaying(click));
+    ASSERT_TRUE(Sound().PlayEffect(AudioEventType::Ignore, kClick, {}));
+    EXPECT_TRUE(mixer.IsPlaying(click));
+    EXPECT_FALSE(mixer.IsPlaying(coin));
+    Listen(SecondsOf(kClick) + 0.1f);
+    EXPECT_FALSE(mixer.IsPlaying(click));
+
+    const Voice voice = Sound().PlayEffect(AudioEventType::Ignore, kCoin, {});
+    ASSERT_TRUE(mixer.IsPlaying(coin));
+    mixer.Stop(voice);
+    EXPECT_FALSE(mixer.IsPlaying(coin));
+}
+
 TEST_F(SoundTest, EffectsForTheBareFloorWaitForItButTheirHapticsDoNot) {
     LaunchListening();
     AudioEvent floorOnly{
