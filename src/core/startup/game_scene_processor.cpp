@@ -95,6 +95,8 @@ Task<> GameSceneProcessor::InitializeScene() {
         // all that the player sees is a curtain that never lifts.
         _status = Status::Failed;
         Log::Error(fmt::format("Failed to initialize GameSceneProcessor: \n{}", error.what()));
+        _failedFile = LoadingPanelProcessor::FileAtFault(error);
+        TellThePlayer();
     }
 }
 
@@ -162,6 +164,14 @@ Task<> GameSceneProcessor::AllowSavingWhenCoinsRestored() {
     co_await WaitUntil(
         [deadline] { return !CoinsManager::Instance().IsRestoringCoins() || Time::RealNow() >= deadline; });
     Service<LocalDataService>().AllowSaving();
+}
+
+void GameSceneProcessor::TellThePlayer() {
+    if (!_loadingPanelProcessor)
+        return;
+    _loadingPanelProcessor->ShowFailure(_failedFile);
+    // The listener comes on only at the end of start-up; the quit button should still be heard.
+    CameraManager::Instance().SetActivationAudioListener(true);
 }
 
 void GameSceneProcessor::BeginWave(std::string_view logLine) {

@@ -20,6 +20,9 @@ public:
         _loadingPanelProcessor = LoadingPanelProcessor::Spawn();
         if (_loadingPanelProcessor)
             _loadingPanelProcessor->ShowsShut = true;
+        // A failure in the first wave comes before the curtain does.
+        if (_status == Status::Failed)
+            TellThePlayer();
     }
 
 private:
@@ -28,11 +31,14 @@ private:
     Task<> AllowSavingWhenCoinsRestored();
     void BeginWave(std::string_view logLine);
     void EndWave(std::string label);
+    void TellThePlayer();
 
     Handle<LoadingPanelProcessor> _loadingPanelProcessor;
     Stopwatch _waveStopwatch;
     std::vector<WaveTiming> _timings;
     Status _status = Status::Starting;
+    // The data file that stopped start-up, when it was one.
+    std::string _failedFile;
 };
 
 } // namespace velmora

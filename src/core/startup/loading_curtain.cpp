@@ -2,6 +2,7 @@
 
 #include "core/startup/loading_panel_processor.hpp"
 #include "core/ui/casino_sign.hpp"
+#include "engine/engine.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
@@ -25,6 +26,7 @@ Vec2 OffstageShift(const ui::Box& half, float side) {
 
 LoadingCurtain::LoadingCurtain(SceneObject& object, LoadingPanelProcessor& panel) : Component(object), _panel(panel) {
     ui::Canvas& canvas = object.Add<ui::Canvas>(kCanvasOrder);
+    _canvas = &canvas;
     canvas.Conceals = true;
     // Swallows every press while the curtain is up, even where the halves have not yet met.
     canvas.GetBox().Object().Add<ui::ColorFill>(Color::Clear()).BlocksPointer = true;
@@ -68,6 +70,7 @@ LoadingCurtain::LoadingCurtain(SceneObject& object, LoadingPanelProcessor& panel
 
     Listen(panel.OnShowStart, [this] { Close(); });
     Listen(panel.OnHideStart, [this] { _openRequested = true; });
+    Listen(panel.OnFailure, [this](const std::string& file) { Fail(file); });
 }
 
 void LoadingCurtain::Update() {
@@ -80,7 +83,7 @@ void LoadingCurtain::Update() {
         _lights->Art = Sprite(kLights[step]);
     _wheel->Object().SetLocalRotation(static_cast<float>(std::fmod(now * 240., 360.)));
 
-    if (_openRequested && !_opening && !_motion.IsActive() && now - _shownAt >= kLeastShownSeconds)
+    if (_openRequested && !_failed && !_opening && !_motion.IsActive() && now - _shownAt >= kLeastShownSeconds)
         Open();
 }
 
@@ -118,6 +121,39 @@ void LoadingCurtain::Open() {
                       .SetEase(Ease::InCubic))
             .SetUnscaled()
             .OnComplete([this] { _panel.SelfDestroy(); });
+}
+
+void LoadingCurtain::Fail(const std::string& file) {
+    if (std::exchange(_failed, true))
+        return;
+    // The wheel would promise a game that is not coming.
+    _progress->Object().SetActive(false);
+
+    ui::Image& panel = ui::AddPanel(*_canvas, "panel", "Failure");
+    panel.GetBox().Place(ui::kBottom, {0.f, -40.f}, {1240.f, 0.f}).FitContent(false, true);
+    ui::Layout& column =
+        panel.Object().Add<ui::Layout>(ui::Layout::Kind::Column, 28.f, ui::Insets::Symmetric(64.f, 40.f));
+    column.SetCrossAlign(ui::Align::Stretch);
+    ui::Label& title = ui::AddLabel(column, "Loading.Failed.Title", "heading");
+    title.GetBox().FitContent(false, true);
+    ui::Label& message = ui::AddLabel(column, {}, "body");
+    message.SetEntry(file.empty() ? LocalizedEntryData{"Loading.Failed.Unknown", {}}
+                                  : LocalizedEntryData{"Loading.Failed.File", {}}.With("file", file));
+    message.GetBox().FitContent(false, true);
+    ui::Layout& buttons = ui::AddRow(column, 0.f);
+    buttons.SetMainAlign(ui::Align::Center);
+    ui::Button& quit = ui::AddButton(buttons, std::string(kQuitId), "Loading.Failed.Quit", "button.danger");
+    quit.GetBox().SetSize({380.f, 120.f});
+    Listen(quit.OnClick, [] { Engine::Current().RequestQuit(); });
+    Ui::Current().SetFocus(&quit);
+
+    // The sign steps up to make room, and the notice pops in below it.
+    panel.Object().SetLocalScale(0.f);
+    _motion = Sequence(*this)
+                  .Append(tween::LocalMove(_sign->Object(), {0.f, -170.f}, 0.4f).SetEase(Ease::OutCubic))
+                  .Join(tween::Scale(_sign->Object(), 0.72f, 0.4f).SetEase(Ease::OutCubic))
+                  .Append(tween::Scale(panel.Object(), 1.f, 0.35f).SetEase(Ease::OutBack))
+                  .SetUnscaled();
 }
 
 SceneObject& BuildLoadingPanel(SceneObject& parent) {

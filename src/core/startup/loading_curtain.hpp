@@ -11,6 +11,7 @@ class LoadingPanelProcessor;
 
 namespace ui {
 class Box;
+class Canvas;
 class Image;
 } // namespace ui
 
@@ -23,12 +24,15 @@ public:
 
     // However quickly the game is ready, the sign stays up this long, so that it can be read.
     static constexpr float kLeastShownSeconds = 1.2f;
+    static constexpr std::string_view kQuitId = "loading.quit";
 
 private:
     void Close();
     void Open();
+    void Fail(const std::string& file);
 
     LoadingPanelProcessor& _panel;
+    ui::Canvas* _canvas;
     ui::Box* _left;
     ui::Box* _right;
     ui::Box* _valance;
@@ -40,6 +44,7 @@ private:
     double _shownAt = 0.;
     bool _openRequested = false;
     bool _opening = false;
+    bool _failed = false;
 };
 
 // The template behind LoadingPanelProcessor::kAddress.

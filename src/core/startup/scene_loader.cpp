@@ -1,5 +1,6 @@
 #include "core/startup/scene_loader.hpp"
 
+#include "core/startup/loading_panel_processor.hpp"
 #include "core/startup/timing_report.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
@@ -15,6 +16,11 @@ void SceneLoader::OnCreate() {
         Instantiate(_sceneReference);
     } catch (const std::exception& error) {
         failure = error.what();
+        // Without a game scene there is no start-up to say so: the curtain comes down here and tells the player.
+        if (const Handle<LoadingPanelProcessor> curtain = LoadingPanelProcessor::Spawn()) {
+            curtain->ShowsShut = true;
+            curtain->ShowFailure(LoadingPanelProcessor::FileAtFault(error));
+        }
     }
 
     const double ms = stopwatch.Milliseconds();

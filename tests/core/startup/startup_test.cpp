@@ -1,14 +1,17 @@
 #include "app/build_info.hpp"
+#include "app/scenes.hpp"
 #include "core/framework/service_locator.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/startup/game_scene_processor.hpp"
-#include "support/test_game.hpp"
+#include "core/startup/loading_curtain.hpp"
+#include "engine/ui/widgets.hpp"
+#include "support/screen_test.hpp"
 
 namespace velmora {
 namespace {
 namespace fs = std::filesystem;
 
-using Startup = GameTest;
+using Startup = ScreenTest;
 using testing::HasSubstr;
 
 int Occurrences(const std::string& text, std::string_view part) {
@@ -53,24 +56,53 @@ TEST_F(Startup, APlayersBuildWritesNoTimingReport) {
     EXPECT_FALSE(log.Contains("Timing"));
 }
 
-TEST_F(Startup, AFailedStartUpLogsItAndKeepsSavingClosedSoThatGoodSavesSurvive) {
-    Launch();
-    Quit();
-    const std::string settings = Data.Read("local/Settings.json");
-    ASSERT_FALSE(settings.empty());
+bool ShowsText(std::string_view part) {
+    for (const ui::Label* label : Scene::Current().Root().GetAllInChildren<ui::Label>())
+        if (label->IsActiveAndEnabled() && label->Text().find(part) != std::string::npos)
+            return true;
+    return false;
+}
 
-    const AssetsOverlay assets;
-    assets.Write("data/camera.json", "{\"broken\": ");
-    Options.Core.AssetsFolder = assets.Path();
-    LogCapture log;
-    Launch();
-    EXPECT_EQ(GameSceneProcessor::CurrentStatus(), GameSceneProcessor::Status::Failed);
-    EXPECT_TRUE(log.Contains("Failed to initialize GameSceneProcessor: \n"));
-    auto& store = Service<LocalDataService>();
-    EXPECT_FALSE(store.IsSavingAllowed());
-    EXPECT_FALSE(Await(store.SaveAll()));
-    Quit();
-    EXPECT_EQ(Data.Read("local/Settings.json"), settings);
+// The files are read while the scene is built, in the first wave before the curtain exists, and in a later wave.
+TEST_F(Startup, AFailedStartUpTellsThePlayerWhichFileAndKeepsSavingClosedSoThatGoodSavesSurvive) {
+    const struct {
+        std::string_view file;
+        std::string_view logged;
+    } cases[] = {
+        {"data/floor/layout.json", "Failed to load scene after "},
+        {"data/camera.json", "Failed to initialize GameSceneProcessor: \n"},
+        {"data/economy/upgrades.json", "Failed to initialize GameSceneProcessor: \n"},
+    };
+    for (const auto& [file, logged] : cases) {
+        SCOPED_TRACE(file);
+        Launch();
+        Quit();
+        const std::string settings = Data.Read("local/Settings.json");
+        ASSERT_FALSE(settings.empty());
+
+        const AssetsOverlay assets;
+        assets.Write(file, "{\"broken\": ");
+        Options.Core.AssetsFolder = assets.Path();
+        LogCapture log;
+        // A scene that cannot be built never starts up, so Launch would wait for good.
+        LaunchEmpty();
+        BuildBootScene();
+        Run(2.f);
+        EXPECT_NE(GameSceneProcessor::CurrentStatus(), GameSceneProcessor::Status::Ready);
+        EXPECT_TRUE(log.Contains(logged));
+        EXPECT_TRUE(ShowsText("The casino could not open"));
+        EXPECT_TRUE(ShowsText(file));
+        EXPECT_FALSE(ShowsText("Shuffling the decks"));
+        auto& store = Service<LocalDataService>();
+        EXPECT_FALSE(store.IsSavingAllowed());
+        EXPECT_FALSE(Await(store.SaveAll()));
+
+        Press(LoadingCurtain::kQuitId);
+        EXPECT_TRUE(Engine::Current().IsQuitRequested());
+        Quit();
+        EXPECT_EQ(Data.Read("local/Settings.json"), settings);
+        Options.Core.AssetsFolder.clear();
+    }
 }
 
 } // namespace
