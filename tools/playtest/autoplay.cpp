@@ -14,6 +14,7 @@
 #include "economy/payouts/payout_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
 #include "engine/base/names.hpp"
 #include "engine/input/press_targets.hpp"
@@ -29,6 +30,7 @@
 #include <fmt/ranges.h>
 #include <limits>
 #include <ostream>
+#include <ranges>
 #include <set>
 
 namespace velmora::playtest {
@@ -43,6 +45,7 @@ constexpr double kGamblerCycleSeconds = 2.5;
 // A player taps a few coins in one go before thinking again.
 constexpr int kCoinsPerSweep = 6;
 constexpr int kNodeTries = 12;
+constexpr int kRamChases = 12;
 
 struct Offer {
     bool IsItem = true;
@@ -123,6 +126,8 @@ private:
     // The model of the floor's income that choices are made on.
     double MachineRate(int machineId) const;
     bool GamblersPlay(int machineId) const;
+    // VIP tokens a second that the floor's gamblers mine, as well as the model can tell.
+    double TokenRate() const;
     double Income(const std::map<int, int>& machines, int gamblers, const std::set<int>& extraUnlocked = {}) const;
     std::map<int, int> MachineCounts() const;
     int GamblerCount() const;
@@ -141,7 +146,12 @@ private:
     bool SpinAMachine();
     void CloseHub();
     bool OpenHubTab(std::string_view tab);
-    bool ScrollListFor(std::string_view id);
+    // The rows of the shop's list on screen, and a turn of the wheel over them; false when nothing moved.
+    std::vector<Vec2> ListRows() const;
+    bool ScrollList(float steps);
+    void ListMiddle();
+    // Which way to scroll the shop for the offer's row, or nothing when a press was made instead.
+    std::optional<float> WayToRow(const Offer& offer, const PressTarget* row);
 
     void NoteProgress() { _lastProgress = Now(); }
     void CheckPurchases();
@@ -190,7 +200,6 @@ private:
     double _lastPoopVisit = 0.;
     double _lastMuckoVisit = 0.;
     double _lastRebootEnd = 0.;
-    int _scrollSteps = 0;
     int _muckoSpinsLeft = 0;
     std::optional<Offer> _pending;
     // Offers that the shop would not show or sell, with when to try again.
@@ -203,6 +212,11 @@ private:
     std::map<int, int> _nodeTries; // presses spent on each node in this tree
     double _minedAt = 0.;
     bool _headerTapped = false;
+    bool _readingDown = false; // the target's group header has been passed: its row is further down
+    float _listMiddle = 0.f;
+    std::string _lastRow; // the shop's row pressed last
+    int _ramChases = 0;   // on this floor
+    double _lastRamChase = 0.;
     std::map<std::pair<bool, int>, int> _owned; // (is item, id) -> stack or level, to notice what was bought
     std::set<int> _bestKinds;
     int _bestKind = 0;
@@ -416,10 +430,11 @@ void Autoplayer::Pause(float least, float most) {
 
 std::string Autoplayer::Balances() const {
     const CurrencyManager& wallet = CurrencyManager::Instance();
-    return fmt::format("gold={} poop={} ram={} machines={} gamblers={} nodes={}",
+    const SlotMachinesManager& machines = SlotMachinesManager::Instance();
+    return fmt::format("gold={} poop={} ram={} vip={}/{} machines={} gamblers={} nodes={}",
                        wallet.GetCurrencyAmount(CoinType::Gold), wallet.GetCurrencyAmount(CoinType::Poop),
-                       wallet.GetCurrencyAmount(CoinType::RAM),
-                       SlotMachinesManager::Instance().SpawnedMachines().size(), GamblerCount(),
+                       wallet.GetCurrencyAmount(CoinType::RAM), machines.GetCurrentMachineResourceTotal(),
+                       machines.GetMaxVipTokenCapacity(), machines.SpawnedMachines().size(), GamblerCount(),
                        RebootManager::Instance().GetUnlockedPrestigeSkillIDs().size());
 }
 
@@ -439,6 +454,34 @@ double Autoplayer::MachineRate(int machineId) const {
     const double spin = config->SpinDuration *
                         (difficulty ? difficulty->GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier : 1.f);
     return weights > 0. ? gold / weights / (spin + kGamblerCycleSeconds) : 0.;
+}
+
+double Autoplayer::TokenRate() const {
+    const GameDifficultyManager* difficulty = GameDifficultyManager::TryInstance();
+    const float scale = difficulty ? difficulty->GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier : 1.f;
+    double rate = 0.;
+    int played = 0;
+    for (const auto& [machine, count] : MachineCounts()) {
+        const std::optional<SlotMachineRngData> table = RngManager::Instance().GetRngData(machine);
+        const SlotMachineConfig* config = MachineCatalog::Current().Find(machine);
+        if (!table || !config || !GamblersPlay(machine))
+            continue;
+        double weights = 0., mega = 0.;
+        for (const SlotOutcomeData& outcome : table->PossibleOutcomes) {
+            weights += outcome.Weight;
+            if (outcome.OutcomeType == SlotOutcomeType::MegaJackpot)
+                mega += outcome.Weight;
+        }
+        // Read off the table: asking the payouts would draw on the game's own chance.
+        const auto& paid = LoadData<SlotMachinePayoutTable>("economy/payouts").Machines;
+        const auto row = std::ranges::find(paid, machine, &SlotMachinePayoutData::TargetMachineId);
+        const double tokens = row == paid.end() ? 1. : static_cast<double>(row->BaseMegaJackpotPayout);
+        if (weights > 0.)
+            rate += count * mega / weights * tokens / (config->SpinDuration * scale + kGamblerCycleSeconds);
+        played += count;
+    }
+    // Machines beyond the gamblers stand idle.
+    return played > 0 ? rate * std::min(1., static_cast<double>(GamblerCount()) / played) : 0.;
 }
 
 bool Autoplayer::GamblersPlay(int machineId) const {
@@ -675,37 +718,84 @@ bool Autoplayer::OpenHubTab(std::string_view tab) {
     const std::string hub = _rig.State()["hub"].As<std::string>();
     if (hub == tab)
         return false;
+    std::string id = "hub." + std::string(tab);
+    std::ranges::transform(id, id.begin(), [](unsigned char c) { return std::tolower(c); });
     if (hub == "closed") {
         if (!TapIfThere("hub.open"))
             return false;
-    } else {
-        std::string id = "hub." + std::string(tab);
-        std::ranges::transform(id, id.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!TapIfThere(id))
-            return false;
-    }
-    _scrollSteps = 0;
+        // The shop opens on the window seen last; the tab wanted is pressed straight after, or a look at the floor
+        // in between would close the shop again.
+        for (int look = 0; look < 6; ++look) {
+            Pause(0.2f, 0.4f);
+            Look();
+            if (_rig.State()["hub"].As<std::string>() == tab || TapIfThere(id))
+                break;
+        }
+    } else if (!TapIfThere(id))
+        return false;
     Pause(0.4f, 0.8f);
     return true;
 }
 
-bool Autoplayer::ScrollListFor(std::string_view id) {
-    // Down the list first, then back up, as a player looks for a row.
-    const float direction = _scrollSteps < 6 ? -2.f : 2.f;
-    if (++_scrollSteps > 12)
-        _scrollSteps = 0;
-    _hands.Hover({_rig.ScreenSize().x * 0.75f, _rig.ScreenSize().y * 0.6f});
-    _hands.Wheel(direction);
+std::vector<Vec2> Autoplayer::ListRows() const {
+    std::vector<Vec2> rows;
+    for (const PressTarget& target : _targets)
+        if ((target.Id.starts_with("item.") || target.Id.starts_with("upgrade.")) && !target.Id.ends_with(".info"))
+            rows.push_back(target.Point);
+    return rows;
+}
+
+void Autoplayer::ListMiddle() {
+    const std::vector<Vec2> rows = ListRows();
+    if (rows.empty()) {
+        _listMiddle = _rig.ScreenSize().y / 2.f;
+        return;
+    }
+    const auto [low, high] = std::ranges::minmax(rows | std::views::transform(&Vec2::y));
+    _listMiddle = (low + high) / 2.f;
+}
+
+bool Autoplayer::ScrollList(float steps) {
+    const std::vector<Vec2> before = ListRows();
+    // The wheel turns over a row that shows, nearest the middle: over a row's tip it would turn nothing.
+    const PressTarget* over = nullptr;
+    for (const PressTarget& target : _targets)
+        if ((target.Id.starts_with("item.") || target.Id.starts_with("upgrade.")) && !target.Id.ends_with(".info") &&
+            target.Pressable &&
+            (!over || std::abs(target.Point.y - _listMiddle) < std::abs(over->Point.y - _listMiddle)))
+            over = &target;
+    if (!over) {
+        // Everything is under a tip: the hand moves off the list to let it go.
+        _hands.Hover(_rig.ScreenSize() * Vec2{0.2f, 0.5f});
+        _rig.Step(20);
+        Look();
+        return true;
+    }
+    _hands.Hover(over->Point);
+    _hands.Wheel(steps);
+    _rig.Step(2);
+    // Then off the list, as a hand does, so that the row's tip does not open over the others.
+    _hands.Hover(_rig.ScreenSize() * Vec2{0.2f, 0.5f});
+    _rig.Step(20);
     Look();
-    return Find(id) != nullptr;
+    const std::vector<Vec2> after = ListRows();
+    if (after.size() != before.size())
+        return true;
+    for (std::size_t index = 0; index < after.size(); ++index)
+        if (Distance(after[index], before[index]) > 1.f)
+            return true;
+    return false;
 }
 
 bool Autoplayer::Shop(const Offer& offer) {
     if (!_shopping || _shopping->IsItem != offer.IsItem || _shopping->Id != offer.Id) {
         _shopping = offer;
         _shopSteps = 0;
+        _headerTapped = false;
+        _readingDown = false;
     }
-    if (++_shopSteps > 20) {
+    // A long list takes a good many turns of the wheel to read through.
+    if (++_shopSteps > 40) {
         Say(fmt::format("cannot find {} at {} in the shop, looking again later", offer.Name, offer.Price));
         _blocked[{offer.IsItem, offer.Id}] = Now() + 180.;
         _shopping.reset();
@@ -718,43 +808,126 @@ bool Autoplayer::Shop(const Offer& offer) {
         return false;
     const std::string id = fmt::format("{}.{}", offer.IsItem ? "item" : "upgrade", offer.Id);
     const PressTarget* row = Find(id);
-    if (!row && !offer.IsItem) {
-        // A group shows its rows under its header once unfolded; what is folded is read off the screen.
-        const PressTarget* header = Find(fmt::format("upgrade.group.{}", UpgradeGroupName(offer.Group)));
-        bool rowsShown = false;
-        for (const PressTarget& target : _targets) {
-            int shownId = 0;
-            if (target.Id.starts_with("upgrade.") && !target.Id.ends_with(".info") &&
-                std::sscanf(target.Id.c_str(), "upgrade.%d", &shownId) == 1)
-                for (const BaseUpgradeData* upgrade : UpgradesManager::Instance().GetAvailableUpgrades())
-                    rowsShown |= upgrade->DatabaseID == shownId && upgrade->UpgradeGroupType == offer.Group;
+    if (row && row->Pressable) {
+        _pending = offer;
+        _lastRow = id;
+        Tap(PressTarget(*row));
+        Pause(0.5f, 1.2f);
+        CheckPurchases();
+        return true;
+    }
+    // The tip that a purchase opens beside its row stays until the hand passes over that row and leaves it, and it
+    // covers the rows above.
+    const PressTarget* header =
+        offer.IsItem ? nullptr : Find(fmt::format("upgrade.group.{}", UpgradeGroupName(offer.Group)));
+    const bool covered = (row && !row->Pressable) || (header && !header->Pressable);
+    if (const PressTarget* bought = Find(_lastRow); covered && bought && _shopSteps % 4 == 1) {
+        _hands.Hover(bought->Point);
+        _rig.Step(2);
+        _hands.Hover(_rig.ScreenSize() * Vec2{0.2f, 0.5f});
+        Pause(0.3f, 0.6f);
+        return true;
+    }
+    ListMiddle();
+    const std::optional<float> direction = WayToRow(offer, row);
+    if (!direction) {
+        Pause(0.3f, 0.6f);
+        return true;
+    }
+    if (!ScrollList(*direction) && !covered) {
+        // The list has come to its end in that direction without showing the row; one under a passing bubble
+        // is only looked at again.
+        Say(fmt::format("cannot find {} at {} in the shop, looking again later", offer.Name, offer.Price));
+        _blocked[{offer.IsItem, offer.Id}] = Now() + 180.;
+        _shopping.reset();
+        return false;
+    }
+    Pause(0.3f, 0.6f);
+    return true;
+}
+
+std::optional<float> Autoplayer::WayToRow(const Offer& offer, const PressTarget* row) {
+    // Where each row on screen stands in the list, as the shop orders it: the upgrades by group, the items by their
+    // sort index. The target's place against them tells which way to scroll.
+    const UpgradesManager& upgrades = UpgradesManager::Instance();
+    const ItemsManager& items = ItemsManager::Instance();
+    const auto groupOf = [&](int upgradeId) -> std::optional<int> {
+        for (const BaseUpgradeData* upgrade : upgrades.GetAvailableUpgrades())
+            if (upgrade->DatabaseID == upgradeId)
+                return static_cast<int>(upgrade->UpgradeGroupType);
+        return std::nullopt;
+    };
+    const auto sortOf = [&](int itemId) -> std::optional<int> {
+        for (const ItemDefinition& item : items.ItemDefinitions())
+            if (item.DatabaseID == itemId)
+                return item.SortIndex;
+        return std::nullopt;
+    };
+    const float middle = _listMiddle;
+    if (row)
+        // On screen but cut off by the list's edge: bring it towards the middle.
+        return row->Point.y > middle ? -2.f : 2.f;
+    bool before = false, after = false, ownRows = false;
+    const PressTarget* header = nullptr;
+    const int targetGroup = static_cast<int>(offer.Group);
+    const int targetSort = offer.IsItem ? sortOf(offer.Id).value_or(0) : 0;
+    for (const PressTarget& target : _targets) {
+        int shownId = 0;
+        if (offer.IsItem) {
+            if (target.Id.ends_with(".info") || std::sscanf(target.Id.c_str(), "item.%d", &shownId) != 1)
+                continue;
+            if (const std::optional<int> sort = sortOf(shownId))
+                (*sort < targetSort ? before : after) = true;
+            continue;
         }
-        // A header low on the screen may be open with its rows below: after unfolding, look further down first.
-        if (header && header->Pressable && !rowsShown && !_headerTapped) {
+        if (target.Id == fmt::format("upgrade.group.{}", UpgradeGroupName(offer.Group))) {
+            header = &target;
+            continue;
+        }
+        std::optional<int> group;
+        if (target.Id.starts_with("upgrade.group.")) {
+            for (const UpgradeGroupType type :
+                 {UpgradeGroupType::CherryMachine, UpgradeGroupType::BellMachine, UpgradeGroupType::DiamondMachine,
+                  UpgradeGroupType::CloverMachine, UpgradeGroupType::DiceMachine, UpgradeGroupType::DragonMachine,
+                  UpgradeGroupType::Gambler, UpgradeGroupType::Cursor})
+                if (target.Id == fmt::format("upgrade.group.{}", UpgradeGroupName(type)))
+                    group = static_cast<int>(type);
+        } else if (!target.Id.ends_with(".info") && std::sscanf(target.Id.c_str(), "upgrade.%d", &shownId) == 1)
+            group = groupOf(shownId);
+        if (!group)
+            continue;
+        if (*group == targetGroup)
+            ownRows = true;
+        else
+            (*group < targetGroup ? before : after) = true;
+    }
+    if (offer.IsItem)
+        return after && !before ? 2.f : -2.f;
+    if (header) {
+        // A group opens its rows right under its header. With none of them shown, the group is folded when
+        // something follows the header on screen or the list goes no further; otherwise its rows are just below.
+        _readingDown = true;
+        if (ownRows)
+            return -2.f;
+        const std::vector<Vec2> rows = ListRows();
+        const bool followed = std::ranges::any_of(rows, [&](Vec2 point) { return point.y > header->Point.y + 1.f; });
+        if (!followed && ScrollList(-2.f))
+            return std::nullopt;
+        if (!header->Pressable) {
+            // Under a row's tip: the hand moves off the list and looks again.
+            _hands.Hover(_rig.ScreenSize() * Vec2{0.2f, 0.5f});
+            return std::nullopt;
+        }
+        if (!_headerTapped) {
             Tap(PressTarget(*header));
             _headerTapped = true;
-        } else {
-            ScrollListFor(id);
-            _headerTapped = false;
+            return std::nullopt;
         }
-        Pause(0.3f, 0.6f);
-        return true;
+        return -2.f;
     }
-    if (!row) {
-        ScrollListFor(id);
-        Pause(0.3f, 0.6f);
-        return true;
-    }
-    if (!row->Pressable) {
-        ScrollListFor(id);
-        Pause(0.3f, 0.6f);
-        return true;
-    }
-    _pending = offer;
-    Tap(PressTarget(*row));
-    Pause(0.5f, 1.2f);
-    CheckPurchases();
-    return true;
+    if (ownRows)
+        return _readingDown ? -2.f : 2.f;
+    return after && !before ? 2.f : -2.f;
 }
 
 void Autoplayer::CheckPurchases() {
@@ -815,6 +988,8 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
     // Where the cursor goes, and whether passing over is enough there or it takes a press.
     std::vector<std::pair<Vec2, bool>> points;
     int presses_ = 0;
+    std::optional<Vec2> offView;
+    bool underUi = false;
     for (const Handle<Coin>& coin : coins.GetActiveCoins()) {
         if (!coin || !coin->IsInteractable() || coin->IsMoving())
             continue;
@@ -822,6 +997,10 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
         if (ramOnly != ram)
             continue;
         const Vec2 point = camera.WorldToScreen(coin->Position());
+        if (ram && !screen.Contains(point))
+            offView = point;
+        if (ram && screen.Contains(point) && presses.Covers(point))
+            underUi = true;
         if (!screen.Contains(point) || presses.Covers(point) || NearProp(point))
             continue;
         const auto* single = coin->CoinData().GetTrait<SingleCurrencyTrait>();
@@ -836,6 +1015,23 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
     }
     if (ramOnly)
         _ramInReach = !points.empty();
+    // A VIP token under the shop or beyond the edge of the view is gone after: the shop is closed, or the floor
+    // dragged towards it, a few times a floor.
+    if (ramOnly && points.empty() && (underUi || offView) && _ramChases < kRamChases && Now() - _lastRamChase > 20.) {
+        _lastRamChase = Now();
+        ++_ramChases;
+        const std::string hub = _rig.State()["hub"].As<std::string>();
+        if (hub != "closed") {
+            CloseHub();
+            return true;
+        }
+        if (offView) {
+            const Vec2 middle = _rig.ScreenSize() / 2.f;
+            _hands.Drag(middle, middle - (*offView - middle) * 0.6f, 0.5f);
+            Pause(0.3f, 0.6f);
+            return true;
+        }
+    }
     // A few coins are left for later, unless they are VIP tokens.
     if (points.empty() || (!ramOnly && points.size() < 3 && _random.Value() < 0.7f))
         return false;
@@ -868,9 +1064,15 @@ bool Autoplayer::WantsReboot() {
     // VIP tokens that the cursor can reach are picked up first; one lost under a prop or off the view is let go.
     if (_ramInReach)
         return false;
-    const bool storesFull = mined >= machines.GetMaxVipTokenCapacity();
-    const bool stalled = mined > 0 && Now() - _minedAt > 3. * 60.;
-    const bool idle = Now() - _lastProgress > 6. * 60.;
+    const Money capacity = machines.GetMaxVipTokenCapacity();
+    const bool storesFull = mined >= capacity;
+    // The stores are waited for while the floor would fill them soon; a cheap reboot taken before that trades a
+    // floor for a token or two.
+    const double rate = TokenRate();
+    const bool worthWaiting = rate > 0. && static_cast<double>(capacity - mined) / rate < 12. * 60.;
+    const double sinceToken = Now() - _minedAt;
+    const bool stalled = mined > 0 && (sinceToken > 10. * 60. || (!worthWaiting && sinceToken > 3. * 60.));
+    const bool idle = Now() - _lastProgress > 6. * 60. && !worthWaiting;
     // A long run with RAM enough for a node is worth ending too: the next floor starts with what the nodes give.
     int cheapest = std::numeric_limits<int>::max();
     for (const PrestigeSkillNodeData& node : reboot.GetAllPrestigeSkills())
@@ -991,7 +1193,9 @@ bool Autoplayer::GoEndGame() {
         Pause();
         return true;
     }
-    ScrollListFor("item.endgame");
+    // It stands at the foot of the list.
+    ListMiddle();
+    ScrollList(-2.f);
     Pause(0.3f, 0.6f);
     return true;
 }
@@ -1022,8 +1226,11 @@ bool Autoplayer::VisitPoopShop() {
         return false;
     if (OpenHubTab("Poop"))
         return true;
-    if (_rig.State()["hub"].As<std::string>() != "Poop")
+    if (_rig.State()["hub"].As<std::string>() != "Poop") {
+        // Its tab is not on screen now: tried again later rather than opening the shop on every look.
+        _lastPoopVisit = Now();
         return false;
+    }
     // Boosters first, then now and then a go on the Mucko machine.
     // A copy, since a press looks again and replaces what is on screen.
     const std::vector<PressTarget> shown = _targets;
@@ -1084,6 +1291,7 @@ void Autoplayer::CheckMilestones() {
         _inTree = false;
         _rebootCounted = false;
         _nodeTries.clear();
+        _ramChases = 0;
         _lastRebootEnd = Now();
         _gapStart = Now();
     }
