@@ -137,7 +137,7 @@ private:
 
     bool Shop(const Offer& offer);
     bool SweepCoins(bool ramOnly);
-    bool NearProp(Vec2 point) const;
+    bool NearProp(Vec2 point, bool gamblersToo) const;
     bool WantsReboot();
     bool GoReboot();
     bool GoEndGame();
@@ -968,10 +968,12 @@ void Autoplayer::CheckPurchases() {
                fmt::format("{}", upgrade->DatabaseID), upgrade->GetPriceForStackSize(0));
 }
 
-bool Autoplayer::NearProp(Vec2 point) const {
-    // The props at the front of the floor open menus; a coin lying at their feet is left where it is.
+bool Autoplayer::NearProp(Vec2 point, bool gamblersToo) const {
+    // The props at the front of the floor open menus; a coin lying at their feet is left where it is. A VIP token
+    // at a gambler's feet is worth the risk of a poke.
     for (const PressTarget& target : _targets)
-        if ((target.Id.starts_with("world.") || target.Id == "jukebox" || target.Id.starts_with("gambler.")) &&
+        if ((target.Id.starts_with("world.") || target.Id == "jukebox" ||
+             (gamblersToo && target.Id.starts_with("gambler."))) &&
             Distance(target.Point, point) < 70.f)
             return true;
     return false;
@@ -1001,7 +1003,7 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
             offView = point;
         if (ram && screen.Contains(point) && presses.Covers(point))
             underUi = true;
-        if (!screen.Contains(point) || presses.Covers(point) || NearProp(point))
+        if (!screen.Contains(point) || presses.Covers(point) || NearProp(point, !ram))
             continue;
         const auto* single = coin->CoinData().GetTrait<SingleCurrencyTrait>();
         const int level =
