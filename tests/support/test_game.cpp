@@ -55,6 +55,8 @@ void AssetsOverlay::Write(std::string_view relativePath, std::string_view text) 
 LogCapture::LogCapture()
     : _sink([this](LogLevel level, std::string_view message) {
           Lines.emplace_back(message);
+          if (level == LogLevel::Warning)
+              Warnings.emplace_back(message);
           if (level == LogLevel::Error)
               Errors.emplace_back(message);
       }) {}

@@ -46,6 +46,7 @@ public:
     bool Contains(std::string_view text) const { return Count(text) > 0; }
 
     std::vector<std::string> Lines;
+    std::vector<std::string> Warnings;
     std::vector<std::string> Errors;
 
 private:

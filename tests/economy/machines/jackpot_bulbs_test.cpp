@@ -39,6 +39,8 @@ TEST_F(JackpotBulbs, AJackpotPlaysOneOfItsKindsShowsAndASecondWaitsOutTheFirstBu
 
     machines.OnMegaJackpotHit(kDragon);
     EXPECT_TRUE(IsOneOf(Show(0), *Data().MegaJackpot.Find(SlotMachineType::Dragon))) << Show(0);
+    // A busy ring is normal play: none of it is a warning.
+    EXPECT_THAT(log.Warnings, testing::IsEmpty());
 
     // Once the show has run, the ring goes back to idling and the next jackpot plays again.
     ASSERT_TRUE(RunUntil([] { return !Bulbs().IsAnimationRunning(); }, 10.f));

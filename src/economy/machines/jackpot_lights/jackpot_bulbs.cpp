@@ -328,12 +328,12 @@ void JackpotBulbsController::OnJackpotHit(int machineId) {
     if (IsIgnoringJackpots())
         return;
     const auto type = static_cast<SlotMachineType>(machineId);
+    // A show still running is normal play, so these are notes, not warnings.
     if (_wait) {
-        VLog::LogWarning(
-            fmt::format("JackpotBulbsController: Ignoring Jackpot hit for machine type {}", EnumName(type)));
+        VLog::Log(fmt::format("JackpotBulbsController: Ignoring Jackpot hit for machine type {}", EnumName(type)));
         return;
     }
-    VLog::LogWarning(fmt::format("JackpotBulbsController: Jackpot hit for machine type {}", EnumName(type)));
+    VLog::Log(fmt::format("JackpotBulbsController: Jackpot hit for machine type {}", EnumName(type)));
     PlayRandom(_data.Jackpot.Find(type));
 }
 
@@ -342,7 +342,7 @@ void JackpotBulbsController::OnMegaJackpotHit(int machineId) {
         return;
     const auto type = static_cast<SlotMachineType>(machineId);
     _wait.reset();
-    VLog::LogWarning(fmt::format("JackpotBulbsController: Mega Jackpot hit for machine type {}", EnumName(type)));
+    VLog::Log(fmt::format("JackpotBulbsController: Mega Jackpot hit for machine type {}", EnumName(type)));
     PlayRandom(_data.MegaJackpot.Find(type));
 }
 
