@@ -150,6 +150,10 @@ Task<> SlotMachine::Spin(OutcomeChanceIncreasers increasers) {
         OnSpinFor(_currentOutcomeType);
     } catch (const std::exception& error) {
         VLog::LogError(std::string("SlotMachine: Error in StartSpin: \n") + error.what());
+        // No show will come to end this spin: left spinning, the machine would stand dead until the next reboot, and
+        // its gambler would wait on it for good.
+        _isSpinning = false;
+        OnSpinEnded(SlotOutcomeType::Nothing);
     }
 }
 

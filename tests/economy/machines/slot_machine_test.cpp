@@ -187,16 +187,21 @@ TEST_F(SlotMachineSpin, HoverSpinsTheKindsThatTheCursorLevelHasReached) {
     EXPECT_TRUE(dice.IsSpinning());
 }
 
-TEST_F(SlotMachineSpin, AFailedDrawIsLoggedAndTheMachineWaitsForAReset) {
+TEST_F(SlotMachineSpin, AFailedDrawIsLoggedAndEndsTheSpinAsNothingSoThatTheMachineSpinsAgain) {
     LogCapture log;
     SlotMachine& machine = Machine();
     Economy.DrawFails = true;
     machine.StartSpin(nullptr, false);
     Run(1.1f);
     EXPECT_TRUE(log.Contains("SlotMachine: Error in StartSpin: \nno table"));
-    EXPECT_TRUE(machine.IsSpinning());
-    machine.ResetBehavior();
     EXPECT_FALSE(machine.IsSpinning());
+    EXPECT_THAT(Economy.Calls, ElementsAre("spin 1", "started", "draw 1", "ended nothing"));
+
+    Economy.DrawFails = false;
+    machine.StartSpin(nullptr, false);
+    Run(1.1f);
+    machine.EndSpin();
+    EXPECT_EQ(Economy.Calls.back(), "ended normal");
 }
 
 // The look's reels: they roll, come to rest on the outcome's symbols, and only then is the spin paid.
