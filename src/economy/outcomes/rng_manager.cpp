@@ -57,7 +57,6 @@ std::optional<SlotMachineRngData> RngManager::GetRngData(int machineId) const {
     const SlotMachineRngData* base = GetBaseOutcome(machineId);
     if (!base)
         return std::nullopt;
-    // Bought upgrades replace the prestige multiplier on their outcome rather than stacking with it.
     const bool nothingUpgraded =
         _answers.UpgradeLevel(machineId, SlotMachineUpgradeType::NothingResultChanceDecrease) > 0;
     const bool jackpotUpgraded = _answers.UpgradeLevel(machineId, SlotMachineUpgradeType::JackpotChanceIncrease) > 0;
@@ -65,13 +64,18 @@ std::optional<SlotMachineRngData> RngManager::GetRngData(int machineId) const {
     effective.PossibleOutcomes.reserve(base->PossibleOutcomes.size());
     for (const SlotOutcomeData& outcome : base->PossibleOutcomes) {
         SlotOutcomeData copy = outcome;
-        copy.Weight *= _machineOutcomeChanceMultipliers.ValueOr(std::pair(machineId, outcome.OutcomeType), 1.f);
         if (outcome.OutcomeType == SlotOutcomeType::Nothing && nothingUpgraded)
             copy.Weight = _answers.UpgradeValue(machineId, SlotMachineUpgradeType::NothingResultChanceDecrease) *
                           FirstWeightOf(*base, SlotOutcomeType::Nothing);
         else if (outcome.OutcomeType == SlotOutcomeType::Jackpot && jackpotUpgraded)
-            copy.Weight = _jackpotFrenzyMultiplier * FirstWeightOf(*base, SlotOutcomeType::Jackpot) *
+            copy.Weight = FirstWeightOf(*base, SlotOutcomeType::Jackpot) *
                           _answers.UpgradeValue(machineId, SlotMachineUpgradeType::JackpotChanceIncrease);
+        // The upgrade, the prestige skill and the frenzy each keep their promise, whichever else is bought: were one
+        // to replace another, a skill would stop working once an upgrade was bought, and a frenzy would lift no jackpot
+        // on a machine whose upgrade was not.
+        copy.Weight *= _machineOutcomeChanceMultipliers.ValueOr(std::pair(machineId, outcome.OutcomeType), 1.f);
+        if (outcome.OutcomeType == SlotOutcomeType::Jackpot)
+            copy.Weight *= _jackpotFrenzyMultiplier;
         effective.PossibleOutcomes.push_back(copy);
     }
     return effective;

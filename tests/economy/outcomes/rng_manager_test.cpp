@@ -172,7 +172,7 @@ TEST_F(RngManagerTest, IncreasersAddToTheWeightsUnclamped) {
         EXPECT_NE(Rng().SpinMachine(1, &none), Nothing);
 }
 
-TEST_F(RngManagerTest, UpgradesReplaceThePrestigeMultipliersOfTheirOutcome) {
+TEST_F(RngManagerTest, UpgradesPrestigeMultipliersAndTheFrenzyAllStack) {
     Rng().AddMachineOutcomeChanceMultiplier(1, Jackpot, 10.f);
     Rng().AddMachineOutcomeChanceMultiplier(1, Nothing, 10.f);
     Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 1.2f);
@@ -188,17 +188,20 @@ TEST_F(RngManagerTest, UpgradesReplaceThePrestigeMultipliersOfTheirOutcome) {
     EXPECT_FLOAT_EQ(weight(PoopCoin), 24.f);
     EXPECT_FLOAT_EQ(weight(Jackpot), 40.f);
 
-    // Without the jackpot upgrade a frenzy changes nothing.
+    // A frenzy lifts the jackpots of a machine whose jackpot upgrade was never bought.
     Rng().SetJackpotFrenzyMultiplier(5.f);
-    EXPECT_FLOAT_EQ(weight(Jackpot), 40.f);
+    EXPECT_FLOAT_EQ(weight(Jackpot), 5.f * 40.f);
 
+    // Buying the upgrades keeps the prestige skill's share and the frenzy's.
     Floor.Levels[SlotMachineUpgradeType::JackpotChanceIncrease] = 1;
     Floor.Values[SlotMachineUpgradeType::JackpotChanceIncrease] = 1.5f;
     Floor.Levels[SlotMachineUpgradeType::NothingResultChanceDecrease] = 2;
     Floor.Values[SlotMachineUpgradeType::NothingResultChanceDecrease] = 0.25f;
-    EXPECT_FLOAT_EQ(weight(Jackpot), 5.f * 4.f * 1.5f);
-    EXPECT_FLOAT_EQ(weight(Nothing), 0.25f * 40.f);
+    EXPECT_FLOAT_EQ(weight(Jackpot), 4.f * 1.5f * 10.f * 5.f);
+    EXPECT_FLOAT_EQ(weight(Nothing), 40.f * 0.25f * 10.f);
     EXPECT_FLOAT_EQ(weight(MegaJackpot), 1.f);
+    Rng().SetJackpotFrenzyMultiplier(1.f);
+    EXPECT_FLOAT_EQ(weight(Jackpot), 4.f * 1.5f * 10.f);
     EXPECT_EQ(Rng().GetBaseOutcome(1)->PossibleOutcomes[1].Weight, 4.f) << "the base table stays as authored";
 }
 
