@@ -139,24 +139,25 @@ TEST_F(StatsTest, EveryChangeOfAnObservedStatisticIsAnnounced) {
     EXPECT_EQ(stats.StatsData().TotalTimePlayedSeconds.Value(), 2.f);
 }
 
-TEST_F(StatsTest, EachEarningFeedsThePlatformWithItsOwnAmountCapped) {
+TEST_F(StatsTest, EachEarningFeedsThePlatformTheTotalEarnedCapped) {
     StatsManager& stats = Stats();
-    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 3'000'000'000);
-    EXPECT_EQ(stats.GetTotalEarned(CoinType::Poop), 3'000'000'000);
-    EXPECT_EQ(stats.StatsData().WeeklyMuckoEarned.Value(), 3'000'000'000);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 2'147'483'647);
     stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 12);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 12);
+    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 30);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 42);
+    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 3'000'000'000);
+    EXPECT_EQ(stats.GetTotalEarned(CoinType::Poop), 3'000'000'042);
+    EXPECT_EQ(stats.StatsData().WeeklyMuckoEarned.Value(), 3'000'000'042);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 2'147'483'647);
 
     stats.IncrementTotalCoinEarnedForType(CoinType::Gold, 700);
     stats.IncrementTotalCoinEarnedForType(CoinType::Gold, 5);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 5);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 705);
     EXPECT_EQ(stats.GetTotalEarned(CoinType::Gold), 705);
 
     stats.IncrementTotalCoinEarnedForType(CoinType::RAM, 9);
     stats.IncrementTotalCoinEarnedForType(CoinType::Cosmetic, 9);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 5);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 12);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 705);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 2'147'483'647);
 }
 
 TEST_F(StatsTest, TheWeeklyFigureStartsAgainInANewWeekAndNeverPassesThePoopEverEarned) {
