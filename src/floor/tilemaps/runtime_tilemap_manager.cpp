@@ -106,8 +106,16 @@ void RuntimeTilemapManager::SetHudStyle(HudStyle hudStyle) {
 }
 
 void RuntimeTilemapManager::InsertNewGroundEntry() {
+    const auto& floors = _editorData.CustomTilemaps;
+    // One past the count, stepped past any name in use: after a delete the count alone would name a floor twice.
+    std::size_t number = floors.size() + 1;
+    const auto taken = [&floors](const std::string& label) {
+        return std::ranges::any_of(floors, [&label](const RuntimeTilemapData& floor) { return floor.Label == label; });
+    };
+    while (taken(fmt::format("#{}", number)))
+        ++number;
     RuntimeTilemapData floor;
-    floor.Label = fmt::format("#{}", _editorData.CustomTilemaps.size() + 1);
+    floor.Label = fmt::format("#{}", number);
     _editorData.CustomTilemaps.push_back(std::move(floor));
 }
 

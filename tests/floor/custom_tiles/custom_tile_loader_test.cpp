@@ -145,7 +145,7 @@ TEST_F(CustomTiles, TheManagerResolvesThePaletteFirstAndRewritesFloorsThatUsedAD
     EXPECT_EQ(merged.front(), palette.Database.Tiles.front());
     EXPECT_EQ(merged[palette.Database.Tiles.size()], mine);
 
-    // Labels come from the count at the time, so deleting the first and adding one gives a second "#2".
+    // A new floor never takes a name in use: after "#1" goes, the next is "#3", not a second "#2".
     manager.InsertNewGroundEntry();
     manager.InsertNewGroundEntry();
     manager.DeleteGroundEntry(manager.GetCustomTilemaps().front().Id);
@@ -153,7 +153,7 @@ TEST_F(CustomTiles, TheManagerResolvesThePaletteFirstAndRewritesFloorsThatUsedAD
     std::vector<std::string> labels;
     for (const RuntimeTilemapData& floor : manager.GetCustomTilemaps())
         labels.push_back(floor.Label.value_or(""));
-    EXPECT_THAT(labels, ElementsAre("#2", "#2"));
+    EXPECT_THAT(labels, ElementsAre("#2", "#3"));
 
     RuntimeTilemapData first = manager.GetCustomTilemaps()[0];
     first.SetTile({1, 1}, "mine");
