@@ -13,6 +13,17 @@ constexpr float kModeIconSize = 78.f;
 
 } // namespace
 
+ui::Button& AddWorkshopIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin,
+                                  Vec2 size, float iconSide) {
+    ui::Button& button = ui::AddButton(parent, std::move(id), "", skin);
+    button.GetBox().SetSize(size).FitContent(false, false);
+    ui::Image& image = ui::AddImage(button, Sprite(icon), {iconSide, iconSide}, "Icon");
+    image.BlocksPointer = false;
+    image.PreserveAspect = true;
+    image.GetBox().Place(ui::kCenter, {}, {iconSide, iconSide});
+    return button;
+}
+
 void PaletteItemView::Build(const std::string& name) {
     if (_button)
         _button->Object().Destroy();

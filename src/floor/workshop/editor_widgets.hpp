@@ -12,7 +12,12 @@ class Button;
 class Image;
 class Label;
 class Layout;
+class Parent;
 } // namespace ui
+
+// A button of the workshop that shows an icon of that side in its middle and no text.
+ui::Button& AddWorkshopIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin,
+                                  Vec2 size, float iconSide);
 
 struct PaletteItemData {
     RuntimeTileRef AssetRef;

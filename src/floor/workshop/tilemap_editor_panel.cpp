@@ -41,14 +41,7 @@ const GroundLayout& Layout() {
 }
 
 ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin) {
-    ui::Button& button = ui::AddButton(parent, std::move(id), "", skin);
-    button.GetBox().SetSize(kIconButtonSize).FitContent(false, false);
-    const float side = kIconButtonSize.x * 0.62f;
-    ui::Image& image = ui::AddImage(button, Sprite(icon), {side, side}, "Icon");
-    image.BlocksPointer = false;
-    image.PreserveAspect = true;
-    image.GetBox().Place(ui::kCenter, {}, {side, side});
-    return button;
+    return AddWorkshopIconButton(parent, std::move(id), icon, skin, kIconButtonSize, kIconButtonSize.x * 0.62f);
 }
 
 } // namespace

@@ -25,14 +25,7 @@ constexpr Vec2 kRowButtonSize{112.f, 104.f};
 constexpr float kNameButtonWidth = 720.f;
 
 ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin) {
-    ui::Button& button = ui::AddButton(parent, std::move(id), "", skin);
-    button.GetBox().SetSize(kRowButtonSize).FitContent(false, false);
-    const float side = kRowButtonSize.y * 0.6f;
-    ui::Image& image = ui::AddImage(button, Sprite(icon), {side, side}, "Icon");
-    image.BlocksPointer = false;
-    image.PreserveAspect = true;
-    image.GetBox().Place(ui::kCenter, {}, {side, side});
-    return button;
+    return AddWorkshopIconButton(parent, std::move(id), icon, skin, kRowButtonSize, kRowButtonSize.y * 0.6f);
 }
 
 } // namespace
