@@ -136,6 +136,7 @@ void WorkshopHubPanel::BuildLayout() {
     well.GetBox().Place(ui::kTop, {0.f, 190.f}, {kRowSize.x + 80.f, 540.f});
     ui::ScrollView& scroll = ui::AddScrollView(well);
     scroll.GetBox().Stretch(ui::Insets::All(16.f));
+    _floorsScroll = scroll;
     ui::Layout& list = ui::AddColumn(scroll, 14.f, ui::Insets::All(12.f));
     list.SetCrossAlign(ui::Align::Center);
     _casinoGroundsContainer = list;
@@ -227,6 +228,11 @@ Task<> WorkshopHubPanel::CreateNewGroundEntry() {
     ui::PlayThemeSound("submit");
     co_await Yield(LoopPhase::LateUpdate);
     RefreshButtons();
+    // The new floor lands just above the create button, at the list's foot: scroll it into view once it is laid
+    // out, or a long list takes the press with nothing to be seen.
+    co_await NextFrame();
+    if (_floorsScroll && _createNewGroundEntryButton)
+        _floorsScroll->Reveal(_createNewGroundEntryButton->GetBox());
 }
 
 void WorkshopHubPanel::OnSelectMap(CasinoGroundButtonPresenter& button) {

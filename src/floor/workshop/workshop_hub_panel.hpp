@@ -18,6 +18,7 @@ class Button;
 class Canvas;
 class Label;
 class Layout;
+class ScrollView;
 class Toggle;
 } // namespace ui
 
@@ -125,6 +126,7 @@ private:
 
     ui::Canvas& _canvas;
     Handle<ui::Box> _frame;
+    Handle<ui::ScrollView> _floorsScroll;
     Handle<ui::Layout> _casinoGroundsContainer;
     Handle<ui::Button> _createNewGroundEntryButton;
     Handle<ui::Button> _exitButtonRef;
