@@ -3,6 +3,7 @@
 
 #include "engine/base/event.hpp"
 #include "engine/tilemap/tilemap.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace velmora {
 
@@ -13,7 +14,9 @@ public:
     // Without a map it takes the first one on its object or below it.
     explicit TileMapController(SceneObject& object, Tilemap* tilemap = nullptr);
 
+    // Showing the floor washes it in with a warm flash.
     void SetActivation(bool isActive);
+    float ArrivalFlash() const { return _tilemap ? _tilemap->Flash.a : 0.f; }
     // Paints the floor's cells over the template's; a cell whose tile is gone is skipped.
     void ApplyCustomData(const RuntimeTilemapData& data);
 
@@ -25,6 +28,7 @@ public:
 
 private:
     Handle<Tilemap> _tilemap;
+    Tween _arrival;
 };
 
 } // namespace velmora

@@ -162,6 +162,10 @@ TEST_F(FloorDesigns, SwitchingShowsOneFloorAndTheLastOfOverlappingRequestsWins) 
     };
     EXPECT_EQ(onLayer(0), layout.FloorSize.x * layout.FloorSize.y);
     EXPECT_EQ(onLayer(1), std::ssize(LayRunners(layout.Runners, 1)));
+    // The new floor washes in warm and then shows its own colours.
+    EXPECT_GT(floor.ActiveTileMapController()->ArrivalFlash(), 0.f);
+    Run(1.f);
+    EXPECT_EQ(floor.ActiveTileMapController()->ArrivalFlash(), 0.f);
 
     // An id that names nothing, such as a deleted custom floor's, shows the first design and is replaced by its id.
     floor.StartSetActiveTileMap("a-floor-that-was-deleted");
