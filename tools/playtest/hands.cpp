@@ -40,7 +40,7 @@ void Hands::Hold(Vec2 point, float seconds) {
     Drag(point, point, seconds);
 }
 
-void Hands::Drag(Vec2 from, Vec2 to, float seconds) {
+void Hands::Drag(Vec2 from, Vec2 to, float seconds, const std::function<void()>& beforeRelease) {
     if (_device != InputDevice::Touchscreen)
         Hover(from);
     SetPressed(from, true);
@@ -50,6 +50,8 @@ void Hands::Drag(Vec2 from, Vec2 to, float seconds) {
         if (from != to)
             MoveTo(Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
     }
+    if (beforeRelease)
+        beforeRelease();
     SetPressed(to, false);
     _rig.Step(kSettleFrames);
 }

@@ -4,6 +4,8 @@
 #include "engine/input/input_event.hpp"
 #include "playtest/rig.hpp"
 
+#include <functional>
+
 namespace velmora::playtest {
 
 class Hands {
@@ -16,7 +18,8 @@ public:
     void Hover(Vec2 point);
     void Tap(Vec2 point);
     void Hold(Vec2 point, float seconds);
-    void Drag(Vec2 from, Vec2 to, float seconds);
+    // What is given runs at the end of the drag, before the release: a screenshot of what is carried.
+    void Drag(Vec2 from, Vec2 to, float seconds, const std::function<void()>& beforeRelease = {});
     // Two fingers about the middle of the screen; above 1 they spread.
     void Pinch(float factor);
     void Wheel(float steps);

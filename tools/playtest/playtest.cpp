@@ -251,7 +251,12 @@ void Interpreter::Hold(Words& words) {
 void Interpreter::Drag(Words& words) {
     const Vec2 from = Aim(words);
     const Vec2 to = Aim(words);
-    _hands.Drag(from, to, words.Seconds());
+    const float seconds = words.Seconds();
+    const std::string shot = words.IsEmpty() ? std::string() : std::string(words.Next());
+    _hands.Drag(from, to, seconds, [&] {
+        if (!shot.empty())
+            _rig.Screenshot(shot);
+    });
 }
 
 void Interpreter::Stick(Words& words) {
