@@ -29,7 +29,7 @@ void PaletteItemView::Build(const std::string& name) {
         _button->Object().Destroy();
     _builtFor = name;
     _wasSelected.reset();
-    ui::Button& button = ui::AddButton(*this, "workshop.tile." + name, "", "button.tab");
+    ui::Button& button = ui::AddButton(*this, "workshop.tile." + name, "", "button.tool");
     button.GetBox().SetSize(kTileButtonSize).FitContent(false, false);
     Listen(button.OnClick, [this] { OnClicked(); });
     // The chosen tile wears the neon frame that marks the cell under the pointer on the floor.
@@ -77,7 +77,7 @@ ModeButtonView::ModeButtonView(SceneObject& object, std::string id, std::string 
     : BaseView(object), _id(std::move(id)), _iconAddress(std::move(icon)), _labelKey(std::move(labelKey)) {}
 
 void ModeButtonView::OnInit() {
-    ui::Button& button = ui::AddButton(*this, _id, _labelKey, "button.tab");
+    ui::Button& button = ui::AddButton(*this, _id, _labelKey, "button.tool");
     button.GetBox().SetSize(kModeButtonSize).FitContent(false, false);
     ui::Label& label = button.GetLabel();
     TextStyle style = ui::Theme::Current().Text("button");
