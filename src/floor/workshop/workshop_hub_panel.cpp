@@ -23,6 +23,9 @@ constexpr Vec2 kFrameSize{1180.f, 960.f};
 constexpr Vec2 kRowSize{1000.f, 112.f};
 constexpr Vec2 kRowButtonSize{112.f, 104.f};
 constexpr float kNameButtonWidth = 720.f;
+// The plate, the label and the switch, side by side left of the exit button.
+constexpr Vec2 kHudSwitchSize{640.f, 110.f};
+constexpr float kHudSwitchLabelWidth = kHudSwitchSize.x - 84.f - 150.f - 2.f * 20.f;
 
 ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin) {
     return AddWorkshopIconButton(parent, std::move(id), icon, skin, kRowButtonSize, kRowButtonSize.y * 0.6f);
@@ -89,7 +92,14 @@ void MachineHudSwitchView::OnInit() {
     ui::Image& plate = ui::AddImage(row, "hud/plate_midas", {84.f, 84.f}, "Plate");
     plate.PreserveAspect = true;
     plate.BlocksPointer = false;
-    ui::AddLabel(row, "Workshop.Hub.HudStyle", "body");
+    // Its own width, shrinking to fit, so that a long name leaves the switch beside it in every language.
+    ui::Label& label = ui::AddLabel(row, "Workshop.Hub.HudStyle", "body");
+    TextStyle style = label.Style();
+    style.Wrap = false;
+    style.MinSize = style.Size * 0.6f;
+    style.VerticalAlign = TextVerticalAlign::Middle;
+    label.SetStyle(style);
+    label.GetBox().SetSize({kHudSwitchLabelWidth, kHudSwitchSize.y}).FitContent(false, false);
     _toggle = ui::AddToggle(row, "workshop.hud");
 }
 
@@ -148,7 +158,7 @@ void WorkshopHubPanel::BuildLayout() {
     _createNewGroundEntryButton = create;
 
     SceneObject& hudSwitch = frame.Object().AddChild("HudSwitch");
-    hudSwitch.Add<ui::Box>().Place(ui::kBottomLeft, {60.f, -40.f}, {560.f, 110.f});
+    hudSwitch.Add<ui::Box>().Place(ui::kBottomLeft, {60.f, -40.f}, kHudSwitchSize);
     _machineHudSwitchView = hudSwitch.Add<MachineHudSwitchView>();
 
     ui::Button& exit = ui::AddButton(frame, "workshop.exit", "Workshop.Hub.Exit", "button.primary");
