@@ -22,7 +22,7 @@ TextStyle LabelStyle() {
     TextStyle style;
     style.Face = FontFace::Bold;
     style.Outline = Color::FromRgb(0x2a1433);
-    style.OutlineWidth = 3.f;
+    style.OutlineWidth = 4.f;
     style.Align = TextAlign::Center;
     style.VerticalAlign = TextVerticalAlign::Middle;
     return style;
@@ -54,8 +54,7 @@ void CoinCollectFeedback::Activate(CoinType type, Money amount, Vec2 position, b
 
     TextStyle style = LabelStyle();
     style.Fill = color;
-    // The sizes are those of the label's canvas; the world draws 100 art pixels to a unit.
-    style.Size = size * 2.f;
+    style.Size = size * CoinCollectFeedback::kArtPixelsPerSize;
     _text.SetStyle(style);
     _text.SetText("+" +
                   StringsUtility::FormatCurrency(amount, type == CoinType::RAM ? CurrencyTag(CoinType::RAM) : ""));

@@ -40,6 +40,9 @@ public:
     CoinType Type() const { return _type; }
     const WorldText& Text() const { return _text; }
     // The em size before the pop-in scale.
+    // The sizes are those of the label's canvas; the world draws 100 art pixels to a unit, and at three a size the
+    // smallest label reads at a thumb's glance on a phone.
+    static constexpr float kArtPixelsPerSize = 3.f;
     float FontSize() const;
 
 private:

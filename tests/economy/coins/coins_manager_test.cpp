@@ -248,8 +248,7 @@ TEST_F(Coins, ALabelReadsThePlusAmountAndGrowsOnlyTowardsTwoToThe31) {
         CoinCollectFeedback* label = Manager().SpawnCollectFeedback(test.Type, test.Amount, {});
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Text().Text(), test.Text);
-        // Twice the label's size, for the world's art pixels.
-        EXPECT_NEAR(label->FontSize(), test.Size * 2.f, 0.001f) << test.Amount;
+        EXPECT_NEAR(label->FontSize(), test.Size * CoinCollectFeedback::kArtPixelsPerSize, 0.001f) << test.Amount;
     }
 }
 
