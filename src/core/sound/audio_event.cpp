@@ -20,7 +20,8 @@ float Draw(Vec2 range) {
     return Random::Cosmetic().Range(range.x, range.y);
 }
 
-// The floor with nothing over it: no popup, no prestige panel.
+} // namespace
+
 bool IsOnBareMainScreen() {
     const StateManager* states = StateManager::TryInstance();
     const PopupManager* popups = PopupManager::TryInstance();
@@ -28,8 +29,6 @@ bool IsOnBareMainScreen() {
     return states && states->IsCurrentState<GameMainState>() && !(popups && popups->GetActivePopup()) &&
            !(reboot && reboot->IsPanelActive());
 }
-
-} // namespace
 
 void AudioEvent::Validate(const DataNode& node) const {
     node.Require(VolumeRange.x >= 0.f && VolumeRange.x <= VolumeRange.y && VolumeRange.y <= 1.f,

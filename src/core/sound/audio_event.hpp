@@ -48,6 +48,9 @@ private:
     std::map<std::string, AudioEvent, std::less<>> _events;
 };
 
+// The main game's floor with nothing over it: no popup, no prestige panel. The floor's sounds play only then.
+bool IsOnBareMainScreen();
+
 // PlaySound("ui.click"). An empty name plays nothing; an unknown one is logged as an error.
 Voice PlaySound(std::string_view name);
 

@@ -20,6 +20,9 @@ constexpr float kStillSpeed = 0.00001f;
 // How far the visor leans towards the way the robot faces, in world units.
 constexpr float kVisorLean = 0.1f;
 constexpr float kVisorRest = 0.16f;
+constexpr std::string_view kHumSound = "robot.hum";
+// Quick enough to follow a popup, slow enough not to click.
+constexpr float kHumFadeSeconds = 0.15f;
 
 } // namespace
 
@@ -102,6 +105,9 @@ void RoombaCharacter::Dispose() {
 }
 
 void RoombaCharacter::OnDestroy() {
+    if (Mixer* mixer = Engine::Find<Mixer>())
+        mixer->Stop(_hum, kHumFadeSeconds);
+    _hum = {};
     if (!_sorted)
         return;
     _sorted = false;
@@ -109,7 +115,44 @@ void RoombaCharacter::OnDestroy() {
         sorting->TryToRemoveDynamicSorting(this);
 }
 
+bool RoombaCharacter::IsHumPlaying() const {
+    const Mixer* mixer = Engine::Find<Mixer>();
+    return mixer && mixer->IsPlaying(_hum);
+}
+
+float RoombaCharacter::HumPan() const {
+    const TileManager* tiles = TileManager::TryInstance();
+    if (!tiles)
+        return 0.f;
+    const Rect floor = tiles->GetFloorBounds();
+    if (floor.Width() <= 0.f)
+        return -1.f;
+    return 2.f * std::clamp((Position().x - floor.min.x) / floor.Width(), 0.f, 1.f) - 1.f;
+}
+
+void RoombaCharacter::UpdateHum() {
+    Mixer* mixer = Engine::Find<Mixer>();
+    const AudioEvent* sound = AudioEvents::Current().Find(kHumSound);
+    if (!mixer || !sound || sound->Clips.empty() || !_isInitialized)
+        return;
+    // Started here rather than at the spawn: the robots of a save come back before the mixer may play.
+    if (!mixer->IsPlaying(_hum)) {
+        _hum = mixer->Play(
+            mixer->GetClip(sound->Clips.front()),
+            {.Track = sound->Track, .Volume = 0.f, .Pan = HumPan(), .Priority = sound->Priority, .Loop = true});
+        _isHumAudible = false;
+        if (!_hum)
+            return;
+    }
+    if (const bool audible = IsOnBareMainScreen(); audible != _isHumAudible) {
+        _isHumAudible = audible;
+        mixer->FadeTo(_hum, audible ? sound->VolumeRange.x : 0.f, kHumFadeSeconds);
+    }
+    mixer->SetPan(_hum, HumPan());
+}
+
 void RoombaCharacter::Update() {
+    UpdateHum();
     const float delta = Time::Delta();
     if (delta <= 0.f)
         return;

@@ -3,6 +3,7 @@
 
 #include "core/sorting/dynamic_sorting.hpp"
 #include "economy/robot/robot_config.hpp"
+#include "engine/audio/mixer.hpp"
 #include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
 
@@ -37,6 +38,13 @@ public:
 
     void Dispose();
 
+    // Its motor runs as long as it stands on the floor, heard only on the bare main floor and from where it drives.
+    bool IsHumPlaying() const;
+    Voice HumVoice() const { return _hum; }
+    bool IsHumAudible() const { return _isHumAudible; }
+    // -1 at the floor's left edge, 1 at its right.
+    float HumPan() const;
+
     void Update() override;
     void OnDestroy() override;
 
@@ -47,6 +55,7 @@ public:
 
 private:
     void Face(Vec2 velocity);
+    void UpdateHum();
 
     const RobotConfig& _config;
     Handle<PathAgent> _agent;
@@ -59,6 +68,8 @@ private:
     bool _isSpeedBoosted = false;
     bool _isInitialized = false;
     bool _sorted = false;
+    Voice _hum;
+    bool _isHumAudible = false;
 };
 
 // Sweeps up every poop coin that its detector finds, whether or not the robot was heading for it.

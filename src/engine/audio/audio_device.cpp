@@ -27,6 +27,7 @@ public:
     void Stop(std::size_t) override {}
     void SetPaused(std::size_t, bool) override {}
     void SetGain(std::size_t, float) override {}
+    void SetPan(std::size_t, float) override {}
     void Update(float) override {}
 };
 
@@ -115,8 +116,7 @@ public:
         alSourcei(source, AL_LOOPING, settings.Loop && !streamed);
         alSourcef(source, AL_GAIN, settings.Gain);
         alSourcef(source, AL_PITCH, settings.Pitch);
-        // Panning is a place on the half circle in front of the listener.
-        alSource3f(source, AL_POSITION, settings.Pan, 0.f, -std::sqrt(1.f - settings.Pan * settings.Pan));
+        SetPan(channel, settings.Pan);
         alSourcePlay(source);
     }
 
@@ -134,6 +134,11 @@ public:
     }
 
     void SetGain(std::size_t channel, float gain) override { alSourcef(_sources[channel], AL_GAIN, gain); }
+
+    // Panning is a place on the half circle in front of the listener.
+    void SetPan(std::size_t channel, float pan) override {
+        alSource3f(_sources[channel], AL_POSITION, pan, 0.f, -std::sqrt(1.f - pan * pan));
+    }
 
     void Update(float seconds) override {
         for (std::optional<Stream>& stream : _streams)

@@ -27,6 +27,7 @@ public:
     virtual void Stop(std::size_t channel) = 0;
     virtual void SetPaused(std::size_t channel, bool paused) = 0;
     virtual void SetGain(std::size_t channel, float gain) = 0;
+    virtual void SetPan(std::size_t channel, float pan) = 0;
     virtual void Update(float seconds) = 0;
 };
 

@@ -72,6 +72,18 @@ void Mixer::FadeTo(Voice voice, float volume, float seconds) {
     }
 }
 
+void Mixer::SetPan(Voice voice, float pan) {
+    if (const std::optional<std::size_t> index = ChannelOf(voice)) {
+        _channels[*index].Options.Pan = std::clamp(pan, -1.f, 1.f);
+        _device->SetPan(*index, _channels[*index].Options.Pan);
+    }
+}
+
+float Mixer::PanOf(Voice voice) const {
+    const std::optional<std::size_t> index = ChannelOf(voice);
+    return index ? _channels[*index].Options.Pan : 0.f;
+}
+
 bool Mixer::IsPlaying(Voice voice) const {
     return ChannelOf(voice).has_value();
 }

@@ -49,6 +49,9 @@ public:
     void Stop(Voice voice, float fadeSeconds = 0.f);
     void SetPaused(Voice voice, bool paused);
     void FadeTo(Voice voice, float volume, float seconds);
+    // For a sound that moves with what makes it: -1 is left, 1 is right.
+    void SetPan(Voice voice, float pan);
+    float PanOf(Voice voice) const;
     // Moves a playing voice onto another track, whose volume and mute then apply.
     void SetTrack(Voice voice, SoundTrack track);
     // True until the voice ends, also while it is paused.

@@ -1,4 +1,5 @@
 #include "characters/gambler_fixture.hpp"
+#include "core/popups/popup_manager.hpp"
 #include "core/utility/graph_node_utility.hpp"
 #include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
@@ -7,6 +8,8 @@
 #include "economy/robot/roomba_tasks.hpp"
 #include "engine/behaviour/behaviour_tree_runner.hpp"
 #include "engine/pathfinding/path_agent.hpp"
+#include "floor/ground/tile_manager.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 namespace velmora {
@@ -61,6 +64,38 @@ TEST_F(RobotCleaner, ARobotOnTheFloorDrivesToAPoopCoinAndCollectsItForThePlayer)
     EXPECT_GT(Poop(), before);
     EXPECT_EQ(robot.Object().Get<MuckoCollectorArea>()->CollectedCount(), 1);
     EXPECT_GT(Distance(robot.Position(), start), 1.f);
+}
+
+TEST_F(RobotCleaner, ItsMotorIsHeardFromWhereItDrivesAndOnlyOnTheBareFloor) {
+    StartGame();
+    // The title's popup stays open under a test that enters the floor by hand; a player's press of play closes it.
+    PopupManager::Instance().CloseAllPopups();
+    RoombaCharacter& robot = SpawnIdleRobot();
+    Run(1.f);
+    EXPECT_TRUE(robot.IsHumPlaying());
+    EXPECT_TRUE(robot.IsHumAudible());
+
+    const Rect floor = TileManager::Instance().GetFloorBounds();
+    for (const auto& [x, pan] : {std::pair{floor.min.x, -1.f}, {floor.Center().x, 0.f}, {floor.max.x, 1.f}}) {
+        robot.Object().SetPosition({x, floor.Center().y});
+        Step();
+        EXPECT_NEAR(robot.HumPan(), pan, 1e-4f) << x;
+        EXPECT_NEAR(Mixer::Current().PanOf(robot.HumVoice()), pan, 1e-4f) << x;
+    }
+
+    // A popup over the floor silences it until the floor is bare again; it runs on meanwhile.
+    PopupManager::Instance().PushPopup<JukeBoxPopup>(true);
+    Step(2);
+    EXPECT_FALSE(robot.IsHumAudible());
+    EXPECT_TRUE(robot.IsHumPlaying());
+    PopupManager::Instance().CloseAllPopups();
+    Run(1.f);
+    EXPECT_TRUE(robot.IsHumAudible());
+
+    const Voice hum = robot.HumVoice();
+    robot.Dispose();
+    Run(0.5f);
+    EXPECT_FALSE(Mixer::Current().IsPlaying(hum));
 }
 
 TEST_F(RobotCleaner, TwoRobotsNeverChaseTheSameCoinAndATargetCollectedByAnyoneCountsAsTaken) {
