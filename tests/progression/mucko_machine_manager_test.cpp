@@ -1,12 +1,15 @@
 #include "progression/mucko/mucko_machine_manager.hpp"
 
 #include "core/display/display_effects.hpp"
+#include "core/localization/localization_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/render/picture.hpp"
+#include "engine/ui/widgets.hpp"
 #include "progression/mucko/mucko_database.hpp"
+#include "progression/mucko/panel/mucko_machine_panel.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -87,6 +90,27 @@ TEST_F(MuckoMachineManagerTest, AJackpotOnTheFloorBehindTheMachineDoesNotFlashOv
     EXPECT_FLOAT_EQ(bloomAfterAJackpot(), 0.f);
     StateManager::Instance().ChangeState<GameMainState>();
     EXPECT_GT(bloomAfterAJackpot(), 0.2f);
+}
+
+// The payout texts are made whole from the tables, not kept as keys: a language chosen while the machine is open
+// must reach them at once, without a new bet or visit.
+TEST_F(MuckoMachineManagerTest, AnOpenPayoutTableFollowsANewLanguageAtOnce) {
+    StateManager::Instance().ChangeState<MuckoMachineState>();
+    ASSERT_TRUE(Machine().IsActivated());
+    const auto countPayouts = [](std::string_view word) {
+        int count = 0;
+        for (const auto& row : MuckoMachinePanelView::Current()->PayoutInfoPanel().PayoutInfoRowViews())
+            for (const auto& entry : row->InfoRowContentViews())
+                count += entry->PayoutLabel().Text().find(word) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const int free = countPayouts("FREE");
+    ASSERT_GT(free, 0);
+    LocalizationManager::Instance().SetLocale("de");
+    EXPECT_EQ(countPayouts("FREE"), 0);
+    EXPECT_EQ(countPayouts("GRATIS"), free);
+    LocalizationManager::Instance().SetLocale("en");
+    EXPECT_EQ(countPayouts("FREE"), free);
 }
 
 } // namespace

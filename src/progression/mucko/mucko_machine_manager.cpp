@@ -14,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/math/curve.hpp"
 #include "engine/math/random.hpp"
+#include "engine/strings/string_tables.hpp"
 #include "engine/ui/build.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "progression/mucko/mucko_database.hpp"
@@ -183,6 +184,8 @@ void MuckoMachineManager::ActivateMuckoMachine() {
     RefreshBetsHub();
     if (PopupManager* popups = PopupManager::TryInstance())
         _popupOpened = popups->OnPopupOpened.Subscribe([this](PopupBaseBehaviour&) { HandlePopupOpened(); });
+    // The payout texts are made whole from the tables, so they are made again in a new language; a win's rows stay.
+    _localeChanged = StringTables::Current().OnLocaleChanged.Subscribe([this] { UpdatePayoutRows(); });
     if (CursorBehavior* cursor = CursorBehavior::TryInstance())
         cursor->SwitchCursorState(CursorState::OnUI);
     _spinCount = 0;
@@ -195,6 +198,7 @@ void MuckoMachineManager::DeactivateMuckoMachine() {
     _registeredToPopupEvents = false;
     _noPopupLeft.Reset();
     _popupOpened.Reset();
+    _localeChanged.Reset();
     if (ui::Canvas* canvas = _parts->Canvas.Get())
         canvas->Object().SetActive(false);
     if (MuckoMachinePanelView* view = _parts->PanelView.Get())
@@ -243,6 +247,12 @@ void MuckoMachineManager::CheckForUnlocks() {
 }
 
 void MuckoMachineManager::RefreshPayoutInfoPanel() {
+    UpdatePayoutRows();
+    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
+        panel->ShowPayoutInfoPanel();
+}
+
+void MuckoMachineManager::UpdatePayoutRows() {
     if (!_parts->Panel)
         return;
     std::vector<const MuckoSlotSymbol*> symbols;
@@ -261,8 +271,6 @@ void MuckoMachineManager::RefreshPayoutInfoPanel() {
     std::stable_partition(rows.begin(), rows.end(), [](const PayoutInfoRowData& row) { return !row.IsLocked; });
     if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
         panel->UpdatePayoutsPanel(std::move(rows));
-    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
-        panel->ShowPayoutInfoPanel();
 }
 
 void MuckoMachineManager::RefreshBetsHub() {

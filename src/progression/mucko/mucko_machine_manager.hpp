@@ -103,6 +103,8 @@ private:
     void BuildMachine();
     void CheckForUnlocks();
     void RefreshPayoutInfoPanel();
+    // The table's texts for the selected bet, in the current language; shows neither table.
+    void UpdatePayoutRows();
     void RefreshBetsHub();
     void RandomizeSlots();
     void HandlePopupOpened();
@@ -143,6 +145,7 @@ private:
     Subscription _popupOpened;
     Subscription _noPopupLeft;
     Subscription _beforeSave;
+    Subscription _localeChanged;
 };
 
 } // namespace velmora

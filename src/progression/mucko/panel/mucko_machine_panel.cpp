@@ -501,6 +501,8 @@ void MuckoPayoutInfoPanelView::UpdateDisplay(const MuckoPayoutInfoPanelData& dat
     while (_rows.size() < data.PayoutInfoRowDataList.size()) {
         SceneObject& row = _container->Object().AddChild(fmt::format("Row{}", _rows.size()));
         row.Add<ui::Box>();
+        // Nothing in a row is pressed, but the keys and the pad walk the rows, and the list scrolls to each.
+        row.Add<ui::Control>(fmt::format("mucko.payout.{}", _rows.size())).PressFeedback = false;
         _rows.push_back(row.Add<PayoutInfoRowView>());
     }
 }
