@@ -110,11 +110,16 @@ TEST_F(PrestigePopupsTest, ThePreviewShowsStatusesAndPricesOnly) {
             found.push_back(field.FieldKey);
         return found;
     };
+    // The side frame stands only while it has something to tell.
+    const SceneObject& frame = *popup.Descriptions().View().Object().Parent();
+    EXPECT_FALSE(frame.IsActiveSelf());
     SkillNodePresenter& locked = *popup.FindNode(2);
     locked.OnHovered();
     EXPECT_THAT(keys(), testing::ElementsAre("2_PriceInfo"));
+    EXPECT_TRUE(frame.IsActiveSelf());
     locked.OnHoverEnded();
     EXPECT_TRUE(keys().empty());
+    EXPECT_FALSE(frame.IsActiveSelf());
     popup.FindNode(1)->OnHovered();
     popup.FindNode(3)->OnHovered();
     EXPECT_TRUE(keys().empty());

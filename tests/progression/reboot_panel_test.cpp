@@ -2,6 +2,8 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/root/hud_manager.hpp"
@@ -128,6 +130,22 @@ TEST_F(RebootPanelTest, TheSidePanelTellsWhatANodeIsByItsStatus) {
     EXPECT_TRUE(Keys().empty());
     EXPECT_FALSE(Panel().IsSidePanelShown());
     EXPECT_EQ(Panel().CurrentNode(), nullptr);
+}
+
+// The board pans under everything on it: a zoom button over the board hides whatever node is panned there.
+TEST_F(RebootPanelTest, NoNodeCanLieUnderTheZoomButtons) {
+    Reboot().OpenRebootPanel(true);
+    Ui::Current().RefreshLayout();
+    const Rect board = Panel().Board().GetBox().CanvasBounds();
+    ASSERT_FALSE(board.IsEmpty());
+    for (const char* id : {"reboot.zoom.in", "reboot.zoom.out"}) {
+        const ui::Control* button = nullptr;
+        for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
+            if (control->Id() == id)
+                button = control;
+        ASSERT_TRUE(button) << id;
+        EXPECT_FALSE(board.Overlaps(button->GetBox().CanvasBounds())) << id;
+    }
 }
 
 TEST_F(RebootPanelTest, APreviewOpensItsLessonOnceAndBackBringsTheHudBack) {

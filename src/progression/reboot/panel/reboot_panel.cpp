@@ -30,6 +30,10 @@ constexpr float kNodeSize = 128.f;
 constexpr float kBoardMargin = 240.f;
 constexpr float kSidePanelWidth = 600.f;
 constexpr float kTopBarHeight = 132.f;
+constexpr float kZoomButtonSize = 96.f;
+constexpr float kZoomInset = 36.f;
+// The zoom buttons have a lane of their own beside the board, so that no node can lie under them.
+constexpr float kZoomLaneWidth = kZoomButtonSize + 2.f * kZoomInset;
 constexpr float kSideSlideSeconds = 0.25f;
 
 Color PaletteColor(std::string_view name) {
@@ -304,13 +308,16 @@ void RebootPanelController::Build() {
     board.GetBox().Stretch();
 
     ui::Box& boardArea = ui::AddBox(canvas, "Board");
-    boardArea.Stretch({0.f, kTopBarHeight, 0.f, 0.f});
+    boardArea.Stretch({kZoomLaneWidth, kTopBarHeight, 0.f, 0.f});
     _board = BuildSkillBoard(boardArea.Object(), "reboot.node");
     _rebootNodes = _board.Nodes;
 
     // Zoom by hand for a mouse without a wheel.
     ui::Layout& zoom = ui::AddColumn(canvas, 16.f);
-    zoom.GetBox().Place(ui::kBottomLeft, {36.f, -36.f}, {}).SetPivot(ui::kBottomLeft).FitContent(true, true);
+    zoom.GetBox()
+        .Place(ui::kBottomLeft, {kZoomInset, -kZoomInset}, {})
+        .SetPivot(ui::kBottomLeft)
+        .FitContent(true, true);
     for (const auto& [id, label, factor] : {std::tuple{"reboot.zoom.in", "+", 1.25f}, {"reboot.zoom.out", "-", 0.8f}}) {
         ui::Button& button = ui::AddButton(zoom, id, {}, "button.secondary");
         button.GetLabel().SetText(label);
@@ -319,7 +326,7 @@ void RebootPanelController::Build() {
         sign.Size = 64.f;
         button.GetLabel().SetStyle(sign);
         button.GetLabel().GetBox().Stretch(ui::Insets::All(8.f));
-        button.GetBox().SetSize({96.f, 96.f}).FitContent(false, false);
+        button.GetBox().SetSize({kZoomButtonSize, kZoomButtonSize}).FitContent(false, false);
         Listen(button.OnClick, [this, factor] { _board.View->SetZoom(_board.View->Zoom() * factor); });
     }
 

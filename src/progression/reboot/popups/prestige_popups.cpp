@@ -205,6 +205,13 @@ void SkillTreePopupBase::BuildTree(std::string_view titleKey, std::string_view i
     texts.Stretch(ui::Insets::All(32.f));
     _descriptionHubView = texts.Object().Add<DescriptionHubView>();
     _descriptionHubPresenter = std::make_unique<DescriptionHubPresenter>(*_descriptionHubView);
+    // As on the reboot screen, the frame shows only while it has a node's text to tell, not empty before the first.
+    Handle<SceneObject> frame = side.Object();
+    frame->SetActive(false);
+    Listen(_descriptionHubPresenter->GetModel().OnDataChanged, [frame](const DescriptionHubData& data) {
+        if (frame)
+            frame->SetActive(!data.Descriptions.empty());
+    });
 
     for (const Handle<RebootNode>& badge : _board.Nodes) {
         const PrestigeSkillNodeData* data = reboot.GetSkillData(badge->NodeId());
