@@ -2,6 +2,7 @@
 
 #include "characters/cursor/cursor_behavior.hpp"
 #include "characters/cursor/cursor_state_swapper.hpp"
+#include "core/censorship/censorship_manager.hpp"
 #include "core/dialogs/exit_manager.hpp"
 #include "core/dialogs/warning_window_manager.hpp"
 #include "core/display/display_effects.hpp"
@@ -48,6 +49,8 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("WarningWindow").Add<WarningWindowManager>();
     scene.AddChild("Exit").Add<ExitManager>();
     scene.AddChild("DataReset").Add<DataResetManager>();
+    // Stands from the start: the leaderboard only looks for it, and would show names unmasked without it.
+    scene.AddChild("Censorship").Add<CensorshipManager>();
     // The manager registers the popups below it in wave 4.
     SceneObject& popups = scene.AddChild("Popups");
     popups.Add<PopupManager>();

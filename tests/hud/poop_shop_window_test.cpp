@@ -202,6 +202,21 @@ TEST_F(PoopShopWindowTest, ALockedBoostersCardNamesItsMachinesAndSpinAllsInfoBut
     EXPECT_THAT(StackKeys(), ElementsAre());
     spinAll.InfoButtonClicked();
     EXPECT_THAT(StackKeys(), ElementsAre("Booster.spin_all.Locked"));
+    spinAll.InfoButtonClicked();
+
+    // Every booster's toggle is reset by the close, not only Spin All's: else the first press after coming back
+    // would only switch the stale toggle off.
+    for (ActiveSkillType skill :
+         {ActiveSkillType::JackpotFrenzy, ActiveSkillType::DoubleBet, ActiveSkillType::SpeedBoost}) {
+        Window().SetActivation(true);
+        Booster(skill).InfoButtonClicked();
+        ASSERT_TRUE(Booster(skill).IsInfoShown());
+        Window().SetActivation(false);
+        EXPECT_FALSE(Booster(skill).IsInfoShown());
+        Booster(skill).InfoButtonClicked();
+        EXPECT_TRUE(Booster(skill).IsInfoShown());
+        Booster(skill).InfoButtonClicked();
+    }
 }
 
 TEST_F(PoopShopWindowTest, TheTabsDotFollowsTheTrophiesAndAnUnlockedMuckoMachine) {

@@ -204,8 +204,8 @@ TEST_F(LeaderboardTest, AnswersThatArriveAfterTheCloseOrANewerRefreshAreDropped)
 TEST_F(LeaderboardTest, ANameOfPlayerOrBlankShowsTheIdAndOthersShowThemselvesCensored) {
     Start();
     const std::pair<const char*, const char*> cases[] = {
-        {"Player", "Player_42"}, {" player ", "Player_42"}, {"", "Player_42"},
-        {"   ", "Player_42"},    {"Players", "Players"},    {" Ada ", " Ada "},
+        {"Player", "Player_42"}, {" player ", "Player_42"}, {"", "Player_42"},        {"   ", "Player_42"},
+        {"Players", "Players"},  {" Ada ", " Ada "},        {"ShitShow", "****Show"},
     };
     for (const auto& [name, shown] : cases)
         EXPECT_EQ(LeaderboardPopup::ResolveLeaderboardPlayerName(42, name), shown) << name;

@@ -193,7 +193,8 @@ void PoopShopWindowPresenter::OnCurrencyUpdated(CoinType coinType, Money balance
 void PoopShopWindowPresenter::SetActivation(bool isActive) {
     if (!isActive) {
         View().Hide();
-        SpinAllUnlockItemPresenter().ClearInfo();
+        for (const auto& item : _unlockItems)
+            item->ClearInfo();
         for (const auto& row : _poopItemPresenters)
             row->ClearInfo();
         return;
