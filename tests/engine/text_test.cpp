@@ -282,6 +282,12 @@ TEST_F(TextTest, LinesBreakAtSpacesBetweenEastAsianAndThaiCharactersAndInsideOve
         {"幸運の女神が微笑む", style, kanji, {"幸運の", "女神が", "微笑む"}},
         // Closing punctuation never starts a line, so it takes its character with it.
         {"幸運の女。", style, kanji, {"幸運の", "女。"}},
+        // No opening bracket or quote ends a line and no closing one starts it, whichever pair the text uses.
+        {"幸運「の女", style, Width("幸運「") + 1.f, {"幸運", "「の女"}},
+        {"幸運“の女", style, Width("幸運“") + 1.f, {"幸運", "“の女"}},
+        {"幸運〝の女", style, Width("幸運〝") + 1.f, {"幸運", "〝の女"}},
+        {"幸運の”", style, kanji, {"幸運", "の”"}},
+        {"幸運の〟", style, kanji, {"幸運", "の〟"}},
         // Thai breaks only where a zero-width space parts its words, Korean only at its spaces.
         {"ไฟสร้างบรรยากาศ ดีมาก", style, Width("ไฟสร้างบรรยากาศ ดี") + 1.f, {"ไฟสร้างบรรยากาศ", "ดีมาก"}},
         {"ไฟ\u200bสร้าง\u200bบรรยากาศ", style, Width("ไฟสร้างบรร") + 1.f, {"ไฟ\u200bสร้าง\u200b", "บรรยากาศ"}},

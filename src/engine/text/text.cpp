@@ -51,18 +51,27 @@ bool BreaksAnywhere(char32_t c) {
            InRange(c, 0xf900, 0xfaff) || InRange(c, 0xff00, 0xff9f) || InRange(c, 0x20000, 0x3ffff);
 }
 
-// Closing punctuation and small kana.
+hb_unicode_general_category_t CategoryOf(char32_t c) {
+    return hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+}
+
+// Closing punctuation and small kana. Brackets and quotes go by their category, so that none is left out.
 bool NoBreakBefore(char32_t c) {
+    const hb_unicode_general_category_t category = CategoryOf(c);
+    if (category == HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION ||
+        category == HB_UNICODE_GENERAL_CATEGORY_FINAL_PUNCTUATION)
+        return true;
     static constexpr std::u32string_view kSet =
         U"!),.:;?]}、。〉》」』】〕〗〙〛ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・"
         U"！），．：；？］｝｡｣､･ｰ…‥";
     return kSet.find(c) != kSet.npos;
 }
 
-// Opening punctuation.
+// Opening brackets and quotes.
 bool NoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view kSet = U"([{〈《「『【〔〖〘〚（［｛｢";
-    return kSet.find(c) != kSet.npos;
+    const hb_unicode_general_category_t category = CategoryOf(c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION ||
+           category == HB_UNICODE_GENERAL_CATEGORY_INITIAL_PUNCTUATION;
 }
 
 struct Character {
