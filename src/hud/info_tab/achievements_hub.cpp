@@ -49,7 +49,7 @@ void AchievementRowView::OnInit() {
     frame.BlocksPointer = false;
     _frame = frame;
 
-    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 20.f, ui::Insets::Symmetric(22.f, 14.f));
+    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 20.f, ui::Insets::Symmetric(22.f, 10.f));
     row.SetCrossAlign(ui::Align::Center);
     ui::Box& icons = ui::AddBox(row, "Icons");
     icons.SetSize({look.RowIconSize, look.RowIconSize});
@@ -70,6 +70,9 @@ void AchievementRowView::OnInit() {
     texts.GetBox().SetGrow(1.f).FitContent(false, true);
     texts.SetCrossAlign(ui::Align::Stretch);
     ui::Label& name = ui::AddText(texts, "", "heading");
+    TextStyle nameStyle = name.Style();
+    nameStyle.Size = look.RowNameSize;
+    name.SetStyle(nameStyle);
     name.GetBox().FitContent(false, true);
     _achievementNameText.emplace_back(name);
     ui::Label& description = ui::AddText(texts, "", "caption");

@@ -46,7 +46,8 @@ void InfoTabLook::Validate(const DataNode& node) const {
     node.Require(TweenDuration > 0.f, "TweenDuration needs to be positive");
     node.Require(TabSize.x > 0.f && TabSize.y > 0.f, "TabSize needs a positive width and height");
     node.Require(Spacing >= 0.f, "Spacing needs 0 or more");
-    node.Require(GroupIconSize > 0.f && RowHeight > 0.f && RowIconSize > 0.f, "the row sizes need to be positive");
+    node.Require(GroupIconSize > 0.f && RowHeight > 0.f && RowIconSize > 0.f && RowNameSize > 0.f,
+                 "the row sizes need to be positive");
 }
 
 const InfoTabLook& InfoTabLook::Current() {
@@ -129,7 +130,7 @@ void InfoTabView::OnInit() {
     const HudConfig& hud = HudConfig::Current();
     const InfoTabLook& look = InfoTabLook::Current();
     // Below the counters and above the skill bar, so that the balances stay in sight and the skills in reach.
-    const float top = hud.Margin * 2.f + hud.CounterSize.y;
+    const float top = hud.Margin * 1.5f + hud.CounterSize.y;
     const float bottom = hud.Margin * 1.5f + ActiveSkillsHubView::BarHeight();
     HudBox(Object())
         .SetAnchors({0.f, 0.f}, {0.f, 1.f})

@@ -21,8 +21,10 @@ struct InfoTabLook {
     float GroupIconSize = 84.f;
     float RowHeight = 52.f;
     float RowIconSize = 104.f;
+    // A perk's or trophy's name: below the heading's size, so that more rows are seen at once.
+    float RowNameSize = 40.f;
     VELMORA_RECORD(PanelWidth, IdlePositionX, OpenPositionX, TweenDuration, TweenCurve, TabSize, Spacing, GroupIconSize,
-                   RowHeight, RowIconSize)
+                   RowHeight, RowIconSize, RowNameSize)
 
     void Validate(const DataNode& node) const;
     static const InfoTabLook& Current();

@@ -17,7 +17,7 @@ void PassiveSkillView::OnInit() {
     frame.SetSkin(ui::Theme::Current().GetSkin("panel.inset"));
     frame.BlocksPointer = false;
 
-    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 20.f, ui::Insets::Symmetric(22.f, 16.f));
+    ui::Layout& row = Object().Add<ui::Layout>(ui::Layout::Kind::Row, 20.f, ui::Insets::Symmetric(22.f, 10.f));
     row.SetCrossAlign(ui::Align::Center);
     ui::Image& icon = ui::AddImage(row, {}, {look.RowIconSize, look.RowIconSize}, "Icon");
     icon.PreserveAspect = true;
@@ -28,6 +28,9 @@ void PassiveSkillView::OnInit() {
     texts.GetBox().SetGrow(1.f).FitContent(false, true);
     texts.SetCrossAlign(ui::Align::Stretch);
     ui::Label& title = ui::AddText(texts, "", "heading");
+    TextStyle titleStyle = title.Style();
+    titleStyle.Size = look.RowNameSize;
+    title.SetStyle(titleStyle);
     title.GetBox().FitContent(false, true);
     _titleText = title;
     ui::Label& description = ui::AddText(texts, "", "caption");
