@@ -123,7 +123,9 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     badge.Object().SetActive(false);
     Badge = badge;
 
-    ui::Layout& texts = ui::AddColumn(row, 4.f);
+    // The price's slanted, outlined letters reach past their box: a wide one, as an owned row's label, would touch
+    // a squeezed description.
+    ui::Layout& texts = ui::AddColumn(row, 4.f, ui::Insets{0.f, 0.f, 14.f, 0.f});
     texts.GetBox().SetGrow(1.f).FitContent(false, true);
     texts.SetCrossAlign(ui::Align::Stretch);
     // One line each: a long name shrinks rather than wrapping into the price.
