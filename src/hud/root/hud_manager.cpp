@@ -17,6 +17,7 @@
 #include "hud/root/hud_panel.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
+#include "hud/trophy_notice/trophy_notice.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
 #include "menus/leaderboard/leaderboard_controls.hpp"
 #include "menus/pause/pause_popup.hpp"
@@ -177,6 +178,8 @@ HudManager::Widgets& HudManager::Built() {
         base.root.Object().AddChild("InfoTab").Add<InfoTabController>(base.bar, base.screenClicks);
     widgets.infoTab = infoTab;
     infoTab.Initialize();
+    // Last, so that it stands over the HUD's windows.
+    base.root.Object().AddChild("TrophyNotice").Add<TrophyNotice>();
 
     CurrencyManager& wallet = CurrencyManager::Instance();
     widgets.gold.emplace(CurrencyCounterData{CoinType::Gold, wallet.GetCurrencyAmount(CoinType::Gold), true},

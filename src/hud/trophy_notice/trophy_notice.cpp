@@ -1,0 +1,118 @@
+#include "hud/trophy_notice/trophy_notice.hpp"
+
+#include "engine/time.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/ui/build.hpp"
+#include "hud/root/hud_box.hpp"
+#include "progression/achievements/achievements_manager.hpp"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr float kIconSize = 104.f;
+constexpr float kTopGap = 24.f;
+// Wide enough that a short name does not make a stub of a card.
+constexpr float kMinTextWidth = 360.f;
+
+const AchievementContentData* FindAchievement(const std::string& id) {
+    for (const AchievementContentData& achievement : AchievementsManager::Instance().GetAchievements())
+        if (achievement.AchievementID == id)
+            return &achievement;
+    return nullptr;
+}
+
+} // namespace
+
+TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
+    ui::Box& card = HudBox(object);
+    card.SetAnchor(ui::kTop).SetPivot(ui::kBottom).SetSize({}).FitContent(true, true);
+    ui::Image& frame = object.Add<ui::Image>();
+    frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
+    // It only tells: presses go to whatever lies beneath it.
+    frame.BlocksPointer = false;
+    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, 24.f, ui::Insets::Symmetric(36.f, 26.f));
+    row.SetCrossAlign(ui::Align::Center);
+
+    ui::Image& icon = ui::AddImage(row, {}, {kIconSize, kIconSize}, "Icon");
+    icon.PreserveAspect = true;
+    icon.BlocksPointer = false;
+    _icon = icon;
+
+    ui::Layout& texts = ui::AddColumn(row, 2.f);
+    texts.SetCrossAlign(ui::Align::Start);
+    ui::Label& header = ui::AddLabel(texts, "InfoTab.Achievements", "caption");
+    TextStyle headerStyle = header.Style();
+    headerStyle.Fill = ui::Theme::Current().GetColor("gold");
+    headerStyle.Wrap = false;
+    header.SetStyle(headerStyle);
+    ui::Label& name = ui::AddText(texts, "", "heading");
+    TextStyle nameStyle = name.Style();
+    nameStyle.Wrap = false;
+    name.SetStyle(nameStyle);
+    _name = name;
+    ui::AddBox(texts, "MinWidth").SetSize({kMinTextWidth, 0.f});
+
+    object.SetActive(false);
+    Listen(AchievementsManager::Instance().OnAchievementUnlocked, [this](const std::string& id) { Enqueue(id); });
+}
+
+void TrophyNotice::OnStart() {
+    Place(0.f);
+}
+
+void TrophyNotice::Enqueue(const std::string& achievementID) {
+    _queue.push_back(achievementID);
+    if (_shownID.empty())
+        ShowNext();
+}
+
+bool TrophyNotice::ShowNext() {
+    while (!_queue.empty()) {
+        const std::string id = std::move(_queue.front());
+        _queue.pop_front();
+        const AchievementContentData* achievement = FindAchievement(id);
+        if (!achievement)
+            continue;
+        _shownID = id;
+        _elapsed = 0.f;
+        _icon->Art = achievement->AchievedIcon.empty() ? Sprite() : Sprite(achievement->AchievedIcon);
+        _name->SetKey(achievement->AchievementName);
+        Object().SetActive(true);
+        Place(0.f);
+        return true;
+    }
+    _shownID.clear();
+    Object().SetActive(false);
+    return false;
+}
+
+void TrophyNotice::Update() {
+    if (_shownID.empty())
+        return;
+    _elapsed += Time::RealDelta();
+    const float total = kSlideSeconds * 2.f + kHoldSeconds;
+    if (_elapsed >= total) {
+        ShowNext();
+        return;
+    }
+    if (_elapsed < kSlideSeconds)
+        Place(ApplyEase(Ease::OutBack, _elapsed / kSlideSeconds));
+    else if (_elapsed < kSlideSeconds + kHoldSeconds)
+        Place(1.f);
+    else
+        Place(1.f - ApplyEase(Ease::InCubic, (_elapsed - kSlideSeconds - kHoldSeconds) / kSlideSeconds));
+}
+
+// From just above the top edge (0) down to its resting place (1).
+void TrophyNotice::Place(float shown) {
+    ui::Box& card = ui::Box::Of(Object());
+    // Before its first layout the card knows only its icon's height.
+    const float height = std::max(card.ArrangedSize().y, kIconSize + 52.f);
+    card.SetPosition({0.f, shown * (height + kTopGap)});
+    card.SetAlpha(std::clamp(shown * 2.f, 0.f, 1.f));
+}
+
+} // namespace velmora

@@ -1,0 +1,128 @@
+#include "core/popups/popup_manager.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/ui/build.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "hud/trophy_notice/trophy_notice.hpp"
+#include "progression/achievements/achievements_manager.hpp"
+#include "support/test_game.hpp"
+
+namespace velmora {
+namespace {
+
+class TrophyNoticeTest : public GameTest {
+protected:
+    TrophyNoticeTest() {
+        Window::Current().Resize({1280, 720});
+        // A returning player, past the difficulty choice and the welcome.
+        Data.Write("local/Difficulty.json",
+                   R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
+        Data.Write("local/Tutorial.json",
+                   R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
+        Launch();
+        PopupManager::Instance().CloseActivePopup();
+        StateManager::Instance().ChangeState<GameMainState>();
+        HudManager::Instance().ChangeHudState(HudState::Normal);
+        Run(0.5f);
+        AchievementContentData poke;
+        poke.AchievementID = "Poke";
+        poke.AchievementName = "Achievement.FirstPoke.Name";
+        poke.AchievedIcon = "achievements/jackpot";
+        AchievementContentData gold = poke;
+        gold.AchievementID = "Gold";
+        gold.AchievementName = "Achievement.PocketMoney.Name";
+        gold.AchievedIcon = "achievements/gold";
+        AchievementsManager::Instance().SetAchievements({poke, gold});
+    }
+
+    static TrophyNotice& Notice() {
+        std::vector<TrophyNotice*> found = HudManager::Instance().Object().GetAllInChildren<TrophyNotice>();
+        if (found.size() != 1)
+            throw std::runtime_error("Expected one trophy notice in the HUD");
+        return *found.front();
+    }
+    static bool CardOnScreen() {
+        const TrophyNotice& notice = Notice();
+        if (!notice.Object().IsActiveInHierarchy())
+            return false;
+        const Rect bounds = ui::Box::Of(notice.Object()).CanvasBounds();
+        return bounds.max.y > 0.f && ui::Box::Of(notice.Object()).Alpha() > 0.5f;
+    }
+};
+
+TEST_F(TrophyNoticeTest, EachUnlockSlidesInWithItsNameAndIconThenTheNextFollows) {
+    EXPECT_FALSE(CardOnScreen());
+    AchievementsManager& manager = AchievementsManager::Instance();
+    manager.UnlockAchievement("Poke");
+    manager.UnlockAchievement("Gold");
+    // Unlocking again is no new unlock, and brings no third card.
+    manager.UnlockAchievement("Poke");
+    EXPECT_EQ(Notice().ShownAchievementID(), "Poke");
+    EXPECT_EQ(Notice().QueuedCount(), 1u);
+    Run(TrophyNotice::kSlideSeconds + 0.1f);
+    EXPECT_TRUE(CardOnScreen());
+    EXPECT_EQ(Notice().NameText().Text(), "Personal Space Invader");
+    EXPECT_EQ(Notice().Icon().Art.Address(), "achievements/jackpot");
+    const Rect rest = ui::Box::Of(Notice().Object()).CanvasBounds();
+    const Vec2 canvas = Ui::Current().CanvasSize();
+    EXPECT_NEAR(rest.Center().x, canvas.x / 2.f, 1.f);
+    EXPECT_GE(rest.min.y, 0.f);
+    EXPECT_LT(rest.max.y, canvas.y / 3.f);
+
+    // It holds, then gives way to the second.
+    Run(TrophyNotice::kHoldSeconds - 0.5f);
+    EXPECT_EQ(Notice().ShownAchievementID(), "Poke");
+    ASSERT_TRUE(RunUntil([] { return Notice().ShownAchievementID() == "Gold"; }, 2.f));
+    Run(TrophyNotice::kSlideSeconds + 0.1f);
+    EXPECT_TRUE(CardOnScreen());
+    EXPECT_EQ(Notice().NameText().Text(), "Pocket Money");
+    EXPECT_EQ(Notice().Icon().Art.Address(), "achievements/gold");
+
+    ASSERT_TRUE(RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
+    EXPECT_FALSE(CardOnScreen());
+}
+
+TEST_F(TrophyNoticeTest, APressOnAControlUnderTheCardStillLands) {
+    AchievementsManager::Instance().UnlockAchievement("Poke");
+    Run(TrophyNotice::kSlideSeconds + 0.1f);
+    ASSERT_TRUE(CardOnScreen());
+    const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
+    // A button among the HUD's own controls, right under the card.
+    ui::Box* bar = nullptr;
+    for (ui::Box* box : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
+        if (box->Object().Name() == "Bar" && box->Object().Parent()->Name() == "Hud")
+            bar = box;
+    ASSERT_NE(bar, nullptr);
+    ui::Button& button = ui::AddButton(*bar, "test.under", "");
+    button.GetBox().FitContent(false, false).Place(ui::kTopLeft, card.min, card.Size());
+    int clicks = 0;
+    Subscription counted = button.OnClick.Subscribe([&clicks] { ++clicks; });
+    Step();
+
+    const Vec2 point = Ui::Current().CanvasToScreen(card.Center());
+    EXPECT_EQ(Ui::Current().HitTest(point).Control, &button);
+    Input::Current().Push(MouseMoveEvent{point});
+    Input::Current().Push(MouseButtonEvent{MouseButton::Left, true});
+    Step();
+    Input::Current().Push(MouseButtonEvent{MouseButton::Left, false});
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(CardOnScreen());
+}
+
+TEST_F(TrophyNoticeTest, WaitsWhileTheHudIsHidden) {
+    HudManager::Instance().ChangeHudState(HudState::Disable);
+    Run(1.f);
+    AchievementsManager::Instance().UnlockAchievement("Poke");
+    Run(TrophyNotice::kSlideSeconds * 2.f + TrophyNotice::kHoldSeconds + 1.f);
+    EXPECT_FALSE(CardOnScreen());
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    Run(TrophyNotice::kSlideSeconds + 0.5f);
+    EXPECT_EQ(Notice().ShownAchievementID(), "Poke");
+    EXPECT_TRUE(CardOnScreen());
+}
+
+} // namespace
+} // namespace velmora
