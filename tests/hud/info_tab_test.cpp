@@ -48,20 +48,7 @@ TEST(InfoTabFormatTest, PlayTimeChipsAMinuteAndChances) {
 
 class InfoTabTest : public GameTest {
 protected:
-    InfoTabTest() { Start(); }
-
-    void Start() {
-        // A returning player, past the difficulty choice and the welcome.
-        Data.Write("local/Difficulty.json",
-                   R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
-        Data.Write("local/Tutorial.json",
-                   R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
-        Launch();
-        PopupManager::Instance().CloseActivePopup();
-        StateManager::Instance().ChangeState<GameMainState>();
-        HudManager::Instance().ChangeHudState(HudState::Normal);
-        Run(0.5f);
-    }
+    InfoTabTest() { LaunchOnTheFloor(); }
 
     static InfoTabController& Tab() { return HudManager::Instance().InfoTab(); }
     static InfoTabPresenter& Presenter() { return *Tab().InfoTabPresenter(); }
@@ -225,7 +212,7 @@ protected:
         // Diamonds and a dragon, no Cherry and no Bell.
         Data.Write("local/MachinesData.json",
                    R"({"SlotMachinesManager:0":{"MachinesCore":{"MachineStacks":{"3":2,"7":1}}}})");
-        Start();
+        LaunchOnTheFloor();
     }
 };
 

@@ -16,16 +16,7 @@ class TrophyNoticeTest : public GameTest {
 protected:
     TrophyNoticeTest() {
         Window::Current().Resize({1280, 720});
-        // A returning player, past the difficulty choice and the welcome.
-        Data.Write("local/Difficulty.json",
-                   R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
-        Data.Write("local/Tutorial.json",
-                   R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
-        Launch();
-        PopupManager::Instance().CloseActivePopup();
-        StateManager::Instance().ChangeState<GameMainState>();
-        HudManager::Instance().ChangeHudState(HudState::Normal);
-        Run(0.5f);
+        LaunchOnTheFloor();
         AchievementContentData poke;
         poke.AchievementID = "Poke";
         poke.AchievementName = "Achievement.FirstPoke.Name";

@@ -7,6 +7,7 @@
 #include "core/states/state_manager.hpp"
 #include "engine/base/files.hpp"
 #include "engine/math/math.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "menus/difficulty/game_mode_selection_popup.hpp"
 
 #include <fstream>
@@ -79,6 +80,17 @@ void GameTest::Launch() {
     _game->Boot();
     if (!RunUntil([] { return GameSceneProcessor::CurrentStatus() != GameSceneProcessor::Status::Starting; }))
         throw std::runtime_error("Start-up did not finish");
+}
+
+void GameTest::LaunchOnTheFloor() {
+    Data.Write("local/Difficulty.json",
+               R"({"GameDifficultyManager:0":{"CoreDifficultyData":{"GameDifficulty":1,"IsPreferenceSet":true}}})");
+    Data.Write("local/Tutorial.json", R"({"TutorialManager:0":{"TutorialCore":{"WelcomeTutorialCompleted":true}}})");
+    Launch();
+    PopupManager::Instance().CloseActivePopup();
+    StateManager::Instance().ChangeState<GameMainState>();
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    Run(0.5f);
 }
 
 void GameTest::EnterFloor() {

@@ -65,6 +65,8 @@ protected:
     // Enters the main game state as a player who keeps the first night's house rules as offered: the floor's clock
     // stands still while they are asked.
     static void EnterFloor();
+    // Launches a returning player's casino, past the difficulty choice and the welcome, with the HUD up on the floor.
+    void LaunchOnTheFloor();
     void Quit() { _game.reset(); }
     // Copies tests/saves/<name> into the data folder, for the next Launch.
     void UseSave(std::string_view name);
