@@ -3,6 +3,8 @@
 
 #include "core/framework/service_locator.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/data/record.hpp"
+#include "engine/tasks/wait.hpp"
 
 #include <map>
 
@@ -16,6 +18,13 @@ class AssetLoadService : public Owner, public IService {
 public:
     using Arrival = std::function<void(SceneObject&)>;
     using Failure = std::function<void(const std::exception&)>;
+    template <class T>
+    using Arrivals = std::function<void(std::vector<T>)>;
+    // What a label can load besides templates: records read from data files.
+    template <class T>
+    static constexpr bool IsLabelledData = Record<T> || requires(T value, const DataNode& node) {
+        value.Read(node);
+    };
 
     void Initialize() override;
     // Fails as the initialization did.
@@ -36,6 +45,18 @@ public:
                              Vec2 position = {}, float rotationDegrees = 0.f);
     // Destroys the instance and releases the load that made it.
     void ReleaseInstance(SceneObject& instance);
+
+    // Every template that carries the label, in the order labelled, through the callbacks in the frame loop. A label
+    // that no template carries is a failure that names it. Nothing arrives if the requester has gone.
+    Job LoadAllResourcesByLabel(Owner& requester, std::string label, Arrivals<TemplateBuilder> onSuccess,
+                                Failure onError = {});
+    // The same for the data files that carry the label, each read as a T. Only a data record can be asked for, so
+    // that a wrong type is found by the compiler rather than by a player.
+    template <class T>
+    requires IsLabelledData<T> Job LoadAllResourcesByLabel(Owner& requester, std::string label, Arrivals<T> onSuccess,
+                                                           Failure onError = {}) {
+        return requester.Start(ReportLabelledData<T>(std::move(label), std::move(onSuccess), std::move(onError)));
+    }
 
 private:
     struct Load {
@@ -58,6 +79,27 @@ private:
     static Task<TemplateBuilder> AwaitLoad(std::shared_ptr<Load> load);
     Task<> InstantiateAndReport(std::string address, Arrival onSuccess, Failure onError, Vec2 position,
                                 float rotationDegrees);
+    // The labelled addresses that pass the test; throws, naming the label, when none does.
+    static std::vector<std::string> LabelledAddresses(const std::string& label, std::string_view what,
+                                                      const std::function<bool(const std::string&)>& isOne);
+    static Task<> ReportLabelledTemplates(std::string label, Arrivals<TemplateBuilder> onSuccess, Failure onError);
+
+    template <class T>
+    static Task<> ReportLabelledData(std::string label, Arrivals<T> onSuccess, Failure onError) {
+        co_await Yield();
+        std::vector<T> loaded;
+        try {
+            const auto isData = [](const std::string& address) { return Assets::Current().HasData(address); };
+            for (const std::string& address : LabelledAddresses(label, "data files", isData))
+                loaded.push_back(LoadData<T>(address));
+        } catch (const std::exception& error) {
+            if (onError)
+                onError(error);
+            co_return;
+        }
+        if (onSuccess)
+            onSuccess(std::move(loaded));
+    }
 
     std::map<std::string, std::shared_ptr<Load>, std::less<>> _loads;
     std::vector<Instance> _instances;

@@ -51,6 +51,22 @@ const TemplateBuilder& Assets::Template(std::string_view address) const {
     return found->second;
 }
 
+void Assets::AddLabel(std::string label, std::string address) {
+    std::vector<std::string>& addresses = _labels[std::move(label)];
+    if (std::ranges::find(addresses, address) == addresses.end())
+        addresses.push_back(std::move(address));
+}
+
+std::vector<std::string> Assets::Labelled(std::string_view label) const {
+    const auto found = _labels.find(label);
+    return found == _labels.end() ? std::vector<std::string>() : found->second;
+}
+
+bool Assets::HasData(std::string_view name) const {
+    std::error_code ignored;
+    return fs::is_regular_file(PathOf(fmt::format("data/{}.json", name)), ignored);
+}
+
 bool Assets::Exists(AssetKind kind, std::string_view address) const {
     const auto catalog = _catalogs.find(kind);
     return catalog != _catalogs.end() && catalog->second(address);

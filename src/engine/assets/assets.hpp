@@ -44,6 +44,13 @@ public:
     // Throws when there is no such template.
     const TemplateBuilder& Template(std::string_view address) const;
 
+    // A label gathers addresses of any kind, so that a set can be loaded without naming each one.
+    void AddLabel(std::string label, std::string address);
+    // In the order they were labelled.
+    std::vector<std::string> Labelled(std::string_view label) const;
+    // Whether data/<name>.json is there.
+    bool HasData(std::string_view name) const;
+
     bool Exists(AssetKind kind, std::string_view address) const;
     // Lets the system that owns a kind of asset say which addresses it knows.
     void SetCatalog(AssetKind kind, std::function<bool(std::string_view)> contains);
@@ -53,6 +60,7 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> _data;
     std::map<std::string, TemplateBuilder, std::less<>> _templates;
     std::map<AssetKind, std::function<bool(std::string_view)>> _catalogs;
+    std::map<std::string, std::vector<std::string>, std::less<>> _labels;
 };
 
 template <class T>

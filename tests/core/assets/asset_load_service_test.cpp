@@ -5,6 +5,8 @@ namespace velmora {
 namespace {
 
 using AssetLoads = GameTest;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 TemplateBuilder Named(std::string name) {
     return [name](SceneObject& parent) -> SceneObject& { return parent.AddChild(name); };
@@ -175,6 +177,83 @@ TEST_F(AssetLoads, NothingArrivesForARequesterThatHasGone) {
     EXPECT_FALSE(called);
     EXPECT_EQ(Scene::Current().Root().Find("credits"), nullptr);
     EXPECT_FALSE(service.IsLoadHeld("CreditsPanel"));
+}
+
+// The fields of data/autosave.json, and a record that the same file does not fit.
+struct Intervals {
+    float AutoSaveIntervalInSeconds = 0.f;
+    float CloudSyncIntervalInSeconds = 0.f;
+    VELMORA_RECORD(AutoSaveIntervalInSeconds, CloudSyncIntervalInSeconds)
+};
+struct Misfit {
+    int Volume = 0;
+    VELMORA_RECORD(Volume)
+};
+
+template <class T>
+concept LoadableByLabel = requires(AssetLoadService& service, Owner& requester) {
+    service.LoadAllResourcesByLabel<T>(requester, std::string(), AssetLoadService::Arrivals<T>());
+};
+static_assert(LoadableByLabel<Intervals>);
+static_assert(!LoadableByLabel<int> && !LoadableByLabel<std::string>, "only data records are read by label");
+
+TEST_F(AssetLoads, ALabelLoadsWhatCarriesItInTheOrderLabelled) {
+    Assets& assets = Assets::Current();
+    AssetLoadService& service = Service<AssetLoadService>();
+    assets.RegisterTemplate("Panel_A", Named("a"));
+    assets.RegisterTemplate("Panel_B", Named("b"));
+    assets.RegisterTemplate("Unlabelled", Named("unlabelled"));
+    for (const char* address : {"Panel_B", "autosave", "Panel_A", "Panel_B", "Nowhere"})
+        assets.AddLabel("Panels", address);
+
+    Owner requester;
+    std::vector<std::string> built;
+    std::vector<std::string> failures;
+    const auto fail = [&failures](const std::exception& error) { failures.emplace_back(error.what()); };
+    service.LoadAllResourcesByLabel(
+        requester, "Panels",
+        [&built](std::vector<TemplateBuilder> builders) {
+            std::ranges::transform(builders, std::back_inserter(built), Built);
+        },
+        fail);
+    EXPECT_TRUE(built.empty()) << "it arrives in the frame loop";
+    Step();
+    EXPECT_THAT(built, ElementsAre("b", "a")) << "only templates, each once";
+
+    std::vector<Intervals> intervals;
+    service.LoadAllResourcesByLabel<Intervals>(
+        requester, "Panels", [&intervals](std::vector<Intervals> loaded) { intervals = std::move(loaded); }, fail);
+    Step();
+    const DataNode file = assets.ReadJson("data/autosave.json");
+    ASSERT_EQ(intervals.size(), 1u) << "only the data file";
+    EXPECT_EQ(intervals[0].AutoSaveIntervalInSeconds, file["AutoSaveIntervalInSeconds"].As<float>());
+    EXPECT_EQ(intervals[0].CloudSyncIntervalInSeconds, file["CloudSyncIntervalInSeconds"].As<float>());
+    EXPECT_TRUE(failures.empty());
+
+    // A file that does not fit the record, a label that nothing carries, and one that only a missing address does.
+    bool arrived = false;
+    service.LoadAllResourcesByLabel<Misfit>(
+        requester, "Panels", [&arrived](auto) { arrived = true; }, fail);
+    service.LoadAllResourcesByLabel(
+        requester, "Unknown", [&arrived](auto) { arrived = true; }, fail);
+    assets.AddLabel("Gone", "Nowhere");
+    service.LoadAllResourcesByLabel<Intervals>(
+        requester, "Gone", [&arrived](auto) { arrived = true; }, fail);
+    Step();
+    EXPECT_FALSE(arrived);
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_THAT(failures[0], HasSubstr("data/autosave.json"));
+    EXPECT_EQ(failures[1], "No template objects were found with the label: Unknown");
+    EXPECT_EQ(failures[2], "No data files were found with the label: Gone");
+
+    // Nothing arrives for a requester that has gone.
+    {
+        Owner leaving;
+        service.LoadAllResourcesByLabel(
+            leaving, "Panels", [&arrived](auto) { arrived = true; }, fail);
+    }
+    Step();
+    EXPECT_FALSE(arrived);
 }
 
 } // namespace
