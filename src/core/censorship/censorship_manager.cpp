@@ -14,50 +14,81 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-// Calls found(word) for each usable entry that the lowered label contains, until it returns true.
-template <class Found>
-void FindListed(const std::vector<std::string>& words, std::string_view label, Found found) {
-    if (IsBlank(label))
-        return;
-    const std::string lowered = Lowered(label);
+// One for each entry at the same index, so that a match names the entry as listed; a blank entry stays empty.
+std::vector<std::string> LoweredEntries(const std::vector<std::string>& words) {
+    std::vector<std::string> lowered;
+    lowered.reserve(words.size());
     for (const std::string& word : words)
-        if (!IsBlank(word) && lowered.find(Lowered(word)) != std::string::npos && found(word))
-            return;
+        lowered.push_back(IsBlank(word) ? std::string() : Lowered(word));
+    return lowered;
 }
 
-} // namespace
-
-bool BlacklistOfWordsData::IsAllowed(std::string_view label) const {
-    return !GetMatchedWord(label);
+// The index of the first lowered entry that the label contains.
+std::optional<std::size_t> FirstMatch(const std::vector<std::string>& lowered, std::string_view label) {
+    if (IsBlank(label))
+        return std::nullopt;
+    const std::string loweredLabel = Lowered(label);
+    for (std::size_t index = 0; index < lowered.size(); ++index)
+        if (!lowered[index].empty() && loweredLabel.find(lowered[index]) != std::string::npos)
+            return index;
+    return std::nullopt;
 }
 
-std::optional<std::string> BlacklistOfWordsData::GetMatchedWord(std::string_view label) const {
-    std::optional<std::string> match;
-    FindListed(BlacklistedWords, label, [&match](const std::string& word) {
-        match = word;
-        return true;
-    });
-    return match;
-}
-
-std::string BlacklistOfWordsData::Sanitize(std::string_view label) const {
+std::string Mask(const std::vector<std::string>& lowered, std::string_view label) {
     std::string result(label);
-    if (label.empty() || BlacklistedWords.empty())
+    if (label.empty() || lowered.empty())
         return result;
-    const std::string lowered = Lowered(label);
+    const std::string loweredLabel = Lowered(label);
     std::vector<bool> mask(label.size(), false);
-    for (const std::string& entry : BlacklistedWords) {
-        if (IsBlank(entry))
+    for (const std::string& word : lowered) {
+        if (word.empty())
             continue;
-        const std::string word = Lowered(entry);
         // One word's matches do not overlap each other; different words' marks add up.
-        for (std::size_t at = lowered.find(word); at != std::string::npos; at = lowered.find(word, at + word.size()))
+        for (std::size_t at = loweredLabel.find(word); at != std::string::npos;
+             at = loweredLabel.find(word, at + word.size()))
             std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(at), word.size(), true);
     }
     for (std::size_t index = 0; index < result.size(); ++index)
         if (mask[index])
             result[index] = '*';
     return result;
+}
+
+std::optional<std::string> Listed(const std::vector<std::string>& words, std::optional<std::size_t> index) {
+    return index ? std::optional(words[*index]) : std::nullopt;
+}
+
+} // namespace
+
+bool BlacklistOfWordsData::IsAllowed(std::string_view label) const {
+    return !FirstMatch(LoweredEntries(BlacklistedWords), label);
+}
+
+std::optional<std::string> BlacklistOfWordsData::GetMatchedWord(std::string_view label) const {
+    return Listed(BlacklistedWords, FirstMatch(LoweredEntries(BlacklistedWords), label));
+}
+
+std::string BlacklistOfWordsData::Sanitize(std::string_view label) const {
+    return Mask(LoweredEntries(BlacklistedWords), label);
+}
+
+TilemapLabelBlacklist::TilemapLabelBlacklist(std::vector<std::string> words)
+    : _blacklistedWords(std::move(words)), _lowerCache(LoweredEntries(_blacklistedWords)) {}
+
+void TilemapLabelBlacklist::Read(const DataNode& node) {
+    *this = TilemapLabelBlacklist(node.As<BlacklistOfWordsData>().BlacklistedWords);
+}
+
+bool TilemapLabelBlacklist::IsAllowed(std::string_view label) const {
+    return !FirstMatch(_lowerCache, label);
+}
+
+std::optional<std::string> TilemapLabelBlacklist::GetMatchedWord(std::string_view label) const {
+    return Listed(_blacklistedWords, FirstMatch(_lowerCache, label));
+}
+
+std::string TilemapLabelBlacklist::Sanitize(std::string_view label) const {
+    return Mask(_lowerCache, label);
 }
 
 CensorshipManager::CensorshipManager(SceneObject& object)

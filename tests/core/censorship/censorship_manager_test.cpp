@@ -1,4 +1,5 @@
 #include "core/censorship/censorship_manager.hpp"
+#include "engine/data/data_node.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -35,6 +36,12 @@ TEST(WordFilter, MasksEveryCoveredCharacterAndKeepsTheRest) {
         EXPECT_EQ(list.Sanitize(test.label), test.sanitized);
         EXPECT_EQ(list.Sanitize(test.label).size(), test.label.size());
         EXPECT_EQ(list.IsAllowed(test.label), test.sanitized == test.label);
+
+        // The cached list filters exactly as the plain one does.
+        const TilemapLabelBlacklist cached(test.words);
+        EXPECT_EQ(cached.Sanitize(test.label), test.sanitized);
+        EXPECT_EQ(cached.IsAllowed(test.label), test.sanitized == test.label);
+        EXPECT_EQ(cached.GetMatchedWord(test.label), list.GetMatchedWord(test.label));
     }
 }
 
@@ -44,6 +51,16 @@ TEST(WordFilter, NamesTheFirstListedWordAsListed) {
     EXPECT_EQ(list.GetMatchedWord("a cat"), "CAT");
     EXPECT_EQ(list.GetMatchedWord("a bird"), std::nullopt);
     EXPECT_EQ(list.GetMatchedWord("   "), std::nullopt);
+}
+
+TEST(WordFilter, TheCachedListIsReadAsTheWordListIsWrittenAndNamesWordsAsListed) {
+    TilemapLabelBlacklist cached({"stale"});
+    cached.Read(DataNode::Parse(R"({"BlacklistedWords": ["  ", "Dog", "CAT"]})"));
+    EXPECT_THAT(cached.BlacklistedWords(), testing::ElementsAre("  ", "Dog", "CAT"));
+    EXPECT_EQ(cached.GetMatchedWord("a cat and a dog"), "Dog") << "the blank entry keeps the others at their places";
+    EXPECT_EQ(cached.GetMatchedWord("a cAt"), "CAT");
+    EXPECT_EQ(cached.Sanitize("Stale DOGS"), "Stale ***S") << "a read replaces the words made before it";
+    EXPECT_TRUE(TilemapLabelBlacklist().IsAllowed("anything"));
 }
 
 class Censorship : public GameTest {};
