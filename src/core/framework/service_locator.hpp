@@ -17,6 +17,7 @@ public:
     void Initialize() override;
     void Dispose() override;
 
+    // The locator owns what it registers, so one service cannot be registered twice.
     void RegisterService(std::unique_ptr<IService> service);
     void UnregisterService(const IService& service);
 

@@ -16,6 +16,7 @@ struct AutoSaveSettings {
 
 Task<> AutoSave() {
     const bool saved = co_await Service<LocalDataService>().SaveAll();
+    // Only when it did: before saving opens, and when a write fails, the log must not say the game is safe.
     if (saved)
         VLog::Log("Auto-saved game data.");
 }

@@ -41,6 +41,8 @@ public:
     }
 
     // True once the state as it was at the call, or a newer one, is on disk. The save goes on if the task is dropped.
+    // One asked for while another writes runs when that one ends, rather than being dropped: a change made in between
+    // would otherwise wait for the next autosave, and the pause menu's save button would say it saved what it did not.
     Task<bool> SaveAll();
     bool SaveAllImmediate();
     // Until this is called every save does nothing, so that half-restored state never replaces a good file.

@@ -114,6 +114,8 @@ Task<> GameSceneProcessor::RunWaves() {
     StateManager::Instance().Initialize();
     RngManager::Instance().Initialize();
 
+    // Registers the payout bonuses of the skill tree with the reset and the reboot, which would otherwise carry
+    // them into the next game.
     PayoutManager::Instance().Initialize();
 
     AchievementsManager::Instance().Initialize();
