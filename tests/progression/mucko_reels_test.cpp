@@ -98,19 +98,42 @@ TEST_F(MuckoReelsTest, ALockAnswersHoverOnceAndIgnoresTheCursorOnceItBreaks) {
     EXPECT_EQ(broken, 0);
     Run(0.2f);
     EXPECT_EQ(broken, 1);
-    // Thrown every way, then all pulled down.
+    // Thrown every way, each straight on along its throw and slowing: nothing pulls them aside.
+    std::vector<Vec2> thrown;
+    for (const Handle<MuckoLockPiece>& piece : lock.Pieces())
+        thrown.push_back(piece->Velocity());
+    EXPECT_TRUE(std::ranges::any_of(thrown, [](Vec2 velocity) { return velocity.y < 0.f; }));
+    EXPECT_TRUE(std::ranges::any_of(thrown, [](Vec2 velocity) { return velocity.y > 0.f; }));
     Run(0.8f);
     for (std::size_t index = 0; index < start.size(); ++index) {
         const MuckoLockPiece& piece = *lock.Pieces()[index];
-        EXPECT_GT(piece.Object().LocalPosition().y, start[index].y);
-        EXPECT_GT(piece.Velocity().y, 0.f);
+        const Vec2 now = piece.Velocity();
+        const Vec2 moved = piece.Object().LocalPosition() - start[index];
+        ASSERT_GT(thrown[index].Length(), 0.f) << index;
+        EXPECT_LT(now.Length(), thrown[index].Length()) << index;
+        EXPECT_NEAR(now.x * thrown[index].y - now.y * thrown[index].x, 0.f, 1e-3f * thrown[index].LengthSquared())
+            << index;
+        EXPECT_GT(Dot(moved, thrown[index]), 0.f) << index;
+        EXPECT_FLOAT_EQ(ui::Box::Of(piece.Object()).Alpha(), 1.f) << index;
     }
+    // Faded well down before they go, so none blinks out in view.
+    Run(1.3f);
+    for (const Handle<MuckoLockPiece>& piece : lock.Pieces()) {
+        EXPECT_TRUE(piece->Object().IsActiveSelf());
+        EXPECT_GT(ui::Box::Of(piece->Object()).Alpha(), 0.f);
+        EXPECT_LT(ui::Box::Of(piece->Object()).Alpha(), 1.f);
+    }
+    Run(0.4f);
+    for (const Handle<MuckoLockPiece>& piece : lock.Pieces())
+        EXPECT_FALSE(piece->Object().IsActiveSelf());
 
     lock.ResetLockness();
     EXPECT_TRUE(lock.IsInteractableNow());
     for (std::size_t index = 0; index < start.size(); ++index) {
         EXPECT_EQ(lock.Pieces()[index]->Object().LocalPosition(), start[index]);
         EXPECT_FALSE(lock.Pieces()[index]->IsFlying());
+        EXPECT_TRUE(lock.Pieces()[index]->Object().IsActiveSelf());
+        EXPECT_FLOAT_EQ(ui::Box::Of(lock.Pieces()[index]->Object()).Alpha(), 1.f);
     }
 }
 

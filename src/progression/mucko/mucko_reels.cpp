@@ -195,6 +195,7 @@ void MuckoLockPiece::ResetPiece() {
     ForceSleep();
     Object().SetLocalPosition(_initialPosition);
     Object().SetLocalRotation(_initialRotation);
+    ui::Box::Of(Object()).SetAlpha(1.f);
     Object().SetActive(true);
 }
 
@@ -209,15 +210,16 @@ void MuckoLockPiece::Update() {
         return;
     const MuckoReelLook& look = MuckoReelLook::Current();
     const float delta = Time::Delta();
-    // UI space points down, so the pull adds to y.
-    _velocity.y += look.Gravity * delta;
+    // No pull: the lock bursts, and its pieces fly straight out every way, slowed by drag alone.
     _velocity *= std::max(0.f, 1.f - look.LinearDrag * delta);
     _angularVelocity *= std::max(0.f, 1.f - look.AngularDrag * delta);
     Object().SetLocalPosition(Object().LocalPosition() + _velocity * delta);
     Object().SetLocalRotation(Object().LocalRotation() + _angularVelocity * delta);
     _age += delta;
-    // Off the bottom of the screen by now; it rests out of sight until the lock is made whole.
-    if (_age >= look.PieceLifetime) {
+    // A slow one may still be in view when its time is up, so each fades out rather than vanishing.
+    const float lifetime = std::max(look.PieceLifetime, 1e-3f);
+    ui::Box::Of(Object()).SetAlpha(Clamp01((1.f - _age / lifetime) * 5.f));
+    if (_age >= lifetime) {
         ForceSleep();
         Object().SetActive(false);
     }

@@ -39,19 +39,18 @@ struct MuckoReelLook {
     std::string LockClickSound = "mucko.lock";
     std::string LockBreakSound = "mucko.lock_break";
     float UnlockForceLockPieceDelay = 1.5f;
-    // Lock pieces: throw speed, spin in degrees a second, drag, and the pull that makes them fall.
+    // Lock pieces: throw speed, spin in degrees a second, drag, and how long one stays (it fades over the last fifth).
     float MinForce = 500.f;
     float MaxForce = 1000.f;
     float MinTorque = 100.f;
     float MaxTorque = 500.f;
     float LinearDrag = 0.5f;
     float AngularDrag = 0.5f;
-    float Gravity = 2600.f;
     float PieceLifetime = 2.5f;
     VELMORA_RECORD(Cabinet, Glass, Reel, Match, Shutter, Chain, Padlock, CabinetSize, WindowOrigin, CellSize,
                    SymbolSize, SpinSpeed, SpinUpDuration, LandOvershoot, LandDuration, SymbolAppearSoundDelay,
                    StartSound, LockHoverSound, LockClickSound, LockBreakSound, UnlockForceLockPieceDelay, MinForce,
-                   MaxForce, MinTorque, MaxTorque, LinearDrag, AngularDrag, Gravity, PieceLifetime)
+                   MaxForce, MinTorque, MaxTorque, LinearDrag, AngularDrag, PieceLifetime)
 
     // data/mucko/reels.json.
     static const MuckoReelLook& Current();
@@ -115,7 +114,7 @@ private:
     Job _pendingSound;
 };
 
-// A piece of a lock: it rests in place until the lock breaks, then flies off, turning, and falls away.
+// A piece of a lock: it rests in place until the lock breaks, then flies off, turning and slowing, and fades away.
 class MuckoLockPiece : public Component {
 public:
     explicit MuckoLockPiece(SceneObject& object);
