@@ -142,6 +142,27 @@ TEST_F(MuckoRewardSpawnerTest, PropsComeOneGapApartFallAndRemoveThemselves) {
     EXPECT_EQ(Landed, 8);
 }
 
+TEST_F(MuckoRewardSpawnerTest, APropHangsAMomentThenDropsAtOneSpeed) {
+    const MuckoRewardPropLook& look = *Look.Props.Find("Chips");
+    Task<> spawns = Spawner->HandleRewardSpawns(Currency(CoinType::Gold, 1));
+    ASSERT_EQ(Spawner->ActiveCount(), 1u);
+    const Handle<MuckoMachineRewardDropping> prop = Spawner->ActiveDroppings().front();
+    const auto height = [&prop] { return ui::Box::Of(prop->Object()).PositionOffset().y; };
+    const float start = height();
+    Run(look.PhysicsActivationDelay - 0.05f);
+    EXPECT_FLOAT_EQ(height(), start);
+    Run(0.05f);
+    // A frame and a half of the drop either way, for where the steps fall.
+    const float slack = 1.5f * look.DownwardMovementDistance / look.TweenDuration / 60.f;
+    float done = 0.f;
+    for (const float share : {0.25f, 0.5f, 0.75f}) {
+        Run(share * look.TweenDuration - done);
+        done = share * look.TweenDuration;
+        ASSERT_TRUE(prop) << share;
+        EXPECT_NEAR(height() - start, share * look.DownwardMovementDistance, slack) << share;
+    }
+}
+
 TEST_F(MuckoRewardSpawnerTest, DroppingTheTaskStopsNewPropsWhileFallingOnesFinish) {
     std::optional<Task<>> spawns = Spawner->HandleRewardSpawns(Currency(CoinType::Gold, 9));
     Run(0.25f);

@@ -176,12 +176,13 @@ Task<> MuckoMachineRewardDropping::Fall() {
     co_await Delay(_look.PhysicsActivationDelay);
     const Vec2 start = ui::Box::Of(Object()).PositionOffset();
     const float distance = _look.DownwardMovementDistance;
+    // At one speed all the way down, so that a prop drops away rather than coasting to a stop.
     co_await tween::Progress(*this, _look.TweenDuration, [this, start, distance](float t) {
         ui::Box& box = ui::Box::Of(Object());
         box.SetPosition({start.x, start.y + distance * t});
         // Fades over the last fifth so that nothing pops out of sight.
         box.SetAlpha(std::clamp((1.f - t) * 5.f, 0.f, 1.f));
-    });
+    }).SetEase(Ease::Linear);
     PlaySound(_look.BottomSound);
     OnReachedBottom(*this);
     Dispose();
