@@ -173,6 +173,30 @@ TEST_F(MuckoSpinCycleTest, AFullGridCountsItsJackpotEvenWhenContinueComesAtOnce)
     EXPECT_EQ(count(), before + 1);
 }
 
+TEST_F(MuckoSpinCycleTest, AFullGridIsCountedOnceAsItsPrizesStartToFallBeforeItIsCollected) {
+    LaunchWith(R"({"PayoutLine": "Full House", "MatchCount": 15, "ForcedSymbol": "Roll"})", false);
+    Machine().UnlockMiddleLine();
+    Machine().UnlockUpperLine();
+    Machine().UnlockLowerLine();
+    Open();
+    const auto count = [] {
+        return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll");
+    };
+    const int before = count();
+    SpinToResult();
+    ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
+    // The reward phase waits a moment before its first prize.
+    Run(0.25f);
+    EXPECT_EQ(count(), before);
+    Run(0.1f);
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
+    EXPECT_TRUE(Machine().HasUnpaidWin());
+    Machine().SkipRewardsSequence();
+    EXPECT_FALSE(Machine().HasUnpaidWin());
+    EXPECT_EQ(count(), before + 1);
+}
+
 TEST_F(MuckoSpinCycleTest, OnlyTheOpenCellsTurnAndEveryOneThatTurnsStops) {
     LaunchWith(std::nullopt, true);
     // An outer line open while the middle one is not: its end cells stay closed.

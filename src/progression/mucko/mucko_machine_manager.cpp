@@ -349,6 +349,7 @@ void MuckoMachineManager::StartSpin() {
     ++_spinCount;
     _stakedBet = _data.SelectedBetType;
     _settled = false;
+    _jackpotsCounted = false;
     _hasLastResult = false;
     _parts->SymbolsPlaced = false;
     if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
@@ -575,6 +576,7 @@ Task<> MuckoMachineManager::HandleRewards() {
     ShowRewardPanel();
     OnRewardPhaseStarted();
     co_await Delay(_parts->Timings.RewardsSpawnStartDelay);
+    CountFullGridJackpots();
     for (const MuckoLineResult& line : result->TopPayouts) {
         if (!line.Payout)
             continue;
@@ -594,16 +596,24 @@ void MuckoMachineManager::CancelRewardsPhase() {
 void MuckoMachineManager::SettleWin() {
     if (std::exchange(_settled, true) || !_parts->Resolved)
         return;
+    // A Continue pressed before the prizes start to fall still pays a full grid: the count must not be lost.
+    CountFullGridJackpots();
     const MuckoSpinResult& result = _parts->Resolved->SpinResult;
     for (const MuckoLineResult& line : result.TopPayouts) {
-        if (line.MatchCount >= kMuckoRows * kMuckoColumns && line.WinningSymbol)
-            StatsManager::Instance().IncrementTotal15XJackpotForSymbol(line.WinningSymbol->Name, 1);
         // Content gives every symbol that can win a tier for its count; one without pays nothing.
         if (!line.Payout)
             continue;
         for (const MuckoPayoutTrait& trait : line.Payout->GetPayouts(_stakedBet))
             trait.TryToMakePayment();
     }
+}
+
+void MuckoMachineManager::CountFullGridJackpots() {
+    if (std::exchange(_jackpotsCounted, true) || !_parts->Resolved)
+        return;
+    for (const MuckoLineResult& line : _parts->Resolved->SpinResult.TopPayouts)
+        if (line.MatchCount >= kMuckoRows * kMuckoColumns && line.WinningSymbol)
+            StatsManager::Instance().IncrementTotal15XJackpotForSymbol(line.WinningSymbol->Name, 1);
 }
 
 void MuckoMachineManager::SkipRewardsSequence() {
@@ -653,6 +663,7 @@ void MuckoMachineManager::ResetEntity() {
         slot->StopSpinning();
     _phase = MuckoSpinPhase::Idle;
     _settled = true;
+    _jackpotsCounted = true;
 }
 
 void MuckoMachineManager::OnPause(bool paused) {

@@ -124,6 +124,9 @@ private:
     void CancelRewardsPhase();
     // Pays the last result once, whatever asks first: Continue, or the game going away.
     void SettleWin();
+    // Counts the last result's full-grid wins once, when its prizes start to fall or, should payment come first,
+    // then.
+    void CountFullGridJackpots();
     void PlayFeedback(std::string_view sound);
 
     MuckoMachineData _data;
@@ -136,6 +139,7 @@ private:
     MuckoMachineBetType _stakedBet = MuckoMachineBetType::BetOption_1;
     bool _hasLastResult = false;
     bool _settled = true;
+    bool _jackpotsCounted = true;
     int _spinCount = 0;
     int _winCount = 0;
     Job _spinJob;
