@@ -631,6 +631,28 @@ TEST_F(UiTest, AnOpenDropdownListStaysOnTheScreenWhereverItsFieldStands) {
     }
 }
 
+// A list longer than it shows opens on the choice already made, wherever in the list that stands.
+TEST_F(UiTest, AnOpenDropdownListShowsTheChosenEntry) {
+    const std::vector<std::string> keys(20, "Hud.Window.Items");
+    for (const int chosen : {0, 5, 11, 19}) {
+        ui::Dropdown& dropdown = ui::AddDropdown(*Canvas, "languages", keys, chosen);
+        Box(dropdown).Place(ui::kTopLeft, {40.f, 20.f}, {560.f, 86.f});
+        Step();
+        dropdown.Open();
+        Step();
+        const SceneObject* list = Ui::Current().Overlay().Object().Find("languages.list");
+        ASSERT_TRUE(list);
+        const Rect shown = ui::Box::Of(*list->Find("Panel")->Find("Choices")).CanvasBounds();
+        const std::optional<PressTarget> option = Target(fmt::format("languages.{}", chosen));
+        ASSERT_TRUE(option) << "choice " << chosen << " is not on screen";
+        const Vec2 at = Ui::Current().ScreenToCanvas(option->Point);
+        EXPECT_TRUE(shown.Contains(at)) << "choice " << chosen;
+        dropdown.Close();
+        dropdown.Object().Destroy();
+        Step();
+    }
+}
+
 TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {
     ui::Label& label = ui::AddText(*Canvas, "Jackpot!", "heading");
     NullRenderer renderer;

@@ -537,8 +537,15 @@ void Dropdown::Open() {
     tween::Progress(panel, 0.12f, [&panel](float t) { panel.GetBox().SetAlpha(t); }).SetUnscaled();
     if (ui.IsFocusVisible() && chosen)
         ui.SetFocus(chosen);
-    if (chosen)
-        scroll.Reveal(chosen->GetBox());
+    if (chosen) {
+        // The rows have no place until a layout pass, and a list that scrolled then would open on its first rows.
+        ui.RefreshLayout();
+        const Box& row = chosen->GetBox();
+        const float rowTop = row.CanvasBounds().min.y - scroll.ContentBox().CanvasBounds().min.y;
+        const float shownHeight = scroll.GetBox().ArrangedSize().y;
+        // The chosen row in the middle, where the list can scroll that far.
+        scroll.ScrollTo(rowTop - (shownHeight - row.ArrangedSize().y) / 2.f);
+    }
 }
 
 void Dropdown::Close() {
