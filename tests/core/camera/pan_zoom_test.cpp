@@ -20,6 +20,7 @@ protected:
         CameraManager::Instance();
         VcamPanZoomHandler& handler = *VcamPanZoomHandler::Instance();
         handler.PanZoom = {};
+        handler.Object().Get<VcamAutoOrthoSizeHandler>()->Framing = {};
         return handler;
     }
 

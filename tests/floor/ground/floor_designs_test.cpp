@@ -1,5 +1,8 @@
+#include "core/camera/camera_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/render/camera.hpp"
 #include "floor/ground/tile_manager.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 #include "support/test_game.hpp"
@@ -251,6 +254,28 @@ TEST_F(FloorDesigns, ACustomFloorChosenAsActiveIsPaintedOverItsBaseAndComesBackA
     Settle();
     check();
     EXPECT_EQ(RuntimeTilemapManager::Instance().GetTileMapData(painted.Id)->Cells.size(), 3u);
+}
+
+// Zoomed all the way out, the whole room is on screen, from the back wall to the front edge, on any screen a phone has.
+TEST_F(FloorDesigns, TheFarthestZoomShowsTheWholeRoomFrom4By3To21By9) {
+    CameraManager::Instance();
+    VcamPanZoomHandler& view = *VcamPanZoomHandler::Instance();
+    const Rect room = Floor().GetGroundBounds();
+    const std::pair<const char*, Vec2Int> screens[] = {
+        {"4:3", {1024, 768}}, {"16:9", {1280, 720}}, {"20:9", {2400, 1080}}, {"21:9", {2520, 1080}}};
+    for (const auto& [name, size] : screens) {
+        SCOPED_TRACE(name);
+        Window::Current().Resize(size);
+        Step();
+        view.ResetPanAndZoomToDefault();
+        Step();
+        const Vec2 topLeft = Camera::Main().ScreenToWorld({0.f, 0.f});
+        const Vec2 bottomRight = Camera::Main().ScreenToWorld({static_cast<float>(size.x), static_cast<float>(size.y)});
+        EXPECT_LE(topLeft.x, room.min.x);
+        EXPECT_GE(bottomRight.x, room.max.x);
+        EXPECT_GE(topLeft.y, room.max.y) << "the back wall is cut off";
+        EXPECT_LE(bottomRight.y, room.min.y) << "the front row is cut off";
+    }
 }
 
 } // namespace
