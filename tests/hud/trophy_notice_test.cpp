@@ -4,7 +4,9 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/ui/build.hpp"
+#include "hud/info_tab/info_tab.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "hud/side_hub/side_hub.hpp"
 #include "hud/trophy_notice/trophy_notice.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 #include "support/test_game.hpp"
@@ -73,6 +75,61 @@ TEST_F(TrophyNoticeTest, EachUnlockSlidesInWithItsNameAndIconThenTheNextFollows)
 
     ASSERT_TRUE(RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
     EXPECT_FALSE(CardOnScreen());
+}
+
+// The balances are what a player watches as a trophy comes in, and an open window is being read: the card keeps off
+// them on every screen shape.
+TEST_F(TrophyNoticeTest, TheCardRestsClearOfTheCountersAndOfAnOpenWindow) {
+    const auto box = [](std::string_view name) -> const ui::Box* {
+        for (const ui::Box* found : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
+            if (found->Object().Name() == name)
+                return found;
+        return nullptr;
+    };
+    struct Open {
+        const char* Name;
+        std::function<void()> Open;
+        std::function<const ui::Box*()> Window;
+    };
+    const Open windows[] = {
+        {"nothing", [] {}, [] { return static_cast<const ui::Box*>(nullptr); }},
+        {"the ledger", [] { HudManager::Instance().InfoTab().TryToOpen(); },
+         [] { return &ui::Box::Of(HudManager::Instance().InfoTab().View().Object()); }},
+        {"the shop", [] { HudManager::Instance().SideHub().OpenPanel(); },
+         [] { return &ui::Box::Of(HudManager::Instance().SideHub().View().Object()); }},
+    };
+    int cases = 0;
+    for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{2400, 1080}, Vec2Int{1024, 768}})
+        for (const Open& window : windows) {
+            SCOPED_TRACE(fmt::format("{}x{} with {} open", size.x, size.y, window.Name));
+            Window::Current().Resize(size);
+            window.Open();
+            Run(0.5f);
+            // A trophy of its own for each case, as each unlocks only once.
+            AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
+            trophy.AchievementID = fmt::format("Case{}", ++cases);
+            std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
+            all.push_back(trophy);
+            AchievementsManager::Instance().SetAchievements(std::move(all));
+            AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+            Run(TrophyNotice::kSlideSeconds + 0.1f);
+            ASSERT_TRUE(CardOnScreen());
+            const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
+            for (const char* counter : {"GoldCounter", "PoopCounter", "RamCounter", "RamCapacityField"}) {
+                const ui::Box* shown = box(counter);
+                ASSERT_NE(shown, nullptr) << counter;
+                EXPECT_FALSE(card.Overlaps(shown->CanvasBounds())) << counter;
+            }
+            if (const ui::Box* open = window.Window()) {
+                EXPECT_FALSE(card.Overlaps(open->CanvasBounds()));
+            }
+            EXPECT_GE(card.min.x, 0.f);
+            EXPECT_LE(card.max.x, Ui::Current().CanvasSize().x);
+            ASSERT_TRUE(
+                RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
+            HudManager::Instance().InfoTab().TryToClose();
+            HudManager::Instance().SideHub().ClosePanel();
+        }
 }
 
 TEST_F(TrophyNoticeTest, APressOnAControlUnderTheCardStillLands) {

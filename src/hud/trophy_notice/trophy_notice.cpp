@@ -3,7 +3,11 @@
 #include "engine/time.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/ui/build.hpp"
+#include "hud/info_tab/info_tab.hpp"
 #include "hud/root/hud_box.hpp"
+#include "hud/root/hud_config.hpp"
+#include "hud/root/hud_manager.hpp"
+#include "hud/side_hub/side_hub.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 
 #include <algorithm>
@@ -12,8 +16,9 @@ namespace velmora {
 
 namespace {
 
-constexpr float kIconSize = 104.f;
-constexpr float kTopGap = 24.f;
+constexpr float kIconSize = 88.f;
+// Below the counters and the passive income that rises into them: those are read while the card is out.
+constexpr float kBelowCounters = 64.f;
 // Wide enough that a short name does not make a stub of a card.
 constexpr float kMinTextWidth = 360.f;
 
@@ -33,7 +38,7 @@ TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
     // It only tells: presses go to whatever lies beneath it.
     frame.BlocksPointer = false;
-    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, 24.f, ui::Insets::Symmetric(36.f, 26.f));
+    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, 24.f, ui::Insets::Symmetric(36.f, 20.f));
     row.SetCrossAlign(ui::Align::Center);
 
     ui::Image& icon = ui::AddImage(row, {}, {kIconSize, kIconSize}, "Icon");
@@ -106,12 +111,36 @@ void TrophyNotice::Update() {
         Place(1.f - ApplyEase(Ease::InCubic, (_elapsed - kSlideSeconds - kHoldSeconds) / kSlideSeconds));
 }
 
-// From just above the top edge (0) down to its resting place (1).
+// The stretch of the top edge that no open window covers, in canvas pixels from the left.
+std::pair<float, float> TrophyNotice::FreeSpan() const {
+    float left = 0.f;
+    float right = Ui::Current().CanvasSize().x;
+    HudManager& hud = HudManager::Instance();
+    if (!hud.IsInitialized())
+        return {left, right};
+    if (InfoTabController& ledger = hud.InfoTab(); ledger.IsOpen())
+        left = std::max(left, ui::Box::Of(ledger.View().Object()).CanvasBounds().max.x);
+    if (SideHubPresenter& shop = hud.SideHub(); shop.IsOpen())
+        right = std::min(right, ui::Box::Of(shop.View().Object()).CanvasBounds().min.x);
+    return {left, right};
+}
+
+// From just above the top edge (0) down to its resting place below the counters (1), in the middle of what the open
+// windows leave free.
 void TrophyNotice::Place(float shown) {
     ui::Box& card = ui::Box::Of(Object());
     // Before its first layout the card knows only its icon's height.
-    const float height = std::max(card.ArrangedSize().y, kIconSize + 52.f);
-    card.SetPosition({0.f, shown * (height + kTopGap)});
+    const float height = std::max(card.ArrangedSize().y, kIconSize + 40.f);
+    const HudConfig& hud = HudConfig::Current();
+    const float rest = hud.Margin + hud.CounterSize.y + kBelowCounters;
+    const float canvasWidth = Ui::Current().CanvasSize().x;
+    // Out of sight it waits in the middle; the HUD's windows may not all be built yet.
+    const auto [left, right] = shown > 0.f ? FreeSpan() : std::pair{0.f, canvasWidth};
+    const float halfWidth = card.ArrangedSize().x / 2.f;
+    // A span too narrow for the card leaves it as near its middle as the screen allows.
+    const float center = std::clamp((left + right) / 2.f, std::min(halfWidth, canvasWidth / 2.f),
+                                    std::max(canvasWidth - halfWidth, canvasWidth / 2.f));
+    card.SetPosition({center - canvasWidth / 2.f, shown * (height + rest)});
     card.SetAlpha(std::clamp(shown * 2.f, 0.f, 1.f));
 }
 

@@ -1,10 +1,11 @@
-// The card that drops in at the top centre when an achievement unlocks; several unlocks wait their turn.
+// The card that drops in below the counters when an achievement unlocks; several unlocks wait their turn.
 #pragma once
 
 #include "engine/scene/scene_object.hpp"
 
 #include <deque>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ private:
     void Enqueue(const std::string& achievementID);
     bool ShowNext();
     void Place(float shown);
+    std::pair<float, float> FreeSpan() const;
 
     std::deque<std::string> _queue;
     std::string _shownID;
