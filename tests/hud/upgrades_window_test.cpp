@@ -235,5 +235,31 @@ TEST_F(UpgradesWindowTest, TheInfoButtonPutsTheFieldsWithTheLevelsValueOnTheStac
     EXPECT_THAT(StackKeys(), ElementsAre("Elsewhere"));
 }
 
+// The effect texts speak of the next level, which a maxed upgrade does not have: its card says it is maxed, and still
+// goes at the second press.
+TEST_F(UpgradesWindowTest, AMaxedUpgradesCardSaysItIsMaxedInsteadOfWhatTheNextLevelBrings) {
+    DescriptionHubPresenter& hub = HudManager::Instance().Descriptions();
+    const std::pair<int, std::string_view> levels[] = {
+        {1, "Upgrade.Cherry.Payout.Description"}, {2, "Upgrade.Maxed.Description"}, {3, "Upgrade.Maxed.Description"}};
+    for (const auto& [level, description] : levels) {
+        SCOPED_TRACE(level);
+        const std::vector<DescriptionFieldData> fields = UpgradeDescriptionFields(early, level);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].FieldKey, "Effect102");
+        EXPECT_EQ(fields[0].Description.EntryKey, description);
+        EXPECT_EQ(fields[0].Title.EntryKey, level >= 2 ? "Shop.Maxed" : "Upgrade.Field.Effect");
+    }
+
+    Upgrades().UpdateLevelByDatabaseId(102);
+    Upgrades().UpdateLevelByDatabaseId(102);
+    ASSERT_TRUE(Button(102).Data().IsMaxed());
+    Button(102).InfoButtonClicked();
+    ASSERT_EQ(hub.Data().Descriptions.size(), 1u);
+    EXPECT_EQ(hub.Data().Descriptions[0].Title.EntryKey, "Shop.Maxed");
+    EXPECT_EQ(hub.Data().Descriptions[0].Description.EntryKey, "Upgrade.Maxed.Description");
+    Button(102).InfoButtonClicked();
+    EXPECT_THAT(StackKeys(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace velmora

@@ -47,9 +47,16 @@ std::string_view UpgradeGroupName(UpgradeGroupType groupType) {
 std::vector<DescriptionFieldData> UpgradeDescriptionFields(const BaseUpgradeData& upgrade, int level) {
     std::vector<DescriptionFieldData> fields;
     const auto* machineUpgrade = dynamic_cast<const SlotMachineUpgradeData*>(&upgrade);
+    // The effect texts tell what the next level brings, and a maxed upgrade has none to bring.
+    const bool maxed = level >= upgrade.MaxStackSize;
     for (const DescriptionFieldData& source : upgrade.DescriptionFields) {
         DescriptionFieldData& field = fields.emplace_back();
         field.FieldKey = source.FieldKey;
+        if (maxed) {
+            field.Title = {"Shop.Maxed", {}};
+            field.Description = {"Upgrade.Maxed.Description", {}};
+            continue;
+        }
         field.Title = Copied(source.Title);
         field.Description = Copied(source.Description);
         field.Description.Args["value"] = upgrade.GetValueForStackSizeAsText(level);

@@ -73,7 +73,7 @@ private:
 };
 
 // The fields of an upgrade as the description stack shows them at a level: "value" is what the upgrade's kind makes
-// of that level, and a machine upgrade also names its machine.
+// of that level, and a machine upgrade also names its machine. At the maximum they say it is maxed instead.
 std::vector<DescriptionFieldData> UpgradeDescriptionFields(const BaseUpgradeData& upgrade, int level);
 
 } // namespace velmora
