@@ -3,10 +3,13 @@
 #include "core/states/state_manager.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "engine/platform/window.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/info_tab/info_tab.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
+#include "hud/root/hud_config.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/root/screen_click_listener.hpp"
 #include "progression/achievements/achievements_manager.hpp"
@@ -107,6 +110,35 @@ TEST_F(InfoTabTest, TheOpenLedgerLeavesTheSkillBarUncovered) {
     for (const ActiveSkillType skill : kActiveSkills) {
         const Rect button = ui::Box::Of(skills->View().SkillView(skill).Object()).CanvasBounds();
         EXPECT_FALSE(ledger.Overlaps(button)) << EnumName(skill);
+    }
+    // Shut, the ledger gives the bar its corner back.
+    Tab().TryToClose();
+    Run(0.5f);
+    EXPECT_NEAR(ui::Box::Of(skills->View().Object()).CanvasBounds().min.x, HudConfig::Current().Margin, 0.5f);
+}
+
+// A page of the ledger is read a few rows at a time: the trophies show several whole rows at once on every screen
+// shape.
+TEST_F(InfoTabTest, TheTrophyPageShowsSeveralWholeRowsAtEverySize) {
+    for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{2400, 1080}, Vec2Int{1024, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Window::Current().Resize(size);
+        Tab().TryToOpen();
+        Presenter().TabButton(InfoTabType::Achievements).View().OnClickDown();
+        Run(0.5f);
+        const std::vector<ui::ScrollView*> scrolls =
+            Tab().View().AchievementsHub().Object().GetAllInChildren<ui::ScrollView>();
+        ASSERT_EQ(scrolls.size(), 1u);
+        const Rect shown = scrolls.front()->GetBox().CanvasBounds();
+        int whole = 0;
+        for (const Handle<AchievementRowView>& row : Tab().View().AchievementsHub().AchievementRowViews) {
+            const Rect bounds = ui::Box::Of(row->Object()).CanvasBounds();
+            if (row->Object().IsActiveInHierarchy() && bounds.min.y >= shown.min.y && bounds.max.y <= shown.max.y)
+                ++whole;
+        }
+        EXPECT_GE(whole, 4);
+        Tab().TryToClose();
+        Run(0.5f);
     }
 }
 

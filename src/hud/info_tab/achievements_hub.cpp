@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kMysteryIcon = "achievements/mystery";
 constexpr std::string_view kHiddenName = "InfoTab.Achievements.HiddenName";
 constexpr std::string_view kHiddenDescription = "InfoTab.Achievements.HiddenDescription";
+// From the page's top up to the foot of the title's line above it.
+constexpr float kSummaryRaise = 22.f;
 
 // An achievement without art draws no icon rather than asking for one.
 Sprite IconOf(const std::string& address) {
@@ -140,11 +142,17 @@ void AchievementsHubView::OnInit() {
     ui::Layout& column = ui::AddColumn(*this, 10.f);
     column.GetBox().Stretch().FitContent(false, false);
     column.SetCrossAlign(ui::Align::Stretch);
-    ui::Label& summary = ui::AddText(column, "", "caption");
+    // On the title's line, at its right end, rather than a line of its own that would cost the list a row.
+    ui::Label& summary = ui::AddText(*this, "", "caption");
     TextStyle style = summary.Style();
     style.Align = TextAlign::Right;
     summary.SetStyle(style);
-    summary.GetBox().FitContent(false, true);
+    summary.GetBox()
+        .SetAnchors({0.55f, 0.f}, {1.f, 0.f})
+        .SetPivot({1.f, 1.f})
+        .SetPosition({0.f, -kSummaryRaise})
+        .SetSize({0.f, 0.f})
+        .FitContent(false, true);
     _summary = summary;
     ui::ScrollView& scroll = ui::AddScrollView(column);
     scroll.GetBox().SetSize({0.f, 0.f}).SetGrow(1.f);

@@ -14,6 +14,8 @@
 #include "hud/root/screen_click_listener.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -129,9 +131,10 @@ ui::Box& InfoTabView::TargetTransform() const {
 void InfoTabView::OnInit() {
     const HudConfig& hud = HudConfig::Current();
     const InfoTabLook& look = InfoTabLook::Current();
-    // Below the counters and above the skill bar, so that the balances stay in sight and the skills in reach.
+    // Below the counters, so that the balances stay in sight, and down to the bottom edge, so that a page shows several
+    // rows at once: the skill bar steps aside while the panel is out.
     const float top = hud.Margin * 1.5f + hud.CounterSize.y;
-    const float bottom = hud.Margin * 1.5f + ActiveSkillsHubView::BarHeight();
+    const float bottom = hud.Margin;
     HudBox(Object())
         .SetAnchors({0.f, 0.f}, {0.f, 1.f})
         .SetPivot({0.f, 0.f})
@@ -318,8 +321,9 @@ void InfoTabController::TweenPosition(float targetX, std::function<void()> onCom
     ui::Box& box = _view->TargetTransform();
     _slide = tween::To<float>(
                  *this, [&box] { return box.PositionOffset().x; },
-                 [&box](float x) {
+                 [this, &box](float x) {
                      box.SetPosition({x, box.PositionOffset().y});
+                     FollowWithSkillBar(x);
                  },
                  targetX, _tweenDuration)
                  .SetEase(_tweenCurve)
@@ -327,6 +331,16 @@ void InfoTabController::TweenPosition(float targetX, std::function<void()> onCom
                      if (std::function<void()> completion = std::exchange(_slideCompletion, {}))
                          completion();
                  });
+}
+
+// The skill bar stands at the panel's right edge while the panel reaches past its place, so both stay in sight.
+void InfoTabController::FollowWithSkillBar(float panelX) {
+    ActiveSkillsHubPresenter* skills = HudManager::Instance().ActiveSkills();
+    if (!skills)
+        return;
+    const float margin = HudConfig::Current().Margin;
+    ui::Box& bar = HudBox(skills->View().Object());
+    bar.SetPosition({std::max(margin, panelX + InfoTabLook::Current().PanelWidth + margin), bar.PositionOffset().y});
 }
 
 void InfoTabController::OnHudStateChanged(HudState state) {

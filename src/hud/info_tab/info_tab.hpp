@@ -157,6 +157,7 @@ private:
     void ShowPanel();
     void HidePanel();
     void TweenPosition(float targetX, std::function<void()> onComplete);
+    void FollowWithSkillBar(float panelX);
     void OnHudStateChanged(HudState state);
     void OnStateChanged(IVelmState& state);
 
