@@ -1,5 +1,7 @@
 #include "progression/mucko/rewards/mucko_reward_spawner.hpp"
 
+#include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/random.hpp"
 #include "engine/ui/build.hpp"
 #include "progression/mucko/mucko_traits.hpp"
@@ -68,8 +70,38 @@ TEST(MuckoRewardRules, EachTraitDropsItsKindAndOnlyCurrencySpreads) {
     EXPECT_THAT(booster->Triggers, ElementsAre("SpinAll", "SpinAll"));
     EXPECT_FALSE(booster->Spread);
     const auto machines = RewardDropFor({MachinePayoutTrait{SlotMachineType::Dice, 3}});
-    EXPECT_THAT(machines->Triggers, ElementsAre("", "", ""));
+    EXPECT_EQ(machines->Kind, MuckoMachineRewardType::Ticket);
+    EXPECT_THAT(machines->Triggers, ElementsAre("Machine", "Machine", "Machine"));
     EXPECT_THAT(RewardDropFor({CosmeticTicketPayoutTrait{26}})->Triggers, ElementsAre("Cosmetic25", "Cosmetic1"));
+}
+
+TEST(MuckoRewardRules, ArtCanBeKeyedOnlyByATriggerThatSomePrizeDrops) {
+    const MuckoPayoutTrait prizes[] = {
+        Currency(CoinType::Gold, 9876543),
+        Currency(CoinType::Gold, std::numeric_limits<int>::max()),
+        {CosmeticTicketPayoutTrait{36}},
+        {MachinePayoutTrait{SlotMachineType::Bell, 2}},
+        {BoosterPayoutTrait{MuckoBoosterType::JackpotFrenzy, 1}},
+        {BoosterPayoutTrait{MuckoBoosterType::Multiplier, 1}},
+    };
+    for (const MuckoPayoutTrait& prize : prizes) {
+        const auto drop = RewardDropFor(prize);
+        ASSERT_TRUE(drop);
+        for (const std::string& trigger : drop->Triggers)
+            EXPECT_TRUE(CanCarryTrigger(drop->Kind, trigger)) << trigger;
+    }
+    EXPECT_TRUE(CanCarryTrigger(MuckoMachineRewardType::Chips, "Lvl19"));
+
+    const std::pair<MuckoMachineRewardType, std::string_view> refused[] = {
+        {MuckoMachineRewardType::Ticket, "machine"}, {MuckoMachineRewardType::Ticket, "Cosmetic5"},
+        {MuckoMachineRewardType::Ticket, ""},        {MuckoMachineRewardType::Ticket, "Lvl1"},
+        {MuckoMachineRewardType::Chips, "Lvl0"},     {MuckoMachineRewardType::Chips, "Lvl20"},
+        {MuckoMachineRewardType::Chips, "Lvl"},      {MuckoMachineRewardType::Chips, "Lvl3x"},
+        {MuckoMachineRewardType::Chips, "Lvl-1"},    {MuckoMachineRewardType::Chips, "Machine"},
+        {MuckoMachineRewardType::Poop, "Lvl1"},      {MuckoMachineRewardType::RAM, "Machine"},
+    };
+    for (const auto& [kind, trigger] : refused)
+        EXPECT_FALSE(CanCarryTrigger(kind, trigger)) << RewardTypeName(kind) << " " << trigger;
 }
 
 TEST(MuckoRewardRules, BandsPutOnePositionInEachEqualSliceInSomeOrder) {
@@ -188,6 +220,58 @@ TEST_F(MuckoRewardSpawnerTest, AKindWithoutATemplateEndsAtOnceAndSkippingClearsE
     EXPECT_EQ(Spawner->ActiveCount(), 0u);
     Step(2);
     EXPECT_EQ(Landed, 0);
+}
+
+class MuckoRewardArtTest : public GameTest {
+protected:
+    MuckoRewardArtTest() { LaunchEmpty(); }
+};
+
+TEST_F(MuckoRewardArtTest, EachPrizeFallsWithItsOwnArtAndAMachinePrizeIsNoPlainTicket) {
+    ui::Canvas& canvas = ui::Canvas::Create("Rewards");
+    ui::Box& point = ui::AddBox(canvas, "SpawnPoint");
+    MuckoMachineRewardSpawner& spawner =
+        point.Object().Add<MuckoMachineRewardSpawner>(point, MuckoRewardsLook::Current());
+    const struct {
+        MuckoPayoutTrait Prize;
+        std::string_view Art;
+    } cases[] = {
+        {{MachinePayoutTrait{SlotMachineType::Dice, 1}}, "mucko/ticket_machine"},
+        {{CosmeticTicketPayoutTrait{1}}, "mucko/ticket"},
+        {{CosmeticTicketPayoutTrait{10}}, "mucko/ticket_silver"},
+        {{CosmeticTicketPayoutTrait{25}}, "mucko/ticket_gold"},
+        {{BoosterPayoutTrait{MuckoBoosterType::SpinAll, 1}}, "icons/SpinAll_TextIcon"},
+        {Currency(CoinType::Gold, 100), "mucko/chip_3"},
+    };
+    for (const auto& [prize, art] : cases) {
+        Task<> spawns = spawner.HandleRewardSpawns(prize);
+        ASSERT_EQ(spawner.ActiveCount(), 1u) << art;
+        const ui::Image* image = spawner.ActiveDroppings().front()->Object().Get<ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Art.Address(), art);
+        spawner.SkipRewardSpawns();
+        Step();
+    }
+}
+
+TEST_F(MuckoRewardArtTest, ArtKeyedByATriggerNoPrizeDropsIsRefusedByItsField) {
+    const std::string shipped = Assets::Current().ReadText("data/mucko/rewards.json");
+    const struct {
+        std::string_view Key;
+        std::string_view Misspelt;
+        std::string_view Field;
+    } cases[] = {
+        {R"("Machine":)", R"("Machines":)", "Props.Ticket.TriggerArt.Machines"},
+        {R"("Lvl8":)", R"("Lvl20":)", "Props.Chips.TriggerArt.Lvl20"},
+    };
+    for (const auto& [key, misspelt, field] : cases) {
+        std::string text = shipped;
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.replace(at, key.size(), misspelt);
+        EXPECT_THAT([&text] { DataNode::Parse(text, "rewards.json", DataDialect::Content).As<MuckoRewardsLook>(); },
+                    testing::ThrowsMessage<DataError>(testing::HasSubstr(field)));
+    }
 }
 
 TEST_F(MuckoRewardSpawnerTest, TheGapOfAKindIsItsOverrideOrTheDefault) {

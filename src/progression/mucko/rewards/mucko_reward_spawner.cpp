@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <limits>
+
 namespace velmora {
 namespace {
 
@@ -20,8 +23,8 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-std::vector<std::string> Repeated(std::string trigger, int count) {
-    return std::vector<std::string>(static_cast<std::size_t>(std::max(count, 0)), std::move(trigger));
+std::vector<std::string> Repeated(std::string_view trigger, int count) {
+    return std::vector<std::string>(static_cast<std::size_t>(std::max(count, 0)), std::string(trigger));
 }
 
 constexpr std::array kRewardTypes{MuckoMachineRewardType::Chips, MuckoMachineRewardType::RAM,
@@ -106,10 +109,32 @@ std::optional<MuckoRewardDrop> RewardDropFor(const MuckoPayoutTrait& trait) {
                               return std::nullopt;
                           },
                           [](const MachinePayoutTrait& machines) -> std::optional<MuckoRewardDrop> {
-                              return MuckoRewardDrop{Type::Ticket, Repeated({}, machines.Amount)};
+                              return MuckoRewardDrop{Type::Ticket, Repeated(kMachinePrizeTrigger, machines.Amount)};
                           },
                       },
                       trait.Kind);
+}
+
+bool CanCarryTrigger(MuckoMachineRewardType kind, std::string_view trigger) {
+    switch (kind) {
+    case MuckoMachineRewardType::Chips: {
+        // "Lvl1" to "Lvl19", the places of the biggest amount there is.
+        if (!trigger.starts_with("Lvl"))
+            return false;
+        const std::string_view digits = trigger.substr(3);
+        int place = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), place);
+        return error == std::errc{} && end == digits.data() + digits.size() && place >= 1 &&
+               place <= std::numeric_limits<std::int64_t>::digits10 + 1;
+    }
+    case MuckoMachineRewardType::Ticket:
+        return trigger == "Cosmetic1" || trigger == "Cosmetic10" || trigger == "Cosmetic25" ||
+               trigger == kMachinePrizeTrigger || EnumFromName<MuckoBoosterType>(trigger).has_value();
+    case MuckoMachineRewardType::RAM:
+    case MuckoMachineRewardType::Poop:
+        break;
+    }
+    return false;
 }
 
 void MuckoRewardsLook::Validate(const DataNode& node) const {
@@ -120,13 +145,16 @@ void MuckoRewardsLook::Validate(const DataNode& node) const {
             "is not a kind of reward");
     for (const auto& [name, prop] : Props) {
         const DataNode entry = node["Props"][name];
-        entry.Require(std::ranges::any_of(kRewardTypes, [&name](auto type) { return EnumName(type) == name; }),
-                      "is not a kind of reward");
+        const std::optional<MuckoMachineRewardType> kind = EnumFromName<MuckoMachineRewardType>(name);
+        entry.Require(kind.has_value(), "is not a kind of reward");
         entry["Art"].Require(!prop.Art.empty(), "names no art");
         for (const std::string& art : prop.Art)
             entry["Art"].Require(Sprite::Exists(art), fmt::format("names \"{}\", which is not a drawing", art));
-        for (const auto& [trigger, art] : prop.TriggerArt)
+        for (const auto& [trigger, art] : prop.TriggerArt) {
+            entry["TriggerArt"][trigger].Require(CanCarryTrigger(*kind, trigger),
+                                                 fmt::format("is not a trigger that a {} prize drops", name));
             entry["TriggerArt"][trigger].Require(Sprite::Exists(art), "is not a drawing");
+        }
         entry["TweenDuration"].Require(prop.TweenDuration > 0.f, "must be above 0");
         for (const std::string* sound : {&prop.SpawnSound, &prop.BottomSound})
             entry.Require(sound->empty() || Assets::Current().Exists(AssetKind::Sound, *sound),

@@ -31,8 +31,13 @@ struct MuckoRewardDrop {
     bool Spread = false;
 };
 
+// What a free machine prize drops: a ticket of its own, apart from the cosmetic ones.
+inline constexpr std::string_view kMachinePrizeTrigger = "Machine";
+
 // Nothing for a payout that drops no props (a Cosmetic currency payout).
 std::optional<MuckoRewardDrop> RewardDropFor(const MuckoPayoutTrait& trait);
+// Whether some prize drops a prop of this kind with this trigger; art keyed by any other would never show.
+bool CanCarryTrigger(MuckoMachineRewardType kind, std::string_view trigger);
 // 25s, then 10s, then 1s; one "Cosmetic1" when there is nothing.
 std::vector<std::string> TicketTriggers(int tickets);
 // One chip for each unit of each decimal digit, triggered by its place ("Lvl1" units, "Lvl2" tens...).
