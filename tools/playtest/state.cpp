@@ -11,6 +11,7 @@
 #include "core/sound/audio_event.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/states/state_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
@@ -332,6 +333,22 @@ void WriteState(JsonWriter& state) {
         state.Member("collect_fx", options.IsCoinCollectFeedbackOn ? 1 : 0);
         state.Member("mucko_motion", options.IsMuckoMachineMotionOn ? 1 : 0);
         state.Member("font_scaling", options.IsFontScalingOn ? 1 : 0);
+        // How much the reading texts on screen grew as drawn, after any shrinking to fit their boxes: the least of
+        // them, so that one text the option leaves small shows.
+        std::optional<float> growth;
+        for (const FontScaleHandler* handler : Scene::Current().Root().GetAllInChildren<FontScaleHandler>()) {
+            const ui::Label* label = handler->Object().Get<ui::Label>();
+            if (!label || label->Text().empty() || !handler->Object().IsActiveInHierarchy() ||
+                label->GetBox().AlphaInHierarchy() <= 0.f || handler->NormalSize() <= 0.f)
+                continue;
+            // Laid out as the label lays itself out in its box.
+            const TextStyle& style = label->Style();
+            const Vec2 box = style.Wrap || style.MinSize > 0.f ? label->GetBox().ArrangedSize() : Vec2{};
+            const float grew = TextLayout(label->Text(), style, box).FontSize() / handler->NormalSize();
+            growth = std::min(growth.value_or(grew), grew);
+        }
+        if (growth)
+            state.Member("prose_growth", *growth);
         state.Member("visual_cursor", options.IsVisualCursorOn ? 1 : 0);
     }
     if (const CursorBehavior* cursor = CursorBehavior::TryInstance()) {

@@ -1,5 +1,6 @@
 #include "core/dialogs/modal_window.hpp"
 
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/ui/build.hpp"
 
 namespace velmora {
@@ -55,6 +56,7 @@ ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowT
     _titleLabel->GetBox().FitContent(false, true);
     _messageLabel = &ui::AddLabel(texts, _template.MessageKey, "body");
     _messageLabel->GetBox().FitContent(false, true);
+    FollowLargerFonts(*_messageLabel);
 
     ui::Layout& buttons = ui::AddRow(column, 48.f, ui::Insets::Symmetric(0.f, 12.f));
     buttons.SetMainAlign(ui::Align::Center);

@@ -4,11 +4,13 @@
 #include "engine/ui/theme.hpp"
 #include "engine/ui/widgets.hpp"
 
+#include <stdexcept>
+
 namespace velmora {
 namespace {
 
 float OwnSize(const SceneObject& object) {
-    const ui::Label* label = object.Get<ui::Label>();
+    ui::Label* label = object.Get<ui::Label>();
     return label ? label->Style().Size : TextStyle{}.Size;
 }
 
@@ -45,6 +47,42 @@ void FontScaleHandler::ApplyFontScaling(bool isOn) {
     // The label lays itself out again only when its style really changes.
     label->SetStyle(style);
     _onFontScalingChanged();
+}
+
+FontScaleHandler& FollowLargerFonts(ui::Label& label) {
+    if (FontScaleHandler* handler = label.Object().Get<FontScaleHandler>())
+        return *handler;
+    return label.Object().Add<FontScaleHandler>();
+}
+
+FontScaleRoom::FontScaleRoom(SceneObject& object, std::vector<ui::Box*> around) : Component(object) {
+    ui::Label* label = object.Get<ui::Label>();
+    if (!label)
+        throw std::logic_error("FontScaleRoom needs a label on its object");
+    ui::Box& own = ui::Box::Of(object);
+    _textHeight = own.Size().y;
+    around.insert(around.begin(), &own);
+    for (ui::Box* box : around)
+        _boxes.push_back({*box, box->Size()});
+    // Subscribed before the handler first applies the option, so that a text that starts large starts with room.
+    Listen(FollowLargerFonts(*label).FontScalingChanged(), [this] { MakeRoom(); });
+}
+
+void FontScaleRoom::OnStart() {
+    MakeRoom();
+}
+
+void FontScaleRoom::MakeRoom() {
+    const FontScaleHandler* handler = Object().Get<FontScaleHandler>();
+    const ui::Label* label = Object().Get<ui::Label>();
+    if (!handler || !label || handler->NormalSize() <= 0.f)
+        return;
+    // Larger letters take more lines of a fixed width, and each line is taller: the height goes with the square.
+    const float growth = label->Style().Size / handler->NormalSize();
+    _extra = std::max(0.f, _textHeight * (growth * growth - 1.f));
+    for (const Grown& grown : _boxes)
+        if (ui::Box* box = grown.Box.Get())
+            box->SetSize({grown.Size.x, grown.Size.y + _extra});
 }
 
 } // namespace velmora

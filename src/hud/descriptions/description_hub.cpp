@@ -1,5 +1,6 @@
 #include "hud/descriptions/description_hub.hpp"
 
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/ui.hpp"
 #include "hud/root/hud_box.hpp"
@@ -51,6 +52,7 @@ void DescriptionFieldView::OnInit() {
     _titleText = title;
     ui::Label& description = ui::AddText(*this, {}, "tooltip");
     description.GetBox().FitContent(false, true);
+    FollowLargerFonts(description);
     _descriptionText = description;
 }
 

@@ -1,6 +1,7 @@
 #include "hud/finale/finale_templates.hpp"
 
 #include "core/sound/audio_event.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/input/press_targets.hpp"
@@ -157,6 +158,7 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
     text.GetBox()
         .FitContent(false, false)
         .Place(ui::kTopLeft, {kPanelInset, 66.f}, {kPanelSize.x - 2.f * kPanelInset, kPanelSize.y - 66.f - 46.f});
+    FollowLargerFonts(text);
 
     ui::Label& prompt = ui::AddLabel(frame, "Story.Continue", "caption");
     TextStyle promptStyle = Styled("caption", 26.f, Palette("cyan"), TextAlign::Right);
@@ -433,6 +435,7 @@ SceneObject& BuildEndingPage(SceneObject& parent, std::string name, std::string_
     style.Shadow = Palette("ink").WithAlpha(0.8f);
     text.SetStyle(style);
     text.GetBox().FitContent(false, false).Stretch(ui::Insets::Symmetric(kPanelInset, 28.f));
+    FollowLargerFonts(text);
 
     EndingAnimPanel& page = root.Add<EndingAnimPanel>();
     page.PanelDuration = looks.BadEndingPageSeconds;

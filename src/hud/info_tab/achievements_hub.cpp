@@ -1,5 +1,6 @@
 #include "hud/info_tab/achievements_hub.hpp"
 
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
 #include "hud/info_tab/view_pool.hpp"
@@ -79,6 +80,7 @@ void AchievementRowView::OnInit() {
     _achievementNameText.emplace_back(name);
     ui::Label& description = ui::AddText(texts, "", "caption");
     description.GetBox().FitContent(false, true);
+    FollowLargerFonts(description);
     _achievementDescriptionText.emplace_back(description);
 }
 

@@ -1,5 +1,6 @@
 #include "hud/info_tab/passive_skills_hub.hpp"
 
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
 #include "hud/info_tab/view_pool.hpp"
@@ -35,6 +36,7 @@ void PassiveSkillView::OnInit() {
     _titleText = title;
     ui::Label& description = ui::AddText(texts, "", "caption");
     description.GetBox().FitContent(false, true);
+    FollowLargerFonts(description);
     _descriptionText = description;
 }
 
@@ -66,6 +68,7 @@ void PassiveSkillsHubView::OnInit() {
     style.Align = TextAlign::Center;
     note.SetStyle(style);
     note.GetBox().SetSize({560.f, 0.f}).FitContent(false, true);
+    FollowLargerFonts(note);
     _emptyNote = empty.Object();
     _emptyNote->SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include "core/sound/audio_event.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
@@ -213,12 +214,14 @@ PrestigeWindowView::PrestigeWindowView(SceneObject& object) : BaseView(object) {
     _skillTreeButtonView = column.Object().AddChild("PreviewButton").Add<SkillTreeButtonView>();
     ui::Label& intro = ui::AddLabel(column, "Prestige.Window.Intro", "body");
     intro.GetBox().FitContent(false, true);
+    FollowLargerFonts(intro);
     ui::Image& art = ui::AddImage(column, Sprite("prestige/window_art"), {0.f, 260.f}, "Art");
     art.PreserveAspect = true;
     art.BlocksPointer = false;
     ui::Label& keeps = ui::AddLabel(column, "Prestige.Window.Keeps", "caption");
     keeps.SetColor(ui::Theme::Current().GetColor("lavender"));
     keeps.GetBox().FitContent(false, true);
+    FollowLargerFonts(keeps);
 }
 
 void PrestigeWindowView::ResetScroll() {

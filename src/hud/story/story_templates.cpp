@@ -1,6 +1,7 @@
 #include "hud/story/story_templates.hpp"
 
 #include "core/sound/audio_event.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/ui/build.hpp"
@@ -121,6 +122,8 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
                         kTextPanelSize.y - kPlaqueSize.y * 0.45f - kTextInset * 0.5f - kPromptHeight - 24.f};
     ui::Label& text = ui::AddLabel(textPanel, entry.Text);
     text.SetStyle(PageText(theme));
+    // Larger letters shrink back only as far as the page needs.
+    FollowLargerFonts(text);
     text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {kTextInset, kPlaqueSize.y * 0.45f + 10.f}, textSize);
 
     // Until the first press the page is all picture, and the empty page below asks for that press in its middle.

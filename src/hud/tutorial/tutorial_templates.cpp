@@ -1,6 +1,7 @@
 #include "hud/tutorial/tutorial_templates.hpp"
 
 #include "core/sound/audio_event.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
@@ -120,6 +121,8 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
         .FitContent(false, false)
         .Place(ui::kTopLeft, {textLeft, kInset * 0.7f + 46.f},
                {textWidth, looks.BubbleSize.y - kInset * 1.4f - 46.f - 44.f});
+    // The bubble grows upward for larger letters.
+    text.Object().Add<FontScaleRoom>(std::vector<ui::Box*>{&bubble.GetBox()});
 
     ui::Label& prompt = ui::AddLabel(bubble, look.Prompt, "caption");
     TextStyle promptStyle = prompt.Style();

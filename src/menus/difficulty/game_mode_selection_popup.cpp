@@ -2,6 +2,7 @@
 
 #include "core/popups/popup_frame.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "engine/base/names.hpp"
 #include "engine/ui/build.hpp"
@@ -146,6 +147,8 @@ GameModeButtonView& GameModeSelectionPopup::BuildCard(ui::Layout& row, GameDiffi
     text.MinSize = 22.f;
     description.SetStyle(text);
     description.GetBox().Place(ui::kTop, {0.f, 276.f}, {kCardSize.x - 50.f, 190.f}).FitContent(false, false);
+    // The card keeps its size: larger letters shrink back only as far as it needs.
+    FollowLargerFonts(description);
 
     const GameDifficultyGroupData figures = GameDifficultyManager::Instance().GetGameDifficultyGroupData(difficulty);
     ui::Label& numbers = ui::AddCenteredLabel(card, "", "caption");

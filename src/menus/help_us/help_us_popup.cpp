@@ -2,6 +2,7 @@
 
 #include "core/platform/platform_service.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/host/host.hpp"
 #include "engine/ui/build.hpp"
@@ -64,6 +65,7 @@ void HelpUsPopup::OnInit() {
     TextStyle bodyStyle = body.Style();
     bodyStyle.Wrap = true;
     body.SetStyle(bodyStyle);
+    FollowLargerFonts(body);
 
     ui::Layout& row = ui::AddRow(column, 26.f);
     row.SetCrossAlign(ui::Align::Center);
