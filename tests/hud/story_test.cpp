@@ -1,9 +1,15 @@
+#include "core/display/graphics_manager.hpp"
 #include "core/input/input_manager.hpp"
+#include "core/localization/localization_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/widgets.hpp"
 #include "hud/story/story_manager.hpp"
 #include "hud/story/story_panel.hpp"
+#include "menus/settings/settings_windows.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -167,6 +173,42 @@ TEST_F(StoryTest, ReadPagesAndTheEndGameFlagSurviveARestartAndAFullResetClearsTh
     LogCapture log;
     Story().RestoreStateFromJson("not json");
     EXPECT_EQ(Story().ProgressData().StoryPanelStatus.size(), 0u);
+}
+
+// Larger text must be larger as drawn, not shrunk back to fit a page that kept its size, and still fit: on every page
+// and in every offered language the page's text is drawn bigger with the option than without, and nothing on the
+// screen runs past its box.
+TEST_F(StoryTest, WithLargerTextEveryPageIsDrawnLargerInEveryLanguageAndStillFits) {
+    for (int page = static_cast<int>(Type::StoryPanel_1); page <= static_cast<int>(Type::StoryPanel_10); ++page) {
+        const auto type = static_cast<Type>(page);
+        Await(Story().ShowStoryPanel(type));
+        ASSERT_TRUE(RunUntilStep(PageStep::WaitingToBegin)) << EnumName(type);
+        UiClick();
+        Step();
+        const std::vector<FontScaleHandler*> texts =
+            Story().ActivePanel()->Object().GetAllInChildren<FontScaleHandler>();
+        ASSERT_FALSE(texts.empty()) << EnumName(type) << " has no text that follows the option";
+        for (const LanguageOption& language : OfferedLanguages()) {
+            SCOPED_TRACE(fmt::format("{} in {}", EnumName(type), language.Code));
+            LocalizationManager::Instance().SetLocale(std::string(language.Code));
+            const auto drawnAt = [&texts](bool larger) {
+                GraphicsManager::Instance().SetFontScalingActiveness(larger);
+                Ui::Current().RefreshLayout();
+                std::vector<float> sizes;
+                for (const FontScaleHandler* text : texts)
+                    sizes.push_back(text->Object().Get<ui::Label>()->LaidFontSize());
+                return sizes;
+            };
+            const std::vector<float> normal = drawnAt(false);
+            const std::vector<float> larger = drawnAt(true);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_GT(larger[i], normal[i] * 1.1f);
+            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+                ADD_FAILURE() << "'" << overflow.Text << "' runs past its box";
+        }
+        Story().DisposeStoryPanel(type);
+        Step(2);
+    }
 }
 
 TEST_F(StoryTest, APageTakesAPressToBeginOnlyAfterItsDelayAndAnEarlyPressNeverSkips) {

@@ -1,8 +1,13 @@
 #include "core/camera/vcam_pan_zoom_handler.hpp"
+#include "core/display/graphics_manager.hpp"
+#include "core/localization/localization_manager.hpp"
+#include "core/ui/font_scale_handler.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
 #include "hud/tutorial_test_support.hpp"
+#include "menus/settings/settings_windows.hpp"
 
 namespace velmora {
 namespace {
@@ -65,6 +70,42 @@ TEST_F(TutorialPanelsTest, EachPanelClosesOnItsClickOnceItsTextIsShownAndSetsOnl
         }
         EXPECT_EQ(FlagsSet(), before + (panel.flag ? 1 : 0));
         EXPECT_TRUE(StateManager::Instance().IsCurrentState<GameMainState>());
+        Step();
+    }
+}
+
+// Larger text must be larger as drawn, not shrunk back to fit a bubble that kept its size, and still fit: in every
+// lesson and every offered language, the lesson's text is drawn bigger with the option than without, and no text of
+// the screen runs past its box.
+TEST_F(TutorialPanelsTest, WithLargerTextEveryLessonIsDrawnLargerInEveryLanguageAndStillFits) {
+    Await(GraphicsManager::Instance().Initialize());
+    for (const ClickPanel& panel : kClickPanels) {
+        Tutorials().Open(panel.name, true);
+        ASSERT_TRUE(RunUntil([&panel] {
+            return Tutorials().ActivePanelName() == panel.name && Tutorials().ActivePanel()->IsShown();
+        })) << panel.name;
+        const std::vector<FontScaleHandler*> texts =
+            Tutorials().ActivePanel()->Object().GetAllInChildren<FontScaleHandler>();
+        ASSERT_FALSE(texts.empty()) << panel.name << " has no text that follows the option";
+        for (const LanguageOption& language : OfferedLanguages()) {
+            SCOPED_TRACE(fmt::format("{} in {}", panel.name, language.Code));
+            LocalizationManager::Instance().SetLocale(std::string(language.Code));
+            const auto drawnAt = [&texts](bool larger) {
+                GraphicsManager::Instance().SetFontScalingActiveness(larger);
+                Ui::Current().RefreshLayout();
+                std::vector<float> sizes;
+                for (const FontScaleHandler* text : texts)
+                    sizes.push_back(text->Object().Get<ui::Label>()->LaidFontSize());
+                return sizes;
+            };
+            const std::vector<float> normal = drawnAt(false);
+            const std::vector<float> larger = drawnAt(true);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_GT(larger[i], normal[i] * 1.1f);
+            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+                ADD_FAILURE() << "'" << overflow.Text << "' runs past its box";
+        }
+        Tutorials().Close(panel.name);
         Step();
     }
 }

@@ -341,10 +341,7 @@ void WriteState(JsonWriter& state) {
             if (!label || label->Text().empty() || !handler->Object().IsActiveInHierarchy() ||
                 label->GetBox().AlphaInHierarchy() <= 0.f || handler->NormalSize() <= 0.f)
                 continue;
-            // Laid out as the label lays itself out in its box.
-            const TextStyle& style = label->Style();
-            const Vec2 box = style.Wrap || style.MinSize > 0.f ? label->GetBox().ArrangedSize() : Vec2{};
-            const float grew = TextLayout(label->Text(), style, box).FontSize() / handler->NormalSize();
+            const float grew = label->LaidFontSize() / handler->NormalSize();
             growth = std::min(growth.value_or(grew), grew);
         }
         if (growth)

@@ -55,15 +55,11 @@ FontScaleHandler& FollowLargerFonts(ui::Label& label) {
     return label.Object().Add<FontScaleHandler>();
 }
 
-FontScaleRoom::FontScaleRoom(SceneObject& object, std::vector<ui::Box*> around) : Component(object) {
+FontScaleRoom::FontScaleRoom(SceneObject& object, std::function<void(float growth)> makeRoom)
+    : Component(object), _makeRoom(std::move(makeRoom)) {
     ui::Label* label = object.Get<ui::Label>();
     if (!label)
         throw std::logic_error("FontScaleRoom needs a label on its object");
-    ui::Box& own = ui::Box::Of(object);
-    _textHeight = own.Size().y;
-    around.insert(around.begin(), &own);
-    for (ui::Box* box : around)
-        _boxes.push_back({*box, box->Size()});
     // Subscribed before the handler first applies the option, so that a text that starts large starts with room.
     Listen(FollowLargerFonts(*label).FontScalingChanged(), [this] { MakeRoom(); });
 }
@@ -75,14 +71,8 @@ void FontScaleRoom::OnStart() {
 void FontScaleRoom::MakeRoom() {
     const FontScaleHandler* handler = Object().Get<FontScaleHandler>();
     const ui::Label* label = Object().Get<ui::Label>();
-    if (!handler || !label || handler->NormalSize() <= 0.f)
-        return;
-    // Larger letters take more lines of a fixed width, and each line is taller: the height goes with the square.
-    const float growth = label->Style().Size / handler->NormalSize();
-    _extra = std::max(0.f, _textHeight * (growth * growth - 1.f));
-    for (const Grown& grown : _boxes)
-        if (ui::Box* box = grown.Box.Get())
-            box->SetSize({grown.Size.x, grown.Size.y + _extra});
+    if (handler && label && handler->NormalSize() > 0.f && _makeRoom)
+        _makeRoom(label->Style().Size / handler->NormalSize());
 }
 
 } // namespace velmora

@@ -3,15 +3,14 @@
 
 #include "engine/scene/scene_object.hpp"
 
+#include <functional>
 #include <optional>
-#include <vector>
 
 namespace velmora {
 
 namespace ui {
-class Box;
 class Label;
-} // namespace ui
+}
 
 class FontScaleHandler : public Component {
 public:
@@ -42,26 +41,18 @@ private:
 // label that follows the option already keeps its handler.
 FontScaleHandler& FollowLargerFonts(ui::Label& label);
 
-// Gives a text of a fixed box the room that its larger letters take, so that they need not shrink back to fit: the
-// label's box and the boxes around it grow taller by as much as the label's own height grows with its letters. Sits
-// on the label, beside its FontScaleHandler; a box anchored at its bottom grows upward.
+// Lets the view around a text of a fixed box make room for its larger letters, so that they need not shrink back to
+// fit: it hears each size change of the label's FontScaleHandler and hands the view the growth of the letters (1 at
+// the normal size). Sits on the label.
 class FontScaleRoom : public Component {
 public:
-    FontScaleRoom(SceneObject& object, std::vector<ui::Box*> around);
-
-    float Extra() const { return _extra; }
+    FontScaleRoom(SceneObject& object, std::function<void(float growth)> makeRoom);
 
 private:
     void OnStart() override;
     void MakeRoom();
 
-    struct Grown {
-        Handle<ui::Box> Box;
-        Vec2 Size;
-    };
-    std::vector<Grown> _boxes;
-    float _textHeight = 0.f;
-    float _extra = 0.f;
+    std::function<void(float)> _makeRoom;
 };
 
 } // namespace velmora

@@ -154,6 +154,10 @@ Vec2 Label::LaidSize() const {
     return _text.empty() ? Vec2{} : LayoutFor(GetBox().ArrangedSize()).Size();
 }
 
+float Label::LaidFontSize() const {
+    return LayoutFor(GetBox().ArrangedSize()).FontSize();
+}
+
 std::optional<Vec2> Label::ContentSize() const {
     // A wrapped text measures at the width it was last given, so its height follows that width.
     const Vec2 arranged = GetBox().ArrangedSize();

@@ -89,6 +89,8 @@ public:
     int LayoutCount() const { return _layoutCount; }
     // The text as laid out in its box, after any wrapping and shrinking: wider or taller than the box overflows.
     Vec2 LaidSize() const;
+    // The size it is drawn at in its box, after any shrinking to fit.
+    float LaidFontSize() const;
 
     void Draw(Renderer& renderer) const override;
     std::optional<Vec2> ContentSize() const override;

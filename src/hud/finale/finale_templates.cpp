@@ -155,10 +155,18 @@ EndGameStoryPanel& BuildStoryPanel(ui::Canvas& canvas, std::string name, std::st
         textStyle.Fill = Palette("gold");
     }
     text.SetStyle(textStyle);
-    text.GetBox()
-        .FitContent(false, false)
-        .Place(ui::kTopLeft, {kPanelInset, 66.f}, {kPanelSize.x - 2.f * kPanelInset, kPanelSize.y - 66.f - 46.f});
-    FollowLargerFonts(text);
+    const Vec2 textSize{kPanelSize.x - 2.f * kPanelInset, kPanelSize.y - 66.f - 46.f};
+    text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {kPanelInset, 66.f}, textSize);
+    // Larger letters widen the panel over the scene beside it, and raise it by what the wider lines still need, which
+    // keeps it below the machine's buttons.
+    text.Object().Add<FontScaleRoom>(
+        [panel = Handle<ui::Box>(frame.GetBox()), textBox = Handle<ui::Box>(text.GetBox()), textSize](float growth) {
+            if (!panel || !textBox)
+                return;
+            const Vec2 extra = textSize * std::max(0.f, growth - 1.f);
+            panel->SetSize(kPanelSize + extra);
+            textBox->SetSize(textSize + extra);
+        });
 
     ui::Label& prompt = ui::AddLabel(frame, "Story.Continue", "caption");
     TextStyle promptStyle = Styled("caption", 26.f, Palette("cyan"), TextAlign::Right);

@@ -122,9 +122,22 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
                         kTextPanelSize.y - kPlaqueSize.y * 0.45f - kTextInset * 0.5f - kPromptHeight - 24.f};
     ui::Label& text = ui::AddLabel(textPanel, entry.Text);
     text.SetStyle(PageText(theme));
-    // Larger letters shrink back only as far as the page needs.
-    FollowLargerFonts(text);
     text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {kTextInset, kPlaqueSize.y * 0.45f + 10.f}, textSize);
+    // Larger letters get a wider panel, reaching past the picture's frame, and the height that the wider lines still
+    // need, taken from the bottom of the picture, which its window crops.
+    text.Object().Add<FontScaleRoom>(
+        [panel = Handle<ui::Box>(textPanel.GetBox()), textBox = Handle<ui::Box>(text.GetBox()),
+         frameBox = Handle<ui::Box>(frame.GetBox()), windowBox = Handle<ui::Box>(window),
+         plaqueBox = Handle<ui::Box>(plaque.GetBox()), textSize, windowSize](float growth) {
+            if (!panel || !textBox || !frameBox || !windowBox || !plaqueBox)
+                return;
+            const Vec2 extra = textSize * std::max(0.f, growth - 1.f);
+            panel->SetSize(kTextPanelSize + extra);
+            textBox->SetSize(textSize + extra);
+            frameBox->SetSize(kFrameSize - Vec2{0.f, extra.y});
+            windowBox->SetSize(windowSize - Vec2{0.f, extra.y});
+            plaqueBox->SetPosition({0.f, kFrameSize.y - extra.y - kPlaqueSize.y * 0.55f});
+        });
 
     // Until the first press the page is all picture, and the empty page below asks for that press in its middle.
     ui::Label& begin = ui::AddLabel(textPanel, "Story.Begin", "heading");

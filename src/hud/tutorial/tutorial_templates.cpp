@@ -117,12 +117,18 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
 
     ui::Label& text = ui::AddLabel(bubble, look.Text);
     text.SetStyle(BubbleText(theme));
-    text.GetBox()
-        .FitContent(false, false)
-        .Place(ui::kTopLeft, {textLeft, kInset * 0.7f + 46.f},
-               {textWidth, looks.BubbleSize.y - kInset * 1.4f - 46.f - 44.f});
-    // The bubble grows upward for larger letters.
-    text.Object().Add<FontScaleRoom>(std::vector<ui::Box*>{&bubble.GetBox()});
+    const Vec2 textSize{textWidth, looks.BubbleSize.y - kInset * 1.4f - 46.f - 44.f};
+    text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {textLeft, kInset * 0.7f + 46.f}, textSize);
+    // The bubble grows upward for larger letters: they take more lines, and each line is taller.
+    text.Object().Add<FontScaleRoom>([bubbleBox = Handle<ui::Box>(bubble.GetBox()),
+                                      textBox = Handle<ui::Box>(text.GetBox()), textSize,
+                                      bubbleSize = looks.BubbleSize](float growth) {
+        const float extra = std::max(0.f, textSize.y * (growth * growth - 1.f));
+        if (bubbleBox && textBox) {
+            bubbleBox->SetSize(bubbleSize + Vec2{0.f, extra});
+            textBox->SetSize(textSize + Vec2{0.f, extra});
+        }
+    });
 
     ui::Label& prompt = ui::AddLabel(bubble, look.Prompt, "caption");
     TextStyle promptStyle = prompt.Style();

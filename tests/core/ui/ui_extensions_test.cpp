@@ -63,6 +63,33 @@ TEST_F(UiExtensions, TextsFollowTheLargerFontsOptionAndSayEachTimeTheySwitch) {
     EXPECT_EQ(authored.Style().Size, 15.f);
 }
 
+// A view that sizes a text's box hears the growth of its letters: at once for a text that starts large, and again at
+// each switch; the normal size is the one the label had when it was given the option.
+TEST_F(UiExtensions, ATextsRoomFollowsTheGrowthOfItsLettersFromTheStart) {
+    Await(GraphicsManager::Instance().Initialize());
+    GraphicsManager::Instance().SetFontScalingActiveness(true);
+    ui::Label& text = ui::AddText(*Canvas, "Otis runs the floor.", "body");
+    TextStyle style = text.Style();
+    style.Size = 40.f;
+    text.SetStyle(style);
+    std::vector<float> heard;
+    text.Object().Add<FontScaleRoom>([&heard](float growth) { heard.push_back(growth); });
+    FontScaleHandler& handler = FollowLargerFonts(text);
+    EXPECT_EQ(&FollowLargerFonts(text), &handler) << "one handler a label";
+    EXPECT_EQ(handler.NormalSize(), 40.f);
+    Step();
+    EXPECT_EQ(text.Style().Size, 50.f);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), 1.25f);
+
+    GraphicsManager::Instance().SetFontScalingActiveness(false);
+    EXPECT_FLOAT_EQ(heard.back(), 1.f);
+    EXPECT_EQ(text.Style().Size, 40.f);
+
+    ui::Box& box = ui::AddBox(*Canvas);
+    EXPECT_THROW(box.Object().Add<FontScaleRoom>([](float) {}), std::logic_error) << "no label to follow";
+}
+
 TEST_F(UiExtensions, PanningReachesFurtherTheFurtherItIsZoomedInAndNotAtAllAtTheLeast) {
     SceneObject& map = Scene::Create("Map");
     auto& scaler = map.Add<ScrollInputScaler>();
