@@ -2,6 +2,7 @@
 
 #include "core/sound/audio_event.hpp"
 #include "core/ui/font_scale_handler.hpp"
+#include "core/ui/ui_gradient_scroller.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/input/press_targets.hpp"
@@ -502,6 +503,14 @@ SceneObject& BuildCredits(SceneObject& parent) {
     ui::ColorFill& ground = ui::AddFill(canvas, Palette("midnight"), Palette("plum"));
     ground.GetBox().Stretch();
     ground.BlocksPointer = true;
+    // Stars drift up behind the names, slower than they roll, so that the night outside seems to pass too.
+    if (!looks.CreditsStars.empty()) {
+        ui::Box& sky = ui::AddBox(canvas, "Stars");
+        sky.Stretch();
+        RawImage& stars = sky.Object().Add<RawImage>(Sprite(looks.CreditsStars));
+        stars.UvSize = Ui::Current().CanvasSize() / looks.CreditsStarsTileSize;
+        sky.Object().Add<UIGradientScroller>(looks.CreditsStarsDrift);
+    }
 
     ui::ScrollView& scroll = ui::AddScrollView(canvas);
     scroll.GetBox().Stretch();
@@ -577,6 +586,7 @@ void FinaleLooks::Validate(const DataNode& node) const {
     node.Require(!RandomSymbols.empty(), "'RandomSymbols' needs a symbol");
     node.Require(CreditsScrollPixelsPerSecond > 0.f, "'CreditsScrollPixelsPerSecond' must be above 0");
     node.Require(CreditsSkipHoldTime > 0.f, "'CreditsSkipHoldTime' must be above 0");
+    node.Require(CreditsStarsTileSize > 0.f, "'CreditsStarsTileSize' must be above 0");
     node.Require(MachineMusic.empty() || Mixer::HasClip(MachineMusic), "'MachineMusic' names no clip");
     node.Require(CreditsMusic.empty() || Mixer::HasClip(CreditsMusic), "'CreditsMusic' names no clip");
 }

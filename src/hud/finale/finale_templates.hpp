@@ -31,13 +31,19 @@ struct FinaleLooks {
     float CreditsScrollStartDelay = 1.f;
     float CreditsDestroyDelay = 2.f;
     float CreditsSkipHoldTime = 2.f;
+    // The stars behind the credits: a tile repeated across the screen, its size in canvas pixels, and its drift in
+    // tiles a second.
+    SpriteRef CreditsStars;
+    float CreditsStarsTileSize = 512.f;
+    Vec2 CreditsStarsDrift;
     std::string MachineMusic;
     std::string CreditsMusic;
     VELMORA_RECORD(GlyphsPerSecond, ButtonShowDelay, PanelAppearDelay, AllowedSkipTimeDelay, ReelShowDelays,
                    BadEndingEyeShutDuration, GoodEndingEyeShutDuration, GoodEndingEyeShutDelay, CreditsShowDelay,
                    TvCloseDuration, SymbolAppearSoundDelay, RandomSymbols, SymbolsToShow, BadEndingPageSeconds,
                    LastMessageFadeDelay, LastMessageFadeDuration, CreditsScrollPixelsPerSecond, CreditsScrollStartDelay,
-                   CreditsDestroyDelay, CreditsSkipHoldTime, MachineMusic, CreditsMusic)
+                   CreditsDestroyDelay, CreditsSkipHoldTime, CreditsStars, CreditsStarsTileSize, CreditsStarsDrift,
+                   MachineMusic, CreditsMusic)
     void Validate(const DataNode& node) const;
 };
 
