@@ -39,24 +39,32 @@ Task<> JackpotEffectGraphicsHandler::FollowOption() {
     co_await AsyncWaitHelper::WaitUntil(&GraphicsReady);
     GraphicsManager& manager = GraphicsManager::Instance();
     Listen(manager.OnJackpotEffectActivenessChanged, [this](bool isOn) { Apply(isOn); });
-    Listen(RebootManager::Instance().OnPanelActivationChanged,
-           [this](bool isOpen) { OnRebootPanelActivationChanged(isOpen); });
+    RebootManager& reboot = RebootManager::Instance();
+    _isRebootPanelOpen = reboot.IsPanelActive();
+    Listen(reboot.OnPanelActivationChanged, [this](bool isOpen) { OnRebootPanelActivationChanged(isOpen); });
+    // A change of state may bring or take away the Mucko machine; it leaves the panel's flag alone, since entering
+    // the reboot opens the skill tree before the change is announced.
     if (StateManager* states = StateManager::TryInstance())
-        Listen(states->OnStateChanged, [this](IVelmState&) { OnRebootPanelActivationChanged(false); });
+        Listen(states->OnStateChanged, [this](IVelmState&) {
+            if (const GraphicsManager* manager = GraphicsManager::TryInstance())
+                Apply(manager->GraphicsData().IsJackpotEffectsOn);
+        });
     Apply(manager.GraphicsData().IsJackpotEffectsOn);
 }
 
 void JackpotEffectGraphicsHandler::OnRebootPanelActivationChanged(bool isOpen) {
-    if (isOpen)
-        OnDeactive();
-    else if (const GraphicsManager* manager = GraphicsManager::TryInstance())
+    _isRebootPanelOpen = isOpen;
+    if (const GraphicsManager* manager = GraphicsManager::TryInstance())
         Apply(manager->GraphicsData().IsJackpotEffectsOn);
+    else if (isOpen)
+        OnDeactive();
 }
 
 void JackpotEffectGraphicsHandler::Apply(bool isOn) {
-    // The Mucko machine covers the floor: a jackpot there, out of sight, must not wash its reels out.
+    // The skill tree and the Mucko machine cover the floor: a jackpot there, out of sight, must not wash them out. The
+    // option switched on while one is open waits for it to close; switched off, it takes effect at once.
     const StateManager* states = StateManager::TryInstance();
-    const bool covered = states && states->IsCurrentState<MuckoMachineState>();
+    const bool covered = _isRebootPanelOpen || (states && states->IsCurrentState<MuckoMachineState>());
     (isOn && !covered ? OnActive : OnDeactive)();
 }
 

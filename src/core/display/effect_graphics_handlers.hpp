@@ -33,6 +33,8 @@ private:
     void OnCreate() override;
     Task<> FollowOption();
     void Apply(bool isOn);
+
+    bool _isRebootPanelOpen = false;
 };
 
 } // namespace velmora

@@ -2,8 +2,11 @@
 #include "core/display/display_effects.hpp"
 #include "core/display/effect_graphics_handlers.hpp"
 #include "core/save/local_data_service.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/picture.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -199,6 +202,41 @@ TEST_F(DisplayEffects, AJackpotFlashesOverTheFloorsBloomAndFadesUnlessTheOptionO
     handler.OnRebootPanelActivationChanged(false);
     EXPECT_TRUE(Flash().IsAllowed());
     EXPECT_THAT(heard, testing::ElementsAre("off", "on", "off", "on"));
+}
+
+// Entering the reboot opens the skill tree before the state's change is announced, and the option can be switched
+// from the pause menu over it: neither may light the flash behind the tree.
+TEST_F(DisplayEffects, TheFlashStaysOffWhileTheSkillTreeIsOpenWhateverTheOptionOrTheStateDo) {
+    EnterFloor();
+    Step();
+    ASSERT_TRUE(Flash().IsAllowed());
+    RebootManager& reboot = RebootManager::Instance();
+    GraphicsManager& graphics = GraphicsManager::Instance();
+    StateManager::Instance().ChangeState<RebootState>();
+    ASSERT_TRUE(RunUntil([&reboot] { return reboot.IsPanelActive(); }, 5.f));
+    EXPECT_FALSE(Flash().IsAllowed()) << "entering the reboot";
+    graphics.SetJackpotEffectActiveness(false);
+    EXPECT_FALSE(Flash().IsAllowed());
+    graphics.SetJackpotEffectActiveness(true);
+    EXPECT_FALSE(Flash().IsAllowed()) << "the option switched on while the tree is open";
+    reboot.CloseRebootPanel();
+    StateManager::Instance().ChangeState<GameMainState>();
+    ASSERT_TRUE(Flash().IsAllowed());
+
+    // The skill tree's preview, from the floor: closing it brings back what the option says.
+    const struct {
+        bool option;
+        bool allowedOnClose;
+    } closings[] = {{true, true}, {false, false}};
+    for (const auto& closing : closings) {
+        reboot.OpenRebootPanel(true);
+        ASSERT_TRUE(RunUntil([&reboot] { return reboot.IsPanelActive(); }, 5.f));
+        graphics.SetJackpotEffectActiveness(closing.option);
+        EXPECT_FALSE(Flash().IsAllowed()) << closing.option;
+        reboot.CloseRebootPanel();
+        ASSERT_TRUE(RunUntil([&reboot] { return !reboot.IsPanelActive(); }, 5.f));
+        EXPECT_EQ(Flash().IsAllowed(), closing.allowedOnClose) << closing.option;
+    }
 }
 
 } // namespace
