@@ -66,6 +66,33 @@ TEST_F(GamblerRoster, ANewGameUnlocksTheStartingSkinsAndANewGamblerWearsOneOfThe
     EXPECT_EQ(Spawn(kWhale).BodyID(), "whale");
 }
 
+// Two gamblers come back in a skin the player does not own; a reboot takes one away and a new one is bought. Until the
+// first save the saved skins wait for their gamblers, so the newcomer takes the free one; after it they are the skins
+// in use, so he wears one of the unlocked, however recently the game saved.
+TEST_F(GamblerRoster, AfterASaveANewGamblerDrawsFromTheUnlockedSkinsNotFromThoseOfGamblersSinceRemoved) {
+    const struct {
+        bool saved;
+        std::string newcomer;
+    } cases[] = {{false, "duck"}, {true, "lou"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.saved ? "saved before the reboot" : "not saved since the launch");
+        StartGame();
+        Manager().ResetEntity();
+        Manager().RestoreStateFromJson(
+            R"({"GamblerStacks":[{"key":4,"value":2}],)"
+            R"("Skins":[{"key":4,"value":["duck","duck"]}],"UnlockedGamblerSkins":["lou"]})");
+        ASSERT_TRUE(RunUntil([] { return WornSkins().size() == 2; }, 5.f));
+        ASSERT_EQ(WornSkins(), (std::vector<std::string>{"duck", "duck"}));
+        if (test.saved)
+            (void)Manager().CapturePayload();
+        Manager().AddPrestigeKeepPercentage(0.5f);
+        Manager().OnEnteredReboot();
+        Manager().OnRebootReset();
+        ASSERT_EQ(WornSkins(), (std::vector<std::string>{"duck"}));
+        EXPECT_EQ(Spawn().BodyID(), test.newcomer);
+    }
+}
+
 TEST_F(GamblerRoster, ARebootKeepsTheNewestShareOfEachKindApart) {
     struct Case {
         float keep;

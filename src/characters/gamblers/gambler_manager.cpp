@@ -188,6 +188,9 @@ int GamblerManager::CheckForSpecialPoopChance() const {
 }
 
 std::optional<std::string> GamblerManager::ChooseSkinFor(int itemId) const {
+    // The record's skins less those in use: nothing once they are the same list.
+    if (_recordSkinsAreInUse)
+        return std::nullopt;
     const std::vector<std::string>* saved = _gamblersData.Skins.Find(itemId);
     if (!saved || saved->empty())
         return std::nullopt;
@@ -235,14 +238,18 @@ void GamblerManager::OnCurrencyUpdated(CoinType type, Money /*balance*/) {
 }
 
 std::string GamblerManager::CapturePayload() {
-    // The skins in use are what the next launch gives back.
+    // The skins in use are what the next launch gives back. From here on the record follows them: a gambler bought
+    // later draws from the unlocked skins, instead of taking the skin of one removed since this save, which would make
+    // his look hang on when the autosave last ran.
     _gamblersData.Skins = _skinsLocalData;
+    _recordSkinsAreInUse = true;
     return VelmJsonUtility::SerializeToJson(_gamblersData);
 }
 
 void GamblerManager::RestoreStateFromJson(std::string_view jsonPayload) {
     const GamblersData data = VelmJsonUtility::DeserializeFromJson<GamblersData>(jsonPayload, _defaultGamblersData);
     _gamblersData = data;
+    _recordSkinsAreInUse = false;
     ItemsManager& items = ItemsManager::Instance();
     for (const auto& [itemId, count] : data.GamblerStacks)
         for (int index = 0; index < count; ++index)
@@ -320,6 +327,7 @@ void GamblerManager::ResetEntity() {
     _spawnedGamblers.clear();
     _skinsLocalData.clear();
     _gamblersData = GamblersData{{}, {}, _defaultGamblersData.UnlockedGamblerSkins};
+    _recordSkinsAreInUse = false;
 }
 
 void GamblerManager::CollectPressTargets(std::vector<PressTarget>& targets) const {

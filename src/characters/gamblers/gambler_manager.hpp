@@ -122,6 +122,8 @@ private:
     std::vector<Handle<GamblerCharacter>> _spawnedGamblers;
     std::vector<GamblerSkinData> _gamblerSkinsData;
     OrderedMap<int, std::vector<std::string>> _skinsLocalData;
+    // From the first save on, the record's skins are the skins in use, not a copy taken then.
+    bool _recordSkinsAreInUse = false;
     std::vector<std::unique_ptr<BehaviourTree>> _availableSubtrees;
     int _madeTrees = 0;
     float _prestigeKeepPercentage = 0.f;
