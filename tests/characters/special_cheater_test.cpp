@@ -9,7 +9,9 @@
 #include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "engine/behaviour/behaviour_tree.hpp"
 #include "engine/behaviour/behaviour_tree_runner.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/detection/detector.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
@@ -164,6 +166,41 @@ TEST_F(Cheater, HeSeeksOutGoldCoinsAcrossTheFloor) {
     Drop(CoinType::Gold, 5, {7.f, 3.f});
     EXPECT_TRUE(RunUntil([&cheater] { return cheater.AutoCoinCollector()->CollectedCoinAmount() == 5; }, 20.f));
     EXPECT_EQ(GoldOnFloor(), 0);
+}
+
+// Coins are pooled, so the coin he walks to may be collected and come straight back as another coin elsewhere.
+TEST_F(Cheater, HisSeekFailsOnceItsCoinLeavesTheFloorEvenWhenThePoolHandsItOnAndThenHeChoosesAgain) {
+    CheaterCharacter& cheater = Sneak({-8.f, -3.f});
+    const struct {
+        std::string how;
+        void (*take)(Coin&);
+        bool handedOn;
+    } ways[] = {
+        {"collected by the player", [](Coin& coin) { coin.Collect(); }, false},
+        {"taken off the floor by someone else", [](Coin& coin) { coin.Despawn(); }, false},
+        {"collected and handed on by the pool", [](Coin& coin) { coin.Collect(); }, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const Handle<Coin> target = Drop(CoinType::Gold, 1, {7.f, 3.f});
+        // A coin cannot be collected in the frame it appears.
+        Step();
+        auto seek = BehaviourTree::Load(DataNode::Parse(R"({"Root": {"Type": "SeekCoin"}})"));
+        seek->SetObject(Handle<SceneObject>(cheater.Object()));
+        ASSERT_EQ(seek->Tick(), TaskStatus::Running);
+        const Coin* pooled = target.Get();
+        way.take(*target);
+        Handle<Coin> next;
+        if (way.handedOn) {
+            next = Drop(CoinType::Gold, 1, {-7.f, 3.f});
+            ASSERT_EQ(next.Get(), pooled) << "the pool hands the same coin on";
+        }
+        EXPECT_EQ(seek->Tick(), TaskStatus::Failure);
+        if (next) {
+            EXPECT_EQ(seek->Tick(), TaskStatus::Running) << "he chooses again, the new coin";
+            next->Despawn();
+        }
+    }
 }
 
 TEST_F(Cheater, ARebootTakesHimAwayOnceAndACatchUnderWayThenGivesNothing) {

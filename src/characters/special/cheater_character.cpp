@@ -319,7 +319,7 @@ public:
     }
 };
 
-// Walks to a random Gold coin; fails once it is gone, whoever took it.
+// Walks to a random Gold coin; fails once it is gone, whoever took it, and the tree chooses again.
 class SeekCoin final : public CheaterTask {
 public:
     void OnStart(BehaviourTree& tree) override {
@@ -338,7 +338,9 @@ public:
     }
     TaskStatus OnTick(BehaviourTree& tree) override {
         const PathAgent* agent = Agent(tree);
-        if (!_targetCoin || !agent)
+        // Coins are pooled: the handle empties when its coin leaves the floor, and the coin's own answer covers the
+        // moment between a collect and its leaving.
+        if (!_targetCoin || !_targetCoin->IsInteractable() || !agent)
             return TaskStatus::Failure;
         return agent->HasDestination() ? TaskStatus::Running : TaskStatus::Success;
     }
