@@ -32,17 +32,21 @@ struct CursorPreferenceData {
     VELMORA_RECORD(Sensitivity, HapticFeedbackEnabled)
 };
 
-// The pictures of the cursor, by what it is over and whether it is pressed.
+// The pictures of the cursor: one pair for the UI and one for the floor (the game screen), each at rest and pressed;
+// the glove over what a press would reach, and the carrying glove.
 struct CursorLooks {
-    SpriteRef Arrow = "cursor/arrow";
-    SpriteRef ArrowPressed = "cursor/arrow_pressed";
+    SpriteRef UiStateNoHover = "cursor/arrow";
+    SpriteRef UiStateClick = "cursor/arrow_pressed";
+    SpriteRef TvStateNoHover = "cursor/floor_pointer";
+    SpriteRef TvStateClick = "cursor/floor_pointer_pressed";
     SpriteRef Glove = "cursor/glove";
     SpriteRef GlovePressed = "cursor/glove_pressed";
-    SpriteRef Carrying = "cursor/glove_carrying";
+    SpriteRef CarryState = "cursor/glove_carrying";
     SpriteRef HoverCircle = "cursor/hover_circle";
     SpriteRef PickUpRing = "cursor/pick_up_ring";
     SpriteRef DropMarker = "cursor/drop_marker";
-    VELMORA_RECORD(Arrow, ArrowPressed, Glove, GlovePressed, Carrying, HoverCircle, PickUpRing, DropMarker)
+    VELMORA_RECORD(UiStateNoHover, UiStateClick, TvStateNoHover, TvStateClick, Glove, GlovePressed, CarryState,
+                   HoverCircle, PickUpRing, DropMarker)
 };
 
 // data/cursor.json.
@@ -58,6 +62,8 @@ struct CursorSettings {
     // the hover upgrade's value.
     float ClickRadius = 0.12f;
     float MobileMultiplier = 3.f;
+    // A world unit is a floor tile and the upgrade's value runs from 1 to 4, so the circle grows from 0.6 to 2.4
+    // tiles. At 0.1 a unit its first levels would lie inside the press's own 0.36 and widen nothing.
     float BaseHoverRadius = 0.6f;
     // Seconds between two detection passes of the pointer's circles.
     float DetectionInterval = 0.05f;
@@ -210,7 +216,7 @@ private:
     Task<> HidePointerAtFrameEnd();
 
     struct Looks {
-        Sprite Arrow, ArrowPressed, Glove, GlovePressed, Carrying;
+        Sprite UiStateNoHover, UiStateClick, TvStateNoHover, TvStateClick, Glove, GlovePressed, CarryState;
     };
 
     const CursorSettings& _settings;
