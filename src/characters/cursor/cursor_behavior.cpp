@@ -124,9 +124,10 @@ void HoverPresenter::ApplyVisibility() {
 
 CursorBehavior::CursorBehavior(SceneObject& object)
     : ManagerSingleton(object),
-      _settings(LoadCursorSettings()), _looks{_settings.Looks.Arrow, _settings.Looks.ArrowPressed,
-                                              _settings.Looks.Glove, _settings.Looks.GlovePressed,
-                                              _settings.Looks.Carrying} {}
+      _settings(LoadCursorSettings()), _looks{_settings.Looks.UiStateNoHover, _settings.Looks.UiStateClick,
+                                              _settings.Looks.TvStateNoHover, _settings.Looks.TvStateClick,
+                                              _settings.Looks.Glove,          _settings.Looks.GlovePressed,
+                                              _settings.Looks.CarryState} {}
 
 CursorBehavior::~CursorBehavior() = default;
 
@@ -200,7 +201,7 @@ void CursorBehavior::BuildLook() {
     _pickUpRing = ringImage;
 
     SceneObject& look = canvas.Object().AddChild("Cursor");
-    ui::Image& image = look.Add<ui::Image>(_looks.Arrow);
+    ui::Image& image = look.Add<ui::Image>(_looks.UiStateNoHover);
     image.BlocksPointer = false;
     image.PreserveAspect = true;
     // The tip of every look lies at the middle of its drawing.
@@ -432,9 +433,12 @@ void CursorBehavior::OnRelease() {
 void CursorBehavior::RefreshCursorIcon() {
     if (_currentCursorState == CursorState::None)
         return;
-    // The glove over what a press would reach: a control of the UI, or an object of the floor that asks for it.
+    // The state picks the pair. The floor's zone lies under the HUD as well, so the UI's pair is also drawn over a
+    // panel of the HUD while the state still says game screen.
     const Ui& ui = Ui::Current();
     const bool onUi = _currentCursorState == CursorState::OnUI || ui.IsPointerOverUi();
+    // Over what a press would reach, a control of the UI or an object of the floor that asks for it, the glove says
+    // so before the press.
     if (onUi) {
         _overClickable = ui.HoveredControl() != nullptr;
     } else {
@@ -442,9 +446,11 @@ void CursorBehavior::RefreshCursorIcon() {
         const IInteractable* topmost = pointer ? pointer->GetTopmostInteractable() : nullptr;
         _overClickable = topmost && topmost->CursorShouldChange() && topmost->IsInteractable();
     }
-    const Sprite& look = _isCarrying      ? _looks.Carrying
+    const Sprite& idle = onUi ? (_isClicking ? _looks.UiStateClick : _looks.UiStateNoHover)
+                              : (_isClicking ? _looks.TvStateClick : _looks.TvStateNoHover);
+    const Sprite& look = _isCarrying      ? _looks.CarryState
                          : _overClickable ? (_isClicking ? _looks.GlovePressed : _looks.Glove)
-                                          : (_isClicking ? _looks.ArrowPressed : _looks.Arrow);
+                                          : idle;
     if (ui::Image* image = _cursorImage.Get(); image && image->Art != look)
         image->Art = look;
 }

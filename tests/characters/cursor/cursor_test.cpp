@@ -77,7 +77,7 @@ TEST(CursorData, ABadFileIsRefusedAtLoadAndNamesItsField) {
         {"cursor.json", R"({"DetectionInterval": -1})"},
         {"cursor.json", R"({"GamepadCursorSpeedMin": 500, "GamepadCursorSpeedMax": 100})"},
         {"cursor.json", R"({"DefaultPreferences": {"Sensitivity": 1.5}})"},
-        {"cursor.json", R"({"Looks": {"Arrow": "cursor/no_such_look"}})"},
+        {"cursor.json", R"({"Looks": {"TvStateNoHover": "cursor/no_such_look"}})"},
         {"cursor_remodel.json", R"({"RequiredHoldTime": 0})"},
     };
     for (const auto& [file, text] : cases) {
@@ -322,22 +322,25 @@ TEST_F(CursorTest, TheLookFollowsWhatIsUnderItWhatPressesItAndWhatItCarries) {
     Probe& probe = MakeProbe(kSpot);
     MoveMouse(kSpot + Vec2{3.f, 0.f});
     Step(6);
-    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.Arrow));
+    EXPECT_EQ(Cursor().CurrentCursorState(), CursorState::OnGameScreen) << "the floor's zone";
+    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.TvStateNoHover));
     EXPECT_TRUE(Cursor().IsCursorShown()) << "a mouse needs the drawn cursor";
+    Press(kSpot + Vec2{3.f, 0.f});
+    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.TvStateClick)) << "pressed on bare floor";
+    Release();
     MoveMouse(kSpot);
     Step(6);
-    EXPECT_EQ(Cursor().CurrentCursorState(), CursorState::OnGameScreen) << "the floor's zone";
     EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.Glove));
     Press(kSpot);
     EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.GlovePressed));
     Cursor().SetCarrying(true);
     Step();
-    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.Carrying));
+    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.CarryState));
     Cursor().SetCarrying(false);
     Release();
     probe.Interactable = false;
     Step(6);
-    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.Arrow));
+    EXPECT_EQ(Cursor().CurrentLook(), Sprite(settings.Looks.TvStateNoHover));
 
     // A finger draws no cursor of its own unless the player asks for one.
     Input::Current().Push(TouchEvent{0, TouchPhase::Began, Screen(kSpot)});
@@ -432,6 +435,39 @@ TEST_F(CursorZone, InsideTheZoneItsStateWinsLeavingSetsTheOtherOnceAndDisablingR
     zone.SetEnabled(false);
     EXPECT_EQ(Cursor().CurrentCursorState(), CursorState::OnUI);
     EXPECT_FALSE(zone.IsInside());
+}
+
+TEST_F(CursorZone, EachStateDrawsItsOwnPairAtRestAndPressedAndNoneKeepsThePictureItFinds) {
+    const CursorLooks& looks = LoadCursorSettings().Looks;
+    const struct {
+        CursorState state;
+        bool pressed;
+        const SpriteRef& look;
+    } cases[] = {
+        {CursorState::OnGameScreen, false, looks.TvStateNoHover},
+        {CursorState::OnGameScreen, true, looks.TvStateClick},
+        {CursorState::OnUI, false, looks.UiStateNoHover},
+        {CursorState::OnUI, true, looks.UiStateClick},
+    };
+    MoveMouse(kSpot);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("state {} {}", static_cast<int>(test.state), test.pressed ? "pressed" : "at rest"));
+        Cursor().SwitchCursorState(test.state);
+        if (test.pressed)
+            Press(kSpot);
+        Step();
+        EXPECT_EQ(Cursor().CurrentLook(), Sprite(test.look));
+        if (test.pressed)
+            Release();
+    }
+    EXPECT_NE(Sprite(looks.TvStateNoHover), Sprite(looks.UiStateNoHover)) << "the floor has a look of its own";
+
+    Cursor().SwitchCursorState(CursorState::OnGameScreen);
+    Step();
+    Cursor().SwitchCursorState(CursorState::None);
+    Press(kSpot);
+    EXPECT_EQ(Cursor().CurrentLook(), Sprite(looks.TvStateNoHover));
+    Release();
 }
 
 TEST_F(CursorZone, AZoneEnteredWhileGameInputIsOffTakesEffectOnceInputIsBack) {
