@@ -137,6 +137,8 @@ private:
 
     bool Shop(const Offer& offer);
     bool SweepCoins(bool ramOnly);
+    // Drags the view towards a sleeping gambler that a press cannot reach; false when there is none.
+    bool WakeSleeperOutOfView();
     bool NearProp(Vec2 point, bool gamblersToo) const;
     bool WantsReboot();
     bool GoReboot();
@@ -209,14 +211,17 @@ private:
     std::optional<Offer> _bestOffer;
     Money _minedSeen = -1;
     bool _ramInReach = false;
+    bool _ramOutOfReach = false;   // under the shop or off the view
+    Money _ramAtChase = 0;         // the RAM held at the last go after such a token
     std::map<int, int> _nodeTries; // presses spent on each node in this tree
     double _minedAt = 0.;
     bool _headerTapped = false;
     bool _readingDown = false; // the target's group header has been passed: its row is further down
     float _listMiddle = 0.f;
     std::string _lastRow; // the shop's row pressed last
-    int _ramChases = 0;   // on this floor
+    int _ramChases = 0;   // goes after an out-of-reach token since one last came in
     double _lastRamChase = 0.;
+    double _lastSleeperChase = 0.;
     std::map<std::pair<bool, int>, int> _owned; // (is item, id) -> stack or level, to notice what was bought
     std::set<int> _bestKinds;
     int _bestKind = 0;
@@ -661,6 +666,8 @@ bool Autoplayer::ActOnFloor() {
             Pause();
             return true;
         }
+    if (WakeSleeperOutOfView())
+        return true;
 
     if (SweepCoins(true))
         return true;
@@ -1015,11 +1022,17 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
         if (points.size() >= static_cast<std::size_t>(kCoinsPerSweep) * 4)
             break;
     }
-    if (ramOnly)
+    if (ramOnly) {
         _ramInReach = !points.empty();
+        _ramOutOfReach = points.empty() && (underUi || offView);
+    }
     // A VIP token under the shop or beyond the edge of the view is gone after: the shop is closed, or the floor
-    // dragged towards it, a few times a floor.
-    if (ramOnly && points.empty() && (underUi || offView) && _ramChases < kRamChases && Now() - _lastRamChase > 20.) {
+    // dragged towards it. Only the goes that brought no token in count against the few a floor allows: a player who
+    // shops all the time keeps landing tokens under the shop, and closes it for each of them.
+    if (ramOnly && Balance(CoinType::RAM) > _ramAtChase)
+        _ramChases = 0;
+    if (ramOnly && _ramOutOfReach && _ramChases < kRamChases && Now() - _lastRamChase > 20.) {
+        _ramAtChase = Balance(CoinType::RAM);
         _lastRamChase = Now();
         ++_ramChases;
         const std::string hub = _rig.State()["hub"].As<std::string>();
@@ -1051,6 +1064,27 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
     return true;
 }
 
+bool Autoplayer::WakeSleeperOutOfView() {
+    // Gamblers lie down where they are, often past the edge of a view not yet stepped back from, or under the HUD;
+    // a player who sees the floor fall quiet looks for them.
+    if (Now() - _lastSleeperChase < 15. || _rig.State()["hub"].As<std::string>() != "closed")
+        return false;
+    const Rect screen{{40.f, 40.f}, _rig.ScreenSize() - Vec2{80.f, 80.f}};
+    for (const PressTarget& target : _targets)
+        if (target.Id.starts_with("gambler.") && target.Id != "gambler.asleep" && target.Text == "Sleeping" &&
+            !target.Pressable) {
+            _lastSleeperChase = Now();
+            const Vec2 middle = _rig.ScreenSize() / 2.f;
+            const Vec2 way = middle - target.Point;
+            // Only as far as the middle: a drag of the whole way could throw the others off the other side.
+            const Vec2 step = screen.Contains(target.Point) ? way * 0.5f : way * 0.8f;
+            _hands.Drag(middle, middle + step, 0.5f);
+            Pause(0.3f, 0.6f);
+            return true;
+        }
+    return false;
+}
+
 bool Autoplayer::WantsReboot() {
     const RebootManager& reboot = RebootManager::Instance();
     if (Balance(CoinType::Gold) < reboot.GetCostForReboot() || Now() - _lastRebootEnd < 3. * 60.)
@@ -1063,8 +1097,9 @@ bool Autoplayer::WantsReboot() {
         _minedSeen = mined;
         _minedAt = Now();
     }
-    // VIP tokens that the cursor can reach are picked up first; one lost under a prop or off the view is let go.
-    if (_ramInReach)
+    // VIP tokens that the cursor can reach are picked up first, and so are those under the shop or off the view
+    // while going after them still brings some in; one lost under a prop is let go.
+    if (_ramInReach || (_ramOutOfReach && _ramChases < kRamChases))
         return false;
     const Money capacity = machines.GetMaxVipTokenCapacity();
     const bool storesFull = mined >= capacity;
@@ -1294,6 +1329,8 @@ void Autoplayer::CheckMilestones() {
         _rebootCounted = false;
         _nodeTries.clear();
         _ramChases = 0;
+        if (const CurrencyManager* wallet = CurrencyManager::TryInstance())
+            _ramAtChase = wallet->GetCurrencyAmount(CoinType::RAM);
         _lastRebootEnd = Now();
         _gapStart = Now();
     }
