@@ -998,7 +998,7 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
     std::vector<std::pair<Vec2, bool>> points;
     int presses_ = 0;
     std::optional<Vec2> offView;
-    bool underUi = false;
+    std::optional<Vec2> underUi;
     for (const Handle<Coin>& coin : coins.GetActiveCoins()) {
         if (!coin || !coin->IsInteractable() || coin->IsMoving())
             continue;
@@ -1009,7 +1009,7 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
         if (ram && !screen.Contains(point))
             offView = point;
         if (ram && screen.Contains(point) && presses.Covers(point))
-            underUi = true;
+            underUi = point;
         if (!screen.Contains(point) || presses.Covers(point) || NearProp(point, !ram))
             continue;
         const auto* single = coin->CoinData().GetTrait<SingleCurrencyTrait>();
@@ -1040,12 +1040,12 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
             CloseHub();
             return true;
         }
-        if (offView) {
-            const Vec2 middle = _rig.ScreenSize() / 2.f;
-            _hands.Drag(middle, middle - (*offView - middle) * 0.6f, 0.5f);
-            Pause(0.3f, 0.6f);
-            return true;
-        }
+        // Under the HUD, or past the edge: the floor is dragged to bring it out.
+        const Vec2 hidden = offView ? *offView : *underUi;
+        const Vec2 middle = _rig.ScreenSize() / 2.f;
+        _hands.Drag(middle, middle - (hidden - middle) * 0.6f, 0.5f);
+        Pause(0.3f, 0.6f);
+        return true;
     }
     // A few coins are left for later, unless they are VIP tokens.
     if (points.empty() || (!ramOnly && points.size() < 3 && _random.Value() < 0.7f))
