@@ -213,6 +213,7 @@ private:
     bool _ramInReach = false;
     bool _ramOutOfReach = false;   // under the shop or off the view
     Money _ramAtChase = 0;         // the RAM held at the last go after such a token
+    int _hiddenAtChase = 0;        // and how many lay out of reach then
     std::map<int, int> _nodeTries; // presses spent on each node in this tree
     double _minedAt = 0.;
     bool _headerTapped = false;
@@ -999,6 +1000,7 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
     int presses_ = 0;
     std::optional<Vec2> offView;
     std::optional<Vec2> underUi;
+    int hidden = 0;
     for (const Handle<Coin>& coin : coins.GetActiveCoins()) {
         if (!coin || !coin->IsInteractable() || coin->IsMoving())
             continue;
@@ -1010,6 +1012,8 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
             offView = point;
         if (ram && screen.Contains(point) && presses.Covers(point))
             underUi = point;
+        if (ram && (!screen.Contains(point) || presses.Covers(point)))
+            ++hidden;
         if (!screen.Contains(point) || presses.Covers(point) || NearProp(point, !ram))
             continue;
         const auto* single = coin->CoinData().GetTrait<SingleCurrencyTrait>();
@@ -1027,12 +1031,14 @@ bool Autoplayer::SweepCoins(bool ramOnly) {
         _ramOutOfReach = points.empty() && (underUi || offView);
     }
     // A VIP token under the shop or beyond the edge of the view is gone after: the shop is closed, or the floor
-    // dragged towards it. Only the goes that brought no token in count against the few a floor allows: a player who
-    // shops all the time keeps landing tokens under the shop, and closes it for each of them.
-    if (ramOnly && Balance(CoinType::RAM) > _ramAtChase)
+    // dragged towards it. Only the goes that brought no token in count against the few allowed, and a token newly
+    // hidden is gone after afresh: a player who shops all the time keeps landing tokens under the shop, and closes it
+    // for each of them, while one stuck where no drag brings it out is let go.
+    if (ramOnly && (Balance(CoinType::RAM) > _ramAtChase || hidden > _hiddenAtChase))
         _ramChases = 0;
-    if (ramOnly && _ramOutOfReach && _ramChases < kRamChases && Now() - _lastRamChase > 20.) {
+    if (ramOnly && _ramOutOfReach && _ramChases < kRamChases && Now() - _lastRamChase > 8.) {
         _ramAtChase = Balance(CoinType::RAM);
+        _hiddenAtChase = hidden;
         _lastRamChase = Now();
         ++_ramChases;
         const std::string hub = _rig.State()["hub"].As<std::string>();
@@ -1331,6 +1337,7 @@ void Autoplayer::CheckMilestones() {
         _ramChases = 0;
         if (const CurrencyManager* wallet = CurrencyManager::TryInstance())
             _ramAtChase = wallet->GetCurrencyAmount(CoinType::RAM);
+        _hiddenAtChase = 0;
         _lastRebootEnd = Now();
         _gapStart = Now();
     }
