@@ -11,6 +11,7 @@
 #include "hud/story/story_panel.hpp"
 #include "menus/settings/settings_windows.hpp"
 #include "progression/reboot/reboot_manager.hpp"
+#include "support/larger_text.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -185,27 +186,7 @@ TEST_F(StoryTest, WithLargerTextEveryPageIsDrawnLargerInEveryLanguageAndStillFit
         ASSERT_TRUE(RunUntilStep(PageStep::WaitingToBegin)) << EnumName(type);
         UiClick();
         Step();
-        const std::vector<FontScaleHandler*> texts =
-            Story().ActivePanel()->Object().GetAllInChildren<FontScaleHandler>();
-        ASSERT_FALSE(texts.empty()) << EnumName(type) << " has no text that follows the option";
-        for (const LanguageOption& language : OfferedLanguages()) {
-            SCOPED_TRACE(fmt::format("{} in {}", EnumName(type), language.Code));
-            LocalizationManager::Instance().SetLocale(std::string(language.Code));
-            const auto drawnAt = [&texts](bool larger) {
-                GraphicsManager::Instance().SetFontScalingActiveness(larger);
-                Ui::Current().RefreshLayout();
-                std::vector<float> sizes;
-                for (const FontScaleHandler* text : texts)
-                    sizes.push_back(text->Object().Get<ui::Label>()->LaidFontSize());
-                return sizes;
-            };
-            const std::vector<float> normal = drawnAt(false);
-            const std::vector<float> larger = drawnAt(true);
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                EXPECT_GT(larger[i], normal[i] * 1.1f);
-            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
-                ADD_FAILURE() << "'" << overflow.Text << "' runs past its box";
-        }
+        ExpectLargerTextGrowsAndFits(Story().ActivePanel()->Object(), EnumName(type));
         Story().DisposeStoryPanel(type);
         Step(2);
     }

@@ -8,6 +8,7 @@
 #include "hud/side_hub/side_hub_window.hpp"
 #include "hud/tutorial_test_support.hpp"
 #include "menus/settings/settings_windows.hpp"
+#include "support/larger_text.hpp"
 
 namespace velmora {
 namespace {
@@ -84,27 +85,7 @@ TEST_F(TutorialPanelsTest, WithLargerTextEveryLessonIsDrawnLargerInEveryLanguage
         ASSERT_TRUE(RunUntil([&panel] {
             return Tutorials().ActivePanelName() == panel.name && Tutorials().ActivePanel()->IsShown();
         })) << panel.name;
-        const std::vector<FontScaleHandler*> texts =
-            Tutorials().ActivePanel()->Object().GetAllInChildren<FontScaleHandler>();
-        ASSERT_FALSE(texts.empty()) << panel.name << " has no text that follows the option";
-        for (const LanguageOption& language : OfferedLanguages()) {
-            SCOPED_TRACE(fmt::format("{} in {}", panel.name, language.Code));
-            LocalizationManager::Instance().SetLocale(std::string(language.Code));
-            const auto drawnAt = [&texts](bool larger) {
-                GraphicsManager::Instance().SetFontScalingActiveness(larger);
-                Ui::Current().RefreshLayout();
-                std::vector<float> sizes;
-                for (const FontScaleHandler* text : texts)
-                    sizes.push_back(text->Object().Get<ui::Label>()->LaidFontSize());
-                return sizes;
-            };
-            const std::vector<float> normal = drawnAt(false);
-            const std::vector<float> larger = drawnAt(true);
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                EXPECT_GT(larger[i], normal[i] * 1.1f);
-            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
-                ADD_FAILURE() << "'" << overflow.Text << "' runs past its box";
-        }
+        ExpectLargerTextGrowsAndFits(Tutorials().ActivePanel()->Object(), panel.name);
         Tutorials().Close(panel.name);
         Step();
     }

@@ -63,6 +63,18 @@ protected:
         Machine().ActivateMuckoMachine();
     }
 
+    // Every line open, and every spin fills the grid with Rolls.
+    void OpenOnAFullGridOfRolls() {
+        LaunchWith(R"({"PayoutLine": "Full House", "MatchCount": 15, "ForcedSymbol": "Roll"})", false);
+        Machine().UnlockMiddleLine();
+        Machine().UnlockUpperLine();
+        Machine().UnlockLowerLine();
+        Open();
+    }
+    static int FullGridsOfRolls() {
+        return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll");
+    }
+
     // Spins and stops as a player would, once the result is on the reels.
     void SpinToResult() {
         Machine().StartSpin();
@@ -153,14 +165,8 @@ TEST_F(MuckoSpinCycleTest, StopAndContinueEachActOnceForASpin) {
 }
 
 TEST_F(MuckoSpinCycleTest, AFullGridCountsItsJackpotEvenWhenContinueComesAtOnce) {
-    LaunchWith(R"({"PayoutLine": "Full House", "MatchCount": 15, "ForcedSymbol": "Roll"})", false);
-    Machine().UnlockMiddleLine();
-    Machine().UnlockUpperLine();
-    Machine().UnlockLowerLine();
-    Open();
-    const auto count = [] {
-        return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll");
-    };
+    OpenOnAFullGridOfRolls();
+    const auto count = FullGridsOfRolls;
     const int before = count();
     int delayed = 0;
     const Subscription excitement = Machine().OnLastReelDelayedForExcitement.Subscribe([&delayed] { ++delayed; });
@@ -174,14 +180,8 @@ TEST_F(MuckoSpinCycleTest, AFullGridCountsItsJackpotEvenWhenContinueComesAtOnce)
 }
 
 TEST_F(MuckoSpinCycleTest, AFullGridIsCountedOnceAsItsPrizesStartToFallBeforeItIsCollected) {
-    LaunchWith(R"({"PayoutLine": "Full House", "MatchCount": 15, "ForcedSymbol": "Roll"})", false);
-    Machine().UnlockMiddleLine();
-    Machine().UnlockUpperLine();
-    Machine().UnlockLowerLine();
-    Open();
-    const auto count = [] {
-        return StatsManager::Instance().StatsData().Total15XJackpotPerSymbol.Value().ValueOr("Roll");
-    };
+    OpenOnAFullGridOfRolls();
+    const auto count = FullGridsOfRolls;
     const int before = count();
     SpinToResult();
     ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);

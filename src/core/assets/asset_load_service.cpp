@@ -91,7 +91,16 @@ void AssetLoadService::ReleaseInstance(SceneObject& instance) {
 
 Job AssetLoadService::LoadAllResourcesByLabel(Owner& requester, std::string label, Arrivals<TemplateBuilder> onSuccess,
                                               Failure onError) {
-    return requester.Start(ReportLabelledTemplates(std::move(label), std::move(onSuccess), std::move(onError)));
+    const auto load = [label = std::move(label)] {
+        std::vector<TemplateBuilder> loaded;
+        const auto isTemplate = [](const std::string& address) {
+            return Assets::Current().Exists(AssetKind::Template, address);
+        };
+        for (const std::string& address : LabelledAddresses(label, "template objects", isTemplate))
+            loaded.push_back(Assets::Current().Template(address));
+        return loaded;
+    };
+    return requester.Start(ReportLabelled<TemplateBuilder>(load, std::move(onSuccess), std::move(onError)));
 }
 
 std::vector<std::string> AssetLoadService::LabelledAddresses(const std::string& label, std::string_view what,
@@ -101,25 +110,6 @@ std::vector<std::string> AssetLoadService::LabelledAddresses(const std::string& 
     if (addresses.empty())
         throw DataError(fmt::format("No {} were found with the label: {}", what, label));
     return addresses;
-}
-
-Task<> AssetLoadService::ReportLabelledTemplates(std::string label, Arrivals<TemplateBuilder> onSuccess,
-                                                 Failure onError) {
-    co_await Yield();
-    std::vector<TemplateBuilder> loaded;
-    try {
-        const auto isTemplate = [](const std::string& address) {
-            return Assets::Current().Exists(AssetKind::Template, address);
-        };
-        for (const std::string& address : LabelledAddresses(label, "template objects", isTemplate))
-            loaded.push_back(Assets::Current().Template(address));
-    } catch (const std::exception& error) {
-        if (onError)
-            onError(error);
-        co_return;
-    }
-    if (onSuccess)
-        onSuccess(std::move(loaded));
 }
 
 std::shared_ptr<AssetLoadService::Load> AssetLoadService::Acquire(const std::string& address) {

@@ -55,7 +55,14 @@ public:
     template <class T>
     requires IsLabelledData<T> Job LoadAllResourcesByLabel(Owner& requester, std::string label, Arrivals<T> onSuccess,
                                                            Failure onError = {}) {
-        return requester.Start(ReportLabelledData<T>(std::move(label), std::move(onSuccess), std::move(onError)));
+        const auto load = [label = std::move(label)] {
+            std::vector<T> loaded;
+            const auto isData = [](const std::string& address) { return Assets::Current().HasData(address); };
+            for (const std::string& address : LabelledAddresses(label, "data files", isData))
+                loaded.push_back(LoadData<T>(address));
+            return loaded;
+        };
+        return requester.Start(ReportLabelled<T>(load, std::move(onSuccess), std::move(onError)));
     }
 
 private:
@@ -82,16 +89,13 @@ private:
     // The labelled addresses that pass the test; throws, naming the label, when none does.
     static std::vector<std::string> LabelledAddresses(const std::string& label, std::string_view what,
                                                       const std::function<bool(const std::string&)>& isOne);
-    static Task<> ReportLabelledTemplates(std::string label, Arrivals<TemplateBuilder> onSuccess, Failure onError);
-
+    // Loads in the frame loop after the request, so that the requester hears of it as of any other load.
     template <class T>
-    static Task<> ReportLabelledData(std::string label, Arrivals<T> onSuccess, Failure onError) {
+    static Task<> ReportLabelled(std::function<std::vector<T>()> load, Arrivals<T> onSuccess, Failure onError) {
         co_await Yield();
         std::vector<T> loaded;
         try {
-            const auto isData = [](const std::string& address) { return Assets::Current().HasData(address); };
-            for (const std::string& address : LabelledAddresses(label, "data files", isData))
-                loaded.push_back(LoadData<T>(address));
+            loaded = load();
         } catch (const std::exception& error) {
             if (onError)
                 onError(error);
