@@ -453,6 +453,10 @@ void CursorBehavior::RefreshCursorIcon() {
                                           : idle;
     if (ui::Image* image = _cursorImage.Get(); image && image->Art != look)
         image->Art = look;
+    if (_currentCursorState == CursorState::OnUI)
+        OnUiState();
+    else
+        OnGameScreenState();
 }
 
 const Sprite& CursorBehavior::CurrentLook() const {

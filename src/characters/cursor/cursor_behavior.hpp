@@ -192,6 +192,9 @@ public:
     Event<Vec2> OnCursorMove;
     Event<> OnClickStart;
     Event<> OnClickEnd;
+    // After the picture is set in that state.
+    Event<> OnUiState;
+    Event<> OnGameScreenState;
 
 private:
     void BuildLook();

@@ -450,13 +450,20 @@ TEST_F(CursorZone, EachStateDrawsItsOwnPairAtRestAndPressedAndNoneKeepsThePictur
         {CursorState::OnUI, true, looks.UiStateClick},
     };
     MoveMouse(kSpot);
+    int uiLooks = 0;
+    int floorLooks = 0;
+    const Subscription onUi = Cursor().OnUiState.Subscribe([&uiLooks] { ++uiLooks; });
+    const Subscription onFloor = Cursor().OnGameScreenState.Subscribe([&floorLooks] { ++floorLooks; });
     for (const auto& test : cases) {
         SCOPED_TRACE(fmt::format("state {} {}", static_cast<int>(test.state), test.pressed ? "pressed" : "at rest"));
+        uiLooks = floorLooks = 0;
         Cursor().SwitchCursorState(test.state);
         if (test.pressed)
             Press(kSpot);
         Step();
         EXPECT_EQ(Cursor().CurrentLook(), Sprite(test.look));
+        EXPECT_GT(test.state == CursorState::OnUI ? uiLooks : floorLooks, 0) << "the state's look is told";
+        EXPECT_EQ(test.state == CursorState::OnUI ? floorLooks : uiLooks, 0) << "the other state's look is not";
         if (test.pressed)
             Release();
     }
