@@ -72,6 +72,19 @@ std::string KindName(int machineId) {
     return name;
 }
 
+// A row of the shop's list: an item or an upgrade, not its info button.
+bool IsListRow(const PressTarget& target) {
+    return (target.Id.starts_with("item.") || target.Id.starts_with("upgrade.")) && !target.Id.ends_with(".info");
+}
+
+// Seconds a gambler takes for one spin of the machine, on the current difficulty, with what he does between spins.
+double SpinCycleSeconds(const SlotMachineConfig& config) {
+    const GameDifficultyManager* difficulty = GameDifficultyManager::TryInstance();
+    return config.SpinDuration *
+               (difficulty ? difficulty->GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier : 1.f) +
+           kGamblerCycleSeconds;
+}
+
 int MachineOfItem(int itemId) {
     for (const SlotMachineConfig& machine : MachineCatalog::Current().Machines)
         if (machine.Id == itemId)
@@ -456,15 +469,12 @@ double Autoplayer::MachineRate(int machineId) const {
         if (outcome.OutcomeType == SlotOutcomeType::NormalPayout || outcome.OutcomeType == SlotOutcomeType::Jackpot)
             gold += outcome.Weight * static_cast<double>(payouts.GetPayoutFor(machineId, outcome.OutcomeType));
     }
-    const GameDifficultyManager* difficulty = GameDifficultyManager::TryInstance();
-    const double spin = config->SpinDuration *
-                        (difficulty ? difficulty->GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier : 1.f);
-    return weights > 0. ? gold / weights / (spin + kGamblerCycleSeconds) : 0.;
+    return weights > 0. ? gold / weights / SpinCycleSeconds(*config) : 0.;
 }
 
 double Autoplayer::TokenRate() const {
-    const GameDifficultyManager* difficulty = GameDifficultyManager::TryInstance();
-    const float scale = difficulty ? difficulty->GetCurrentDifficultyGroupData().ReelSpinDurationMultiplier : 1.f;
+    // Read off the table: asking the payouts would draw on the game's own chance.
+    const auto& paid = LoadData<SlotMachinePayoutTable>("economy/payouts").Machines;
     double rate = 0.;
     int played = 0;
     for (const auto& [machine, count] : MachineCounts()) {
@@ -478,12 +488,10 @@ double Autoplayer::TokenRate() const {
             if (outcome.OutcomeType == SlotOutcomeType::MegaJackpot)
                 mega += outcome.Weight;
         }
-        // Read off the table: asking the payouts would draw on the game's own chance.
-        const auto& paid = LoadData<SlotMachinePayoutTable>("economy/payouts").Machines;
         const auto row = std::ranges::find(paid, machine, &SlotMachinePayoutData::TargetMachineId);
         const double tokens = row == paid.end() ? 1. : static_cast<double>(row->BaseMegaJackpotPayout);
         if (weights > 0.)
-            rate += count * mega / weights * tokens / (config->SpinDuration * scale + kGamblerCycleSeconds);
+            rate += count * mega / weights * tokens / SpinCycleSeconds(*config);
         played += count;
     }
     // Machines beyond the gamblers stand idle.
@@ -748,7 +756,7 @@ bool Autoplayer::OpenHubTab(std::string_view tab) {
 std::vector<Vec2> Autoplayer::ListRows() const {
     std::vector<Vec2> rows;
     for (const PressTarget& target : _targets)
-        if ((target.Id.starts_with("item.") || target.Id.starts_with("upgrade.")) && !target.Id.ends_with(".info"))
+        if (IsListRow(target))
             rows.push_back(target.Point);
     return rows;
 }
@@ -768,8 +776,7 @@ bool Autoplayer::ScrollList(float steps) {
     // The wheel turns over a row that shows, nearest the middle: over a row's tip it would turn nothing.
     const PressTarget* over = nullptr;
     for (const PressTarget& target : _targets)
-        if ((target.Id.starts_with("item.") || target.Id.starts_with("upgrade.")) && !target.Id.ends_with(".info") &&
-            target.Pressable &&
+        if (IsListRow(target) && target.Pressable &&
             (!over || std::abs(target.Point.y - _listMiddle) < std::abs(over->Point.y - _listMiddle)))
             over = &target;
     if (!over) {
