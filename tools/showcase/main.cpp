@@ -2,12 +2,20 @@
 #include "app/build_info.hpp"
 #include "app/game.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/save/data_entity.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "engine/base/files.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/picture.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
+#include "floor/custom_tiles/custom_tile_loader.hpp"
+#include "floor/tilemaps/runtime_tilemap_manager.hpp"
+#include "floor/workshop/tilemap_editor_panel.hpp"
+#include "floor/workshop/workshop_hub_panel.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "menus/help_us/help_us_popup.hpp"
 #include "menus/vote/vote_hub.hpp"
@@ -47,6 +55,59 @@ constexpr std::string_view kResults = "What should open next on the floor?\n"
                                       "- Lounge stage: 150 (11.7%)\n"
                                       "- Rooftop pool: 72 (5.6%)";
 
+// Tiles a player might have drawn: a floor tile of the game's with a symbol laid over it. One name is long, to show
+// how a name too long for its card fits.
+struct SampleTile {
+    std::string_view Name;
+    std::string_view Ground;
+    std::string_view Symbol;
+};
+constexpr std::array<SampleTile, 6> kSampleTiles{{
+    {"Cherry felt", "floor/plain_felt", "icons/Cherry_TextIcon"},
+    {"Grandma's chequered dance floor", "floor/plain_plum", "icons/Dice_TextIcon"},
+    {"Ruby", "floor/plain_burgundy", "icons/Diamond_TextIcon"},
+    {"Bell marble", "floor/marble_base", "icons/Bell_TextIcon"},
+    {"Lucky clover", "floor/parquet_warm", "icons/Clover_TextIcon"},
+    {"Dragon night", "floor/plain_midnight", "icons/Dragon_TextIcon"},
+}};
+
+Image DrawSampleTile(const fs::path& assets, const SampleTile& tile) {
+    constexpr int kSide = 128;
+    const auto art = [&assets](std::string_view address, int side) {
+        const std::optional<std::string> text = ReadFile(assets / "art" / (std::string(address) + ".svg"));
+        std::optional<Image> image = text ? RasteriseSvg(*text, {side, side}) : std::nullopt;
+        if (!image)
+            throw std::runtime_error(fmt::format("no art at {}", address));
+        return std::move(*image);
+    };
+    Image ground = art(tile.Ground, kSide);
+    const Image symbol = art(tile.Symbol, 84);
+    const Vec2Int offset{(ground.Size.x - symbol.Size.x) / 2, (ground.Size.y - symbol.Size.y) / 2};
+    for (int y = 0; y < symbol.Size.y; ++y)
+        for (int x = 0; x < symbol.Size.x; ++x) {
+            const std::uint8_t* over = symbol.At(x, y);
+            std::uint8_t* under = ground.At(x + offset.x, y + offset.y);
+            const float alpha = over[3] / 255.f;
+            for (int channel = 0; channel < 3; ++channel)
+                under[channel] = static_cast<std::uint8_t>(over[channel] * alpha + under[channel] * (1.f - alpha));
+            under[3] = std::max(under[3], over[3]);
+        }
+    return ground;
+}
+
+// Written before the game starts, which loads them once.
+void WriteSampleTiles(const fs::path& data, const fs::path& assets) {
+    const fs::path folder = data / "CustomTiles";
+    fs::create_directories(folder);
+    CustomTileManifest manifest;
+    for (std::size_t index = 0; index < kSampleTiles.size(); ++index) {
+        const std::string file = fmt::format("sample_{}.png", index);
+        SavePng(DrawSampleTile(assets, kSampleTiles[index]), folder / file);
+        manifest.Entries.push_back({NewGuid(), std::string(kSampleTiles[index].Name), file});
+    }
+    WriteFileAtomic(folder / "manifest.json", VelmJsonUtility::SerializeToJson(manifest));
+}
+
 // The game's assets by links, with the tool's own settings written over two of them.
 fs::path SampleAssets(const fs::path& folder) {
     const fs::path source = DefaultAssetsFolder();
@@ -75,6 +136,80 @@ void Shoot(const fs::path& folder, std::string_view page, Vec2Int size) {
     std::cout << file.string() << "\n";
 }
 
+// Names each text of the picture just taken that runs past its box.
+void ReportOverflows(std::string_view page, Vec2Int size) {
+    for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+        std::cerr << fmt::format("{}-{}x{}: '{}' runs past its box\n", page, size.x, size.y, overflow.Text);
+}
+
+// As a player presses it: it must be on screen and pressable.
+void Press(Game& game, std::string_view id) {
+    for (ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
+        if (control->Id() == id && control->IsActiveAndEnabled() && control->IsInteractable()) {
+            control->Submit();
+            Step(game, 2);
+            return;
+        }
+    throw std::runtime_error(fmt::format("{} is not there to press", id));
+}
+
+template <class Condition>
+void StepUntil(Game& game, Condition condition, std::string_view what) {
+    for (int frame = 0; frame < 600; ++frame) {
+        if (condition())
+            return;
+        game.Step();
+    }
+    throw std::runtime_error(fmt::format("{} never happened", what));
+}
+
+// The floor editor's two windows for the player's own tiles, which this platform does not offer: switched on by
+// hand, over a new floor, with the sample tiles.
+void ShootCustomTileWindows(Game& game, const fs::path& folder, Vec2Int size) {
+    PopupManager::Instance().CloseAllPopups();
+    RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
+    tiles.OfferCustomTileFeature(true);
+    tiles.InsertNewGroundEntry();
+    StateManager::Instance().ChangeState<WorkshopState>();
+    const auto hub = [] { return Scene::Current().Root().GetInChildren<WorkshopHubPanel>(); };
+    StepUntil(
+        game, [&hub] { return hub() && !hub()->Buttons().empty(); }, "The workshop");
+    hub()->OnTryEditMap(*hub()->Buttons().front());
+    StepUntil(
+        game, [&hub] { return hub()->EditorPanel() && hub()->EditorPanel()->IsMapLoaded(); }, "The editor");
+    Step(game, 40);
+    Shoot(folder, "editor_tiles", size);
+    ReportOverflows("editor_tiles", size);
+
+    Press(game, "workshop.editor.mytiles");
+    Step(game, 40);
+    Shoot(folder, "my_tiles", size);
+    ReportOverflows("my_tiles", size);
+
+    Press(game, "workshop.mytiles.create");
+    Step(game, 40);
+    Shoot(folder, "new_tile", size);
+    ReportOverflows("new_tile", size);
+
+    // The look of a chosen picture, which needs a file dialog that the platform does not have.
+    TilemapEditorPanel& editor = *hub()->EditorPanel();
+    editor.CreateTileWindow().ShowSelectedPng(tiles.GetCustomTiles().front()->GetSprite());
+    Step(game, 20);
+    Shoot(folder, "new_tile_chosen", size);
+    ReportOverflows("new_tile_chosen", size);
+    Press(game, "workshop.newtile.close");
+    Step(game, 30);
+
+    Press(game, "workshop.editor.mytiles");
+    while (!tiles.GetCustomTiles().empty())
+        Press(game, "workshop.mytiles.0.delete");
+    Step(game, 40);
+    Shoot(folder, "my_tiles_empty", size);
+    ReportOverflows("my_tiles_empty", size);
+    Press(game, "workshop.mytiles.close");
+    Step(game, 30);
+}
+
 // A popup that no screen opens, opened by hand, made ready for its picture, shot and taken away.
 template <class Popup, class Ready>
 void ShootPopup(Game& game, const fs::path& folder, std::string_view page, Vec2Int size, Ready ready) {
@@ -93,6 +228,7 @@ void RunSize(const fs::path& folder, Vec2Int size, std::string_view locale) {
     const fs::path scratch = fs::temp_directory_path() / ("velmora-showcase-" + NewGuid());
     fs::create_directories(scratch / "data" / "local");
     const fs::path assets = SampleAssets(scratch / "assets");
+    WriteSampleTiles(scratch / "data", assets);
     if (!locale.empty())
         std::ofstream(scratch / "data" / "local" / "Settings.json", std::ios::binary)
             << fmt::format(R"({{"Localization:0":{{"LocalizationCoreData":{{"LocaleCode":"{}"}}}}}})", locale);
@@ -146,6 +282,10 @@ void RunSize(const fs::path& folder, Vec2Int size, std::string_view locale) {
         Step(game, 40);
         Shoot(folder, "vote_results", size);
         hub.reset();
+        host.Object().Destroy();
+        Step(game, 2);
+
+        ShootCustomTileWindows(game, folder, size);
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

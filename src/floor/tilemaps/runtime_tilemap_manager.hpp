@@ -48,7 +48,10 @@ public:
     RuntimeTileRef RegisterCustomTile(const std::filesystem::path& pngPath, std::string_view displayName);
     // Floors that used the tile take the erase tile in its place. Saves nothing.
     void DeleteCustomTile(const RuntimeTileRef& entry);
-    bool IsCustomTileFeatureAvailable() const { return false; }
+    // Making tiles from PNG files is not offered on this platform, so the editor hides its two custom-tile windows.
+    bool IsCustomTileFeatureAvailable() const { return _customTileFeatureOffered; }
+    // Tests and the showcase open those windows all the same; nothing a player does reaches this.
+    void OfferCustomTileFeature(bool offered) { _customTileFeatureOffered = offered; }
 
     void SetHudStyle(HudStyle hudStyle);
     HudStyle GetHudStyle() const { return _editorData.ActiveSelectedStyle; }
@@ -72,6 +75,7 @@ private:
     RuntimeTilemapEditorData _editorData;
     std::optional<CustomTileLoader> _customTileLoader;
     Subscription _loaderErrors;
+    bool _customTileFeatureOffered = false;
 };
 
 } // namespace velmora

@@ -27,6 +27,10 @@ constexpr float kPaletteWidth = 392.f;
 constexpr float kTopBarHeight = 150.f;
 constexpr Vec2 kIconButtonSize{116.f, 116.f};
 constexpr float kBoardGap = 18.f;
+constexpr Vec2 kCustomTileButtonSize{176.f, 120.f};
+constexpr float kCustomTileButtonGap = 10.f;
+constexpr float kPaletteInset = 6.f;
+constexpr float kPaletteTitleHeight = 64.f;
 // A tick for each new cell, but no faster than this, so that a fast drag does not buzz.
 constexpr float kPaintSoundSeconds = 0.06f;
 
@@ -42,6 +46,25 @@ const GroundLayout& Layout() {
 
 ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin) {
     return AddWorkshopIconButton(parent, std::move(id), icon, skin, kIconButtonSize, kIconButtonSize.x * 0.62f);
+}
+
+// Drawn as the mode buttons are, an icon over a short word, so that the palette's foot reads as one toolbox.
+ui::Button& AddPaletteButton(ui::Parent parent, std::string id, std::string_view icon, std::string key) {
+    ui::Button& button = ui::AddButton(parent, std::move(id), std::move(key), "button.tool");
+    button.GetBox().SetSize(kCustomTileButtonSize).FitContent(false, false);
+    ui::Label& label = button.GetLabel();
+    TextStyle style = ui::Theme::Current().Text("button");
+    style.Size = 26.f;
+    style.MinSize = 16.f;
+    style.Wrap = false;
+    style.Align = TextAlign::Center;
+    label.SetStyle(style);
+    label.GetBox().Place(ui::kBottom, {0.f, -10.f}, {kCustomTileButtonSize.x - 20.f, 32.f});
+    ui::Image& image = ui::AddImage(button, Sprite(icon), {66.f, 66.f}, "Icon");
+    image.BlocksPointer = false;
+    image.PreserveAspect = true;
+    image.GetBox().Place(ui::kTop, {0.f, 10.f}, {66.f, 66.f});
+    return button;
 }
 
 } // namespace
@@ -149,12 +172,47 @@ void TilemapEditorPanel::BuildLayout() {
     paletteTitle.SetStyle(titleStyle);
     paletteTitle.GetBox().Place(ui::kTop, {0.f, 16.f}, {kPaletteWidth - 40.f, 44.f}).FitContent(false, false);
     SceneObject& hub = palette.Object().AddChild("PaletteHub");
-    hub.Add<ui::Box>().Stretch({.Left = 6.f, .Top = 64.f, .Right = 6.f, .Bottom = 6.f});
+    _paletteHubBox = hub.Add<ui::Box>();
     _paletteHubView = hub.Add<PaletteHubView>();
     _palette = paletteBox;
+
+    // The player's own tiles, at the foot of the palette that they join.
+    ui::Layout& custom = ui::AddRow(palette, kCustomTileButtonGap);
+    custom.GetBox().Place(ui::kBottom, {0.f, -22.f},
+                          {2.f * kCustomTileButtonSize.x + kCustomTileButtonGap, kCustomTileButtonSize.y});
+    custom.SetCrossAlign(ui::Align::Center);
+    _editCustomTilesButton =
+        AddPaletteButton(custom, "workshop.editor.mytiles", "workshop/my_tiles", "Workshop.Editor.MyTiles");
+    _createCustomTileButton =
+        AddPaletteButton(custom, "workshop.editor.newtile", "workshop/new_tile", "Workshop.Editor.NewTile");
+    _customTileButtons = custom.Object();
+
+    // Over all the rest, each hidden until it opens.
+    SceneObject& manage = Object().AddChild("ManageTilesWindow");
+    manage.Add<ui::Box>().Stretch();
+    _manageTileWindowView = manage.Add<ManageTilesWindowView>();
+    SceneObject& create = Object().AddChild("CreateTileWindow");
+    create.Add<ui::Box>().Stretch();
+    _createTileWindowView = create.Add<CreateTileWindowView>();
+    RefreshCustomTileButtonVisibility();
 }
 
 void TilemapEditorPanel::Initialize() {
+    _manageTilesWindowPresenter = std::make_unique<ManageTilesWindowPresenter>(
+        std::make_shared<Model<ManageTilesWindowData>>(), *_manageTileWindowView);
+    Listen(_manageTilesWindowPresenter->OnClosed, [this] { OnManageTileWindowClosed(); });
+    Listen(_manageTilesWindowPresenter->OnOpened, [this] { OnManageTileWindowOpened(); });
+    Listen(_manageTilesWindowPresenter->OnCreateTileClick, [this] { OpenCreateTileWindow(); });
+    Listen(_editCustomTilesButton->OnClick, [this] { OpenManageTilesWindow(); });
+
+    _createTileWindowPresenter = std::make_unique<CreateTileWindowPresenter>(
+        std::make_shared<Model<CreateTileWindowData>>(), *_createTileWindowView);
+    Listen(_createTileWindowPresenter->OnOpened, [this] { OnCustomTileCreateWindowOpened(); });
+    Listen(_createTileWindowPresenter->OnClosed, [this] { OnCustomTileCreateWindowClosed(); });
+    Listen(_createTileWindowPresenter->OnTileRegistered,
+           [this](const RuntimeTileRef&) { OnPaletteRebuilt(RuntimeTilemapManager::Instance().GetMergedTiles()); });
+    Listen(_createCustomTileButton->OnClick, [this] { OpenCreateTileWindow(); });
+
     _eraseButtonPresenter = std::make_unique<ModeButtonPresenter>(ModeButtonData{false}, *_eraseButtonView);
     _eraseButtonPresenter->Listen(_eraseButtonPresenter->OnSelected, [this] { OnEraseSelected(); });
     _bucketFillButtonPresenter = std::make_unique<ModeButtonPresenter>(ModeButtonData{false}, *_bucketFillButtonView);
@@ -187,6 +245,8 @@ void TilemapEditorPanel::Initialize() {
     Listen(_painter->OnPaintModeChanged, [this](TilePaintMode mode) { ShowMode(mode); });
     Listen(_painter->OnTilePainted, [this](Cell, const RuntimeTileRef&) { PlaySound("tick"); });
     Listen(_painter->OnTileErased, [this](Cell) { PlaySound("tick"); });
+
+    RefreshCustomTileButtonVisibility();
 
     Listen(_nameInputField->OnSubmit, [this](const std::string& text) { SanitizeInput(text); });
     Listen(_nameInputField->OnEndEdit, [this] { SanitizeInput(_nameInputField->Text()); });
@@ -226,6 +286,7 @@ Task<> TilemapEditorPanel::ApplyNextFrame(RuntimeTilemapData data) {
 void TilemapEditorPanel::Open() {
     OnPaintSelected();
     _paintSurface->SetActive(true);
+    RefreshCustomTileButtonVisibility();
     if (_nameInputField && _currentTilemapData) {
         _labelBeforeEdit = _currentTilemapData->Label.value_or("");
         _nameInputField->SetText(_labelBeforeEdit, true);
@@ -329,6 +390,67 @@ void TilemapEditorPanel::OnPopupOpened() {
 void TilemapEditorPanel::OnPopupsClosed() {
     if (_isPaused)
         _isPaused = false;
+}
+
+void TilemapEditorPanel::OpenManageTilesWindow() {
+    _manageTilesWindowPresenter->Open();
+}
+
+void TilemapEditorPanel::OpenCreateTileWindow() {
+    const RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
+    if (static_cast<int>(tiles.GetCustomTiles().size()) < tiles.GetMaxTileCap())
+        _createTileWindowPresenter->Open();
+    else
+        _manageTilesWindowPresenter->Open();
+}
+
+void TilemapEditorPanel::OnManageTileWindowOpened() {
+    SuspendPainterInput();
+}
+
+void TilemapEditorPanel::OnManageTileWindowClosed() {
+    // A deleted tile leaves the palette.
+    OnPaletteRebuilt(RuntimeTilemapManager::Instance().GetMergedTiles());
+    ResumePainterInput();
+}
+
+void TilemapEditorPanel::OnCustomTileCreateWindowOpened() {
+    SuspendPainterInput();
+}
+
+void TilemapEditorPanel::OnCustomTileCreateWindowClosed() {
+    ResumePainterInput();
+}
+
+void TilemapEditorPanel::SuspendPainterInput() {
+    if (_paintSurface)
+        _paintSurface->SetActive(false);
+    if (_painter)
+        _painter->DeselectTile();
+    if (_paintButtonPresenter) {
+        _paintButtonPresenter->SetEnabled(false);
+        _eraseButtonPresenter->SetEnabled(false);
+        _bucketFillButtonPresenter->SetEnabled(false);
+    }
+    OnPaletteRebuilt(RuntimeTilemapManager::Instance().GetMergedTiles());
+}
+
+void TilemapEditorPanel::ResumePainterInput() {
+    if (_paintSurface)
+        _paintSurface->SetActive(true);
+    OnPaintSelected();
+}
+
+void TilemapEditorPanel::RefreshCustomTileButtonVisibility() {
+    const RuntimeTilemapManager* tiles = RuntimeTilemapManager::TryInstance();
+    const bool offered = tiles && tiles->IsCustomTileFeatureAvailable();
+    if (_customTileButtons)
+        _customTileButtons->SetActive(offered);
+    // The tiles take the palette's foot where the two buttons are not offered.
+    const float foot = offered ? kCustomTileButtonSize.y + 36.f : kPaletteInset;
+    if (_paletteHubBox)
+        _paletteHubBox->Stretch(
+            {.Left = kPaletteInset, .Top = kPaletteTitleHeight, .Right = kPaletteInset, .Bottom = foot});
 }
 
 void TilemapEditorPanel::PlaySound(std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "floor/workshop/custom_tile_windows.hpp"
 #include "floor/workshop/editor_widgets.hpp"
 #include "floor/workshop/tilemap_paint_surface.hpp"
 
@@ -38,6 +39,8 @@ public:
     ModeButtonPresenter& BucketFillButton() const { return *_bucketFillButtonPresenter; }
     GridToggleButtonPresenter& GridToggle() const { return *_gridToggleButtonPresenter; }
     ui::TextField* NameField() const { return _nameInputField.Get(); }
+    ManageTilesWindowPresenter& ManageTilesWindow() const { return *_manageTilesWindowPresenter; }
+    CreateTileWindowPresenter& CreateTileWindow() const { return *_createTileWindowPresenter; }
     // Once the record's cells are on the map; only then does closing write the map back.
     bool IsMapLoaded() const { return _isMapLoaded; }
     bool IsPaused() const { return _isPaused; }
@@ -66,6 +69,18 @@ private:
     void OnPopupsClosed();
     void PlaySound(std::string_view name);
 
+    void OpenManageTilesWindow();
+    // With no room for another tile, the list opens instead, to make room in.
+    void OpenCreateTileWindow();
+    void OnManageTileWindowOpened();
+    void OnManageTileWindowClosed();
+    void OnCustomTileCreateWindowOpened();
+    void OnCustomTileCreateWindowClosed();
+    // While a window is open: no stroke, no tile, no mode lit.
+    void SuspendPainterInput();
+    void ResumePainterInput();
+    void RefreshCustomTileButtonVisibility();
+
     ui::Canvas& _canvas;
     Handle<SceneObject> _board;
     Handle<SceneObject> _grid;
@@ -77,6 +92,12 @@ private:
     Handle<ui::Button> _redoButton;
     Handle<ui::Button> _clearPanelButton;
     Handle<ui::Button> _closeButton;
+    Handle<ui::Button> _createCustomTileButton;
+    Handle<ui::Button> _editCustomTilesButton;
+    Handle<SceneObject> _customTileButtons;
+    Handle<ui::Box> _paletteHubBox;
+    Handle<CreateTileWindowView> _createTileWindowView;
+    Handle<ManageTilesWindowView> _manageTileWindowView;
     Handle<ui::Box> _topLeft;
     Handle<ui::Box> _topRight;
     Handle<ui::Box> _tools;
@@ -93,6 +114,8 @@ private:
     std::unique_ptr<PaletteHubPresenter> _paletteHubPresenter;
     std::unique_ptr<ModeButtonPresenter> _paintButtonPresenter;
     std::shared_ptr<Model<PaletteHubData>> _paletteHubModel;
+    std::unique_ptr<CreateTileWindowPresenter> _createTileWindowPresenter;
+    std::unique_ptr<ManageTilesWindowPresenter> _manageTilesWindowPresenter;
     RuntimeTilemapData* _currentTilemapData = nullptr;
     std::string _currentTilemapId;
     std::vector<PaletteItemData> _paletteItemsBuffer;
