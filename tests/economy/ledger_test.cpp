@@ -35,6 +35,7 @@ public:
     std::map<SlotOutcomeType, int> Outcomes;
 
     bool IsGameBased() const override { return _floor.IsGameBased(); }
+    bool IsLessonOpen() const override { return _floor.IsLessonOpen(); }
     void CountSpin(int id) override {
         ++Spins;
         _floor.CountSpin(id);

@@ -1,7 +1,9 @@
 #include "characters/gambler_fixture.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
+#include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/outcomes/rng_manager.hpp"
 #include "economy/payouts/payout_manager.hpp"
 #include "engine/input/input.hpp"
@@ -10,7 +12,9 @@
 #include "hud/active_skills/active_skills_hub.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "progression/mucko/mucko_traits.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -150,6 +154,65 @@ TEST_F(ActiveSkills, AFreeBoosterPaysForTheSkillAndTheLastOneBringsThePriceBack)
     EXPECT_EQ(Shop().GetFreeBoosterCount(MuckoBoosterType::FastForward), 0);
     EXPECT_EQ(boost.Data().Price, 20 + 2 * static_cast<Money>(Machines().size()));
     EXPECT_FALSE(boost.Data().IsAffordable);
+}
+
+// The mend: a reboot that kept machines left every price at the count from before it, so the bar showed and
+// charged more than was due. Whatever changes the floor's count, the price shown and taken follows it.
+TEST_F(ActiveSkills, ThePriceShownAndChargedFollowsTheMachineCountWhateverChangedIt) {
+    UnlockAll();
+    // Chosen, so that coming back from a reboot asks nothing.
+    GameDifficultyManager::Instance().SetGameModePreferenceSetForFirstTime(true);
+    const auto due = [] { return 20 + 2 * static_cast<Money>(Machines().size()); };
+    const auto reboot = [] {
+        StateManager::Instance().ChangeState<RebootState>();
+        RebootManager::Instance().TriggerPrestige();
+    };
+    const auto prize = [] { MachinePayoutTrait{SlotMachineType::Cherry, 2}.TryToMakePayment(); };
+    const struct {
+        const char* Change;
+        std::function<void()> Act;
+        std::size_t Machines;
+    } kCases[] = {
+        {"a purchase", [] { (void)AddMachine(kCherry); }, 2},
+        {"two more",
+         [] {
+             (void)AddMachine(kCherry);
+             (void)AddMachine(kCherry);
+         },
+         4},
+        // The node that keeps half the cherries.
+        {"a reboot keeping half",
+         [&reboot] {
+             RebootManager::Instance().UnlockPrestigeSkill(12);
+             reboot();
+         },
+         2},
+        {"a free-machine prize", prize, 4},
+        {"a reboot keeping none",
+         [&reboot] {
+             SlotMachinesManager::Instance().SetMachineKeepOnPrestige(kCherry, 0.f);
+             reboot();
+         },
+         1},
+    };
+    for (const auto& change : kCases) {
+        SCOPED_TRACE(change.Change);
+        change.Act();
+        Step(2);
+        ASSERT_EQ(Machines().size(), change.Machines);
+        for (const ActiveSkillType skill : kActiveSkills) {
+            SCOPED_TRACE(EnumName(skill));
+            EXPECT_EQ(Skill(skill).Data().Price, due());
+            EXPECT_EQ(Skill(skill).View().PriceText(),
+                      StringsUtility::FormatCurrency(due(), CurrencyTag(CoinType::Poop)));
+        }
+        // Exactly the price due: affordable, and all of it taken.
+        GivePoop(due() - Poop());
+        ASSERT_TRUE(Skill(ActiveSkillType::DoubleBet).Data().IsAffordable);
+        Press(ActiveSkillType::DoubleBet);
+        EXPECT_EQ(Poop(), 0);
+        Skill(ActiveSkillType::DoubleBet).CancelEffect();
+    }
 }
 
 // The introduction comes the first time a poop change covers every price, and only once a skill can be used.

@@ -192,6 +192,25 @@ TEST_F(TutorialMuckoPanelTest, TheListIsHeldAtTheTopUntilTheClickThatDismissesIt
     EXPECT_TRUE(Flags().MuckoMachineTutorialCompleted);
 }
 
+// The mend: the lesson asked for a press on opening, while its text typed and the click was still off, so the
+// presses it asked for did nothing. It asks once the click is on.
+TEST_F(TutorialMuckoPanelTest, ItAsksForThePressOnlyOnceThePressWouldAct) {
+    ASSERT_TRUE(RunUntil([this] { return Window.Locked; }));
+    const TutorialPanelBase& panel = *Tutorials().ActivePanel();
+    const InputAction& click = InputManager::Instance().GetGameInput().Gameplay.Click;
+    const TutorialTypewriter& typewriter = *panel.Object().GetInChildren<TutorialTypewriter>();
+    int asked = 0;
+    Subscription heard = panel.Effects.Armed.Subscribe([&asked] { ++asked; });
+    while (!typewriter.IsDone()) {
+        ASSERT_FALSE(click.IsEnabled());
+        ASSERT_FALSE(panel.IsArmed());
+        Step();
+    }
+    ASSERT_TRUE(RunUntilArmed("MuckoMachineTutorialPanel"));
+    EXPECT_TRUE(click.IsEnabled());
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(TutorialMuckoPanelTest, ClosedFromOutsideItLetsGoOfTheListAndOfTheClick) {
     LogCapture log;
     ASSERT_TRUE(RunUntil([this] { return Window.Locked; }));

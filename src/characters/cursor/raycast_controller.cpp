@@ -25,6 +25,12 @@ bool HasInteractable(const SceneObject& object) {
     return object.GetInParents<IInteractable>() != nullptr;
 }
 
+// Over a panel, the HUD or a popup, as the UI itself judges the pointer: a hover there reaches nothing on the floor,
+// as a press there does not.
+bool IsPointerOverUi() {
+    return Ui::Current().IsPointerOverUi();
+}
+
 } // namespace
 
 RaycastController::RaycastController(SceneObject& object)
@@ -170,6 +176,10 @@ void RaycastController::PurgeDestroyed() {
 void RaycastController::RunPass() {
     // A detected object destroyed since the last pass drops out of the detectors without a word.
     PurgeDestroyed();
+    if (IsPointerOverUi()) {
+        LeaveTheFloor();
+        return;
+    }
     const Vec2 at = Object().Position();
     if (ClickCircleGate()) {
         for (SceneObject* object : _clickDetector2D.Detected())
@@ -211,8 +221,15 @@ void RaycastController::OnClickColliderLeft(SceneObject& object) {
         interactable->OnHoverExit();
 }
 
+void RaycastController::LeaveTheFloor() {
+    _topmost.Reset();
+    for (const InteractableHandle& member : std::exchange(_currentlyHovered, {}))
+        if (member)
+            member->OnHoverExit();
+}
+
 void RaycastController::OnHoverColliderEntered(SceneObject& object) {
-    if (!HoverCircleGate())
+    if (!HoverCircleGate() || IsPointerOverUi())
         return;
     InteractableHandle interactable = Resolve(&object);
     if (!interactable || !interactable->EffectedByHoverRadiusExtension())

@@ -1,6 +1,6 @@
 // The world end of the cursor: it stands at the world point under the cursor and hands presses, releases and hovers to
-// the IInteractable objects within its click circle and, with the hover upgrades, its wider hover circle. A press on
-// the UI stays there.
+// the IInteractable objects within its click circle and, with the hover upgrades, its wider hover circle. A press or a
+// hover on the UI stays there.
 #pragma once
 
 #include "core/framework/contracts.hpp"
@@ -50,6 +50,8 @@ private:
     static Vec2 ClosestPoint(SceneObject& colliderObject, Vec2 point);
 
     void RunPass();
+    // The pointer has gone onto the UI: whatever on the floor was hovered is no longer.
+    void LeaveTheFloor();
     void OnClickColliderLeft(SceneObject& object);
     void OnHoverColliderEntered(SceneObject& object);
     void OnHoverColliderLeft(SceneObject& object);

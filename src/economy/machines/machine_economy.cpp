@@ -1,5 +1,6 @@
 #include "economy/machines/machine_economy.hpp"
 
+#include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
@@ -18,6 +19,7 @@ namespace {
 class FloorMachineEconomy final : public MachineEconomy {
 public:
     bool IsGameBased() const override { return StateManager::Instance().IsCurrentStateGameBased(); }
+    bool IsLessonOpen() const override { return StateManager::Instance().IsCurrentState<TutorialState>(); }
 
     void CountSpin(int machineId) override {
         StatsManager::Instance().IncrementTotalSpinsForMachineType(static_cast<SlotMachineType>(machineId), 1);

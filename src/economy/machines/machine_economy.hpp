@@ -18,6 +18,8 @@ public:
 
     // Main game, Mucko machine or workshop: only there is a spin paid.
     virtual bool IsGameBased() const = 0;
+    // A lesson stands over the floor: a spin that ends now waits to be paid until it has closed.
+    virtual bool IsLessonOpen() const = 0;
     virtual void CountSpin(int machineId) = 0;
     virtual void CountJackpot(int machineId) = 0;
     virtual void CountMegaJackpot(int machineId) = 0;

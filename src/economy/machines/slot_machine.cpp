@@ -95,6 +95,7 @@ void SlotMachine::Init(int machineId, Cell tilePos) {
 
 void SlotMachine::ResetBehavior() {
     _isSpinning = false;
+    _awaitsLessonEnd = false;
     _spin.Cancel();
     RefreshHoverPermission();
     SetSpeedBoosterActive(1.f);
@@ -178,6 +179,11 @@ void SlotMachine::EndSpin() {
     if (!_isSpinning)
         return;
     MachineEconomy& economy = MachineEconomy::Current();
+    // The lesson is over the floor for a moment only: what the reels show is paid when it closes, and until then
+    // the machine, and the gambler at it, wait on the spin.
+    _awaitsLessonEnd = economy.IsLessonOpen();
+    if (_awaitsLessonEnd)
+        return;
     const bool paid = economy.IsGameBased();
     _isSpinning = false;
     if (!paid) {
@@ -282,6 +288,8 @@ void SlotMachine::OnClickReleased() {
 }
 
 void SlotMachine::Update() {
+    if (_awaitsLessonEnd && !MachineEconomy::Current().IsLessonOpen())
+        EndSpin();
     if (_isHolding) {
         _holdTime += Time::Delta();
         SetFill((_holdTime - _move.RequiredDelay) / _move.RequiredHoldTime);

@@ -60,7 +60,8 @@ public:
 
     // Does nothing while the machine spins or is carried; otherwise counts the spin and, after the spin time, draws.
     void StartSpin(const OutcomeChanceIncreasers* increasers, bool isFromPlayer);
-    // Pays the outcome once the reels have shown it. The outcome's animation calls it as it ends.
+    // Pays the outcome once the reels have shown it. The outcome's animation calls it as it ends. While a lesson is
+    // open the spin stays unfinished, its reels on what they landed on, and is paid once the lesson has closed.
     void EndSpin();
 
     // Weight that an aura lends to an outcome, and takes back.
@@ -158,6 +159,7 @@ private:
     bool _isCarried = false;
     bool _gesturesBlocked = false;
     bool _isSpinning = false;
+    bool _awaitsLessonEnd = false;
     bool _hoverToPlayEnabled = false;
     bool _disposed = false;
     bool _sorted = false;

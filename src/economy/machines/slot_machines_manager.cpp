@@ -189,6 +189,8 @@ void SlotMachinesManager::OnRebootReset() {
             machine->ResetBehavior();
     }
     _machineParent.SetActive(true);
+    // Machines left without a spawn: what reads the count (the skills' prices) must hear of it too.
+    OnMachinesUpdated();
 }
 
 void SlotMachinesManager::ResetEntity() {
@@ -200,6 +202,7 @@ void SlotMachinesManager::ResetEntity() {
     _spinAnimationSkipChance.clear();
     _spawnedMachines.clear();
     LoadMachines(_defaultData.MachineStacks);
+    OnMachinesUpdated();
 }
 
 void SlotMachinesManager::CollectPressTargets(std::vector<PressTarget>& targets) const {

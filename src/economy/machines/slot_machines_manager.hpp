@@ -66,6 +66,7 @@ public:
     void ResetEntity() override;
     int GetResetPriority() const override { return -50; }
 
+    // Raised whenever the floor's count may have changed: a spawn, a reboot, a full reset.
     Event<> OnMachinesUpdated;
     Event<int> OnJackpotHit;
     Event<int> OnMegaJackpotHit;

@@ -134,11 +134,15 @@ void TutorialPanelBase::OnTextShowed() {
 }
 
 void TutorialPanelBase::ArmClose(InputAction& action) {
+    ListenForClose(action);
+    MarkArmed();
+}
+
+void TutorialPanelBase::ListenForClose(InputAction& action) {
     _closeHandler = action.OnPerformed.Subscribe([this] {
         _closeHandler.Reset();
         OnClickPerformed();
     });
-    MarkArmed();
 }
 
 void TutorialPanelBase::MarkArmed() {
@@ -216,8 +220,13 @@ void MuckoMachineTutorialPanel::OnOpened() {
         window->SetLocknessForScroll(true, 1.f);
         _lockedWindow = window;
     }
-    // The click only fires once the base has enabled it at text shown.
-    ArmClose(GameplayClick());
+    // The click only fires once the base has enabled it at text shown, and only then is it asked for.
+    ListenForClose(GameplayClick());
+}
+
+void MuckoMachineTutorialPanel::OnTextShowed() {
+    TutorialPanelBase::OnTextShowed();
+    MarkArmed();
 }
 
 void MuckoMachineTutorialPanel::OnClickPerformed() {

@@ -92,9 +92,12 @@ protected:
     // The panel's own steps on its dismissing click.
     virtual void OnClickPerformed() {}
 
-    // Listens for the dismissing click on that action until it comes or the panel closes, however it closes.
+    // Listens for the dismissing click on that action until it comes or the panel closes, however it closes, and
+    // asks for it at once.
     void ArmClose(InputAction& action);
-    // For panels that close on something other than a click.
+    // The same without asking: for an action that does not fire yet.
+    void ListenForClose(InputAction& action);
+    // Asks for the dismissing gesture; also for panels that close on something other than a click.
     void MarkArmed();
     // The Gameplay map's Click, which the panels listen to.
     static InputAction& GameplayClick();
@@ -201,6 +204,7 @@ protected:
     virtual SideHubWindow* PoopWindow() const;
 
     void OnOpened() override;
+    void OnTextShowed() override;
     void OnClosed() override;
     void OnClickPerformed() override;
 

@@ -15,6 +15,7 @@ public:
     FakeMachineEconomy() : _scope(*this) {}
 
     bool IsGameBased() const override { return GameBased; }
+    bool IsLessonOpen() const override { return LessonOpen; }
     void CountSpin(int id) override { Calls.push_back(fmt::format("spin {}", id)); }
     void CountJackpot(int id) override { Calls.push_back(fmt::format("jackpot {}", id)); }
     void CountMegaJackpot(int id) override { Calls.push_back(fmt::format("mega {}", id)); }
@@ -57,6 +58,7 @@ public:
     int MaxOnFloor(int id) const override { return ItemsManager::Instance().GetMaxStackSizeForItem(id); }
 
     bool GameBased = true;
+    bool LessonOpen = false;
     bool DrawFails = false;
     SlotOutcomeType Outcome = SlotOutcomeType::NormalPayout;
     Money Payout = 50;

@@ -129,6 +129,45 @@ TEST_F(SlotMachineSpin, OffTheFloorASpinEndsAsNothingAndPaysNothing) {
     EXPECT_FALSE(machine.IsSpinning());
 }
 
+// The mend: reels that stopped on a win while a lesson was open paid nothing, though the player saw the win. The
+// spin waits, its gambler with it, and is paid once when the lesson closes; a reboot meanwhile drops it.
+TEST_F(SlotMachineSpin, ASpinEndingUnderALessonIsPaidOnceWhenTheLessonCloses) {
+    SlotMachine& machine = Machine();
+    Economy.Outcome = SlotOutcomeType::Jackpot;
+    const auto endUnderALesson = [&] {
+        machine.StartSpin(nullptr, false);
+        Run(1.1f);
+        Economy.GameBased = false;
+        Economy.LessonOpen = true;
+        Economy.Calls.clear();
+        // The show ends, twice over.
+        machine.EndSpin();
+        machine.EndSpin();
+    };
+    endUnderALesson();
+    Run(3.f);
+    machine.StartSpin(nullptr, true);
+    EXPECT_THAT(Economy.Calls, IsEmpty());
+    EXPECT_TRUE(machine.IsSpinning());
+
+    Economy.GameBased = true;
+    Economy.LessonOpen = false;
+    Step();
+    EXPECT_THAT(Economy.Calls, ElementsAre("spray 0 50", "jackpot 1", "result jackpot", "ended jackpot"));
+    EXPECT_FALSE(machine.IsSpinning());
+    machine.EndSpin();
+    Step(10);
+    EXPECT_EQ(std::ranges::count(Economy.Calls, "spray 0 50"), 1);
+
+    endUnderALesson();
+    machine.ResetBehavior();
+    Economy.GameBased = true;
+    Economy.LessonOpen = false;
+    Step(10);
+    EXPECT_THAT(Economy.Calls, IsEmpty());
+    EXPECT_FALSE(machine.IsSpinning());
+}
+
 TEST_F(SlotMachineSpin, ASkipChanceOfOneDrawsAtOnce) {
     SlotMachine& machine = Machine();
     SlotMachinesManager::Instance().SetSkipSpinAnimationChance(kCherry, 1.f);
