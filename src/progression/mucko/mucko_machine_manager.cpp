@@ -627,8 +627,8 @@ void MuckoMachineManager::SkipRewardsSequence() {
     _phase = MuckoSpinPhase::Idle;
     if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
         panel->ShowMainButtonsHub();
-    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
-        panel->ShowPayoutInfoPanel();
+    // Made anew, as the prizes of free machines just paid leave less room for more.
+    RefreshPayoutInfoPanel();
 }
 
 void MuckoMachineManager::ShowInsufficientFundsFeedback() {
