@@ -115,19 +115,27 @@ private:
     AssetsOverlay _assets;
 };
 
-TEST_F(MuckoSpinCycleTest, AWinPaysAtTheBetItWasStakedAtWhateverIsSelectedWhenContinueIsPressed) {
+TEST_F(MuckoSpinCycleTest, AWinPaysAndItsTableShowsTheBetItWasStakedAtWhateverIsSelectedUntilItIsCollected) {
     LaunchWith(kChipsOnMiddle, true);
     Open();
+    Machine().SetSelectedBetType(BetOption_4);
+    const std::vector<std::string> highTable = PayoutTable();
     Machine().SetSelectedBetType(BetOption_1);
+    const std::vector<std::string> lowTable = PayoutTable();
+    ASSERT_NE(lowTable, highTable);
     SpinToResult();
     ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
-    // Bet low, then pick the highest bet while the win is on show.
+    // Bet low, then pick the highest bet while the win is on show: the table that replaces the win's rows shows the
+    // prizes that Continue pays, and the picked bet's once the win is collected.
     Machine().SetSelectedBetType(BetOption_4);
     EXPECT_EQ(Machine().CurrentData().SelectedBetType, BetOption_4);
+    EXPECT_TRUE(MuckoMachinePanelView::Current()->PayoutInfoPanel().IsActive());
+    EXPECT_EQ(PayoutTable(), lowTable);
     const Money before = Gold();
     Machine().SkipRewardsSequence();
     EXPECT_EQ(Gold() - before, ChipsPay(BetOption_1));
     ASSERT_NE(ChipsPay(BetOption_1), ChipsPay(BetOption_4));
+    EXPECT_EQ(PayoutTable(), highTable);
 
     // The next spin is staked at the new bet and pays at it.
     SpinToResult();
