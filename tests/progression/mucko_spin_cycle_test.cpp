@@ -1,11 +1,13 @@
 #include "core/save/local_data_service.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/items/items_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/base/names.hpp"
 #include "engine/data/data_node.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/mucko_reels.hpp"
 #include "progression/mucko/mucko_rng_resolver.hpp"
+#include "progression/mucko/panel/mucko_machine_panel.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -85,6 +87,24 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !Machine().IsMachineSpinning(); }));
     }
 
+    // The texts of the payout table's shown entries, row by row.
+    static std::vector<std::string> PayoutTable() {
+        std::vector<std::string> texts;
+        for (const auto& row : MuckoMachinePanelView::Current()->PayoutInfoPanel().PayoutInfoRowViews())
+            for (const auto& entry : row->InfoRowContentViews())
+                if (row->IsActive() && entry->IsActive())
+                    texts.push_back(entry->PayoutLabel().Text());
+        return texts;
+    }
+    static bool PayoutTableShows(std::string_view text) {
+        const std::vector<std::string> table = PayoutTable();
+        return std::any_of(table.begin(), table.end(),
+                           [text](const std::string& entry) { return entry.find(text) != std::string::npos; });
+    }
+    static std::string FirstRewardRow() {
+        return MuckoMachinePanelView::Current()->RewardPanel().RewardInfoFields().at(0)->AmountLabel().Text();
+    }
+
     // What Chips pay for three cells at a bet.
     static Money ChipsPay(MuckoMachineBetType bet) {
         const MuckoPayoutTier* tier = Machine().Database().FindSymbol("Chips")->GetPayout(3);
@@ -95,19 +115,27 @@ private:
     AssetsOverlay _assets;
 };
 
-TEST_F(MuckoSpinCycleTest, AWinPaysAtTheBetItWasStakedAtWhateverIsSelectedWhenContinueIsPressed) {
+TEST_F(MuckoSpinCycleTest, AWinPaysAndItsTableShowsTheBetItWasStakedAtWhateverIsSelectedUntilItIsCollected) {
     LaunchWith(kChipsOnMiddle, true);
     Open();
+    Machine().SetSelectedBetType(BetOption_4);
+    const std::vector<std::string> highTable = PayoutTable();
     Machine().SetSelectedBetType(BetOption_1);
+    const std::vector<std::string> lowTable = PayoutTable();
+    ASSERT_NE(lowTable, highTable);
     SpinToResult();
     ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
-    // Bet low, then pick the highest bet while the win is on show.
+    // Bet low, then pick the highest bet while the win is on show: the table that replaces the win's rows shows the
+    // prizes that Continue pays, and the picked bet's once the win is collected.
     Machine().SetSelectedBetType(BetOption_4);
     EXPECT_EQ(Machine().CurrentData().SelectedBetType, BetOption_4);
+    EXPECT_TRUE(MuckoMachinePanelView::Current()->PayoutInfoPanel().IsActive());
+    EXPECT_EQ(PayoutTable(), lowTable);
     const Money before = Gold();
     Machine().SkipRewardsSequence();
     EXPECT_EQ(Gold() - before, ChipsPay(BetOption_1));
     ASSERT_NE(ChipsPay(BetOption_1), ChipsPay(BetOption_4));
+    EXPECT_EQ(PayoutTable(), highTable);
 
     // The next spin is staked at the new bet and pays at it.
     SpinToResult();
@@ -115,6 +143,34 @@ TEST_F(MuckoSpinCycleTest, AWinPaysAtTheBetItWasStakedAtWhateverIsSelectedWhenCo
     const Money next = Gold();
     Machine().SkipRewardsSequence();
     EXPECT_EQ(Gold() - next, ChipsPay(BetOption_4));
+}
+
+// A full grid of Cherries wins two free Cherry machines at the first bet; the floor takes as many as it has room for.
+TEST_F(MuckoSpinCycleTest, AMachinePrizeShowsOnlyWhatTheFloorHasRoomForAndPaysJustThat) {
+    LaunchWith(R"({"PayoutLine": "Full House", "MatchCount": 15, "ForcedSymbol": "Cherry"})", true);
+    Machine().UnlockMiddleLine();
+    Machine().UnlockUpperLine();
+    Machine().UnlockLowerLine();
+    ItemsManager& items = ItemsManager::Instance();
+    const int cherry = static_cast<int>(SlotMachineType::Cherry);
+    const int max = items.GetMaxStackSizeForItem(cherry);
+    items.SpawnItemByID(cherry, max - 1 - items.GetCurrentStackSizeForItem(cherry));
+    Open();
+
+    SpinToResult();
+    ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
+    EXPECT_EQ(FirstRewardRow(), "+1 FREE <sprite name=Cherry_TextIcon>");
+    Machine().SkipRewardsSequence();
+    EXPECT_EQ(items.GetCurrentStackSizeForItem(cherry), max);
+
+    // At the maximum, the table and the next win say that there is no room, and Continue adds none.
+    EXPECT_TRUE(PayoutTableShows("NO ROOM <sprite name=Cherry_TextIcon>"));
+    EXPECT_FALSE(PayoutTableShows("FREE <sprite name=Cherry_TextIcon>"));
+    SpinToResult();
+    ASSERT_EQ(Machine().Phase(), MuckoSpinPhase::PresentingWin);
+    EXPECT_EQ(FirstRewardRow(), "NO ROOM <sprite name=Cherry_TextIcon>");
+    Machine().SkipRewardsSequence();
+    EXPECT_EQ(items.GetCurrentStackSizeForItem(cherry), max);
 }
 
 TEST_F(MuckoSpinCycleTest, AWinLeftWaitingIsPaidOnceWhenTheGameGoesAwayAndOnceOverARestart) {

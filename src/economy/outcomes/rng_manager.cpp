@@ -64,18 +64,16 @@ std::optional<SlotMachineRngData> RngManager::GetRngData(int machineId) const {
     effective.PossibleOutcomes.reserve(base->PossibleOutcomes.size());
     for (const SlotOutcomeData& outcome : base->PossibleOutcomes) {
         SlotOutcomeData copy = outcome;
+        // A bought upgrade sets its outcome's weight from the authored one, in place of the prestige multiplier; the
+        // frenzy rides on the jackpot upgrade, so it lifts only the kinds whose upgrade is bought.
         if (outcome.OutcomeType == SlotOutcomeType::Nothing && nothingUpgraded)
             copy.Weight = _answers.UpgradeValue(machineId, SlotMachineUpgradeType::NothingResultChanceDecrease) *
                           FirstWeightOf(*base, SlotOutcomeType::Nothing);
         else if (outcome.OutcomeType == SlotOutcomeType::Jackpot && jackpotUpgraded)
-            copy.Weight = FirstWeightOf(*base, SlotOutcomeType::Jackpot) *
+            copy.Weight = _jackpotFrenzyMultiplier * FirstWeightOf(*base, SlotOutcomeType::Jackpot) *
                           _answers.UpgradeValue(machineId, SlotMachineUpgradeType::JackpotChanceIncrease);
-        // The upgrade, the prestige skill and the frenzy each keep their promise, whichever else is bought: were one
-        // to replace another, a skill would stop working once an upgrade was bought, and a frenzy would lift no jackpot
-        // on a machine whose upgrade was not.
-        copy.Weight *= _machineOutcomeChanceMultipliers.ValueOr(std::pair(machineId, outcome.OutcomeType), 1.f);
-        if (outcome.OutcomeType == SlotOutcomeType::Jackpot)
-            copy.Weight *= _jackpotFrenzyMultiplier;
+        else
+            copy.Weight *= _machineOutcomeChanceMultipliers.ValueOr(std::pair(machineId, outcome.OutcomeType), 1.f);
         effective.PossibleOutcomes.push_back(copy);
     }
     return effective;

@@ -103,12 +103,12 @@ std::int64_t StatsManager::GetTotalSpins() const {
 
 void StatsManager::IncrementTotalCoinEarnedForType(CoinType type, Money amount) {
     AddTo(_data.TotalCoinsEarnedPerType, type, amount);
-    // The platform's statistic is a count of all earned so far: handed one earning, it would read as the last coin.
+    // The platform's statistic is handed each earning on its own, capped, not the running total.
     if (type == CoinType::Poop) {
-        Wrapper().SetStat(std::string(EarnedMuckoCountStatName), PlatformValue(GetTotalEarned(type)));
+        Wrapper().SetStat(std::string(EarnedMuckoCountStatName), PlatformValue(amount));
         AddWeeklyMuckoEarned(amount);
     } else if (type == CoinType::Gold) {
-        Wrapper().SetStat(std::string(EarnedChipCountStatName), PlatformValue(GetTotalEarned(type)));
+        Wrapper().SetStat(std::string(EarnedChipCountStatName), PlatformValue(amount));
     }
 }
 

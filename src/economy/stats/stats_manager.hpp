@@ -90,7 +90,7 @@ public:
     Money GetTotalSpent(CoinType type) const { return _data.TotalCoinsSpentPerType.Value().ValueOr(type); }
     std::int64_t GetTotalSpins() const;
 
-    // Also feeds the platform's statistic for the coin with the total earned so far.
+    // Also feeds the platform's statistic for the coin with this one earning, capped, not the total.
     void IncrementTotalCoinEarnedForType(CoinType type, Money amount);
     // Counts the amount whatever its sign.
     void IncrementTotalCoinSpentForType(CoinType type, Money amount);

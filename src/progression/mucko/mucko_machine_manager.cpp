@@ -261,11 +261,14 @@ void MuckoMachineManager::UpdatePayoutRows() {
     // Commonest first, and those that can land ahead of those still locked.
     std::stable_sort(symbols.begin(), symbols.end(),
                      [](const MuckoSlotSymbol* a, const MuckoSlotSymbol* b) { return a->Weight < b->Weight; });
+    // A win waiting to be collected is paid at the bet it was staked at, whatever is picked meanwhile: until then the
+    // table shows those prizes.
+    const MuckoMachineBetType bet = HasUnpaidWin() ? _stakedBet : _data.SelectedBetType;
     std::vector<PayoutInfoRowData> rows;
     for (const MuckoSlotSymbol* symbol : symbols) {
         PayoutInfoRowData row{symbol->Texture, !symbol->ArePrerequisitesMet(), {}};
         for (const MuckoPayoutTier& tier : symbol->PayoutTiers)
-            row.PayoutInfoByMatchCount[tier.MinMatchCount] = tier.GetPayoutDescription(_data.SelectedBetType);
+            row.PayoutInfoByMatchCount[tier.MinMatchCount] = tier.GetPayoutDescription(bet);
         rows.push_back(std::move(row));
     }
     std::stable_partition(rows.begin(), rows.end(), [](const PayoutInfoRowData& row) { return !row.IsLocked; });
@@ -627,8 +630,8 @@ void MuckoMachineManager::SkipRewardsSequence() {
     _phase = MuckoSpinPhase::Idle;
     if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
         panel->ShowMainButtonsHub();
-    if (MuckoMachinePanelPresenter* panel = _parts->Panel.get())
-        panel->ShowPayoutInfoPanel();
+    // Made anew: the win is collected, so the table goes back to the picked bet and counts any machines just won.
+    RefreshPayoutInfoPanel();
 }
 
 void MuckoMachineManager::ShowInsufficientFundsFeedback() {

@@ -89,18 +89,24 @@ std::string CurrencyPayoutTrait::GetDisplayText() const {
     return "+" + amount + " " + CurrencyTag(CurrencyType);
 }
 
-void MachinePayoutTrait::TryToMakePayment() const {
-    ItemsManager& items = ItemsManager::Instance();
+int MachinePayoutTrait::CountThatFits() const {
+    const ItemsManager& items = ItemsManager::Instance();
     const int id = static_cast<int>(MachineType);
     const int current = items.GetCurrentStackSizeForItem(id);
     const int max = items.GetMaxStackSizeForItem(id);
-    const int count = current + Amount > max ? max - current : Amount;
-    if (count > 0)
-        items.SpawnItemByID(id, count);
+    return current + Amount > max ? max - current : Amount;
+}
+
+void MachinePayoutTrait::TryToMakePayment() const {
+    if (const int count = CountThatFits(); count > 0)
+        ItemsManager::Instance().SpawnItemByID(static_cast<int>(MachineType), count);
 }
 
 std::string MachinePayoutTrait::GetDisplayText() const {
-    return Localize("Mucko_FreeReward", Amount, EnumName(MachineType));
+    const int count = CountThatFits();
+    if (Amount > 0 && count <= 0)
+        return Localize("Mucko_NoRoomReward", EnumName(MachineType));
+    return Localize("Mucko_FreeReward", count, EnumName(MachineType));
 }
 
 void MuckoPayoutTrait::TryToMakePayment() const {

@@ -65,7 +65,10 @@ struct MachinePayoutTrait {
     int Amount = 0;
     VELMORA_RECORD(MachineType, Amount)
 
+    // What a payment now would add to the floor: the amount, cut to the room left under the kind's maximum.
+    int CountThatFits() const;
     void TryToMakePayment() const;
+    // Tells the count that fits, or that there is no room, so that the machine never shows a prize it cannot pay.
     std::string GetDisplayText() const;
 };
 

@@ -172,36 +172,53 @@ TEST_F(RngManagerTest, IncreasersAddToTheWeightsUnclamped) {
         EXPECT_NE(Rng().SpinMachine(1, &none), Nothing);
 }
 
-TEST_F(RngManagerTest, UpgradesPrestigeMultipliersAndTheFrenzyAllStack) {
+TEST_F(RngManagerTest, PrestigeMultipliersAccumulate) {
+    const auto poopWeight = [] { return Rng().GetRngData(1)->PossibleOutcomes.at(2).Weight; };
+    Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 1.2f);
+    EXPECT_FLOAT_EQ(poopWeight(), 12.f);
+    Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 1.2f);
+    EXPECT_FLOAT_EQ(poopWeight(), 24.f);
+}
+
+// A bought upgrade sets its outcome's weight from the authored one and the prestige multiplier no longer counts; the
+// frenzy lifts the jackpots only of a kind whose jackpot upgrade is bought.
+TEST_F(RngManagerTest, AnUpgradedOutcomeIgnoresThePrestigeMultiplierAndTheFrenzyNeedsTheJackpotUpgrade) {
     Rng().AddMachineOutcomeChanceMultiplier(1, Jackpot, 10.f);
     Rng().AddMachineOutcomeChanceMultiplier(1, Nothing, 10.f);
-    Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 1.2f);
-    const auto weight = [](SlotOutcomeType type) {
-        const std::optional<SlotMachineRngData> table = Rng().GetRngData(1);
-        for (const SlotOutcomeData& outcome : table->PossibleOutcomes)
-            if (outcome.OutcomeType == type)
-                return outcome.Weight;
-        return -1.f;
+    Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 2.f);
+    const struct {
+        const char* Case;
+        int JackpotLevel;
+        int NothingLevel;
+        float Frenzy;
+        float Jackpot;
+        float Nothing;
+    } cases[] = {
+        {"no upgrade", 0, 0, 1.f, 4.f * 10.f, 40.f * 10.f},
+        {"a frenzy without the jackpot upgrade", 0, 0, 5.f, 4.f * 10.f, 40.f * 10.f},
+        {"the jackpot upgrade", 1, 0, 1.f, 4.f * 1.5f, 40.f * 10.f},
+        {"a frenzy with the jackpot upgrade", 3, 0, 5.f, 5.f * 4.f * 1.5f, 40.f * 10.f},
+        {"the nothing upgrade", 0, 2, 5.f, 4.f * 10.f, 40.f * 0.25f},
+        {"both upgrades in a frenzy", 1, 2, 5.f, 5.f * 4.f * 1.5f, 40.f * 0.25f},
     };
-    EXPECT_FLOAT_EQ(weight(PoopCoin), 12.f);
-    Rng().AddMachineOutcomeChanceMultiplier(1, PoopCoin, 1.2f);
-    EXPECT_FLOAT_EQ(weight(PoopCoin), 24.f);
-    EXPECT_FLOAT_EQ(weight(Jackpot), 40.f);
-
-    // A frenzy lifts the jackpots of a machine whose jackpot upgrade was never bought.
-    Rng().SetJackpotFrenzyMultiplier(5.f);
-    EXPECT_FLOAT_EQ(weight(Jackpot), 5.f * 40.f);
-
-    // Buying the upgrades keeps the prestige skill's share and the frenzy's.
-    Floor.Levels[SlotMachineUpgradeType::JackpotChanceIncrease] = 1;
-    Floor.Values[SlotMachineUpgradeType::JackpotChanceIncrease] = 1.5f;
-    Floor.Levels[SlotMachineUpgradeType::NothingResultChanceDecrease] = 2;
-    Floor.Values[SlotMachineUpgradeType::NothingResultChanceDecrease] = 0.25f;
-    EXPECT_FLOAT_EQ(weight(Jackpot), 4.f * 1.5f * 10.f * 5.f);
-    EXPECT_FLOAT_EQ(weight(Nothing), 40.f * 0.25f * 10.f);
-    EXPECT_FLOAT_EQ(weight(MegaJackpot), 1.f);
-    Rng().SetJackpotFrenzyMultiplier(1.f);
-    EXPECT_FLOAT_EQ(weight(Jackpot), 4.f * 1.5f * 10.f);
+    for (const auto& test : cases) {
+        Floor.Levels[SlotMachineUpgradeType::JackpotChanceIncrease] = test.JackpotLevel;
+        Floor.Values[SlotMachineUpgradeType::JackpotChanceIncrease] = 1.5f;
+        Floor.Levels[SlotMachineUpgradeType::NothingResultChanceDecrease] = test.NothingLevel;
+        Floor.Values[SlotMachineUpgradeType::NothingResultChanceDecrease] = 0.25f;
+        Rng().SetJackpotFrenzyMultiplier(test.Frenzy);
+        const std::optional<SlotMachineRngData> table = Rng().GetRngData(1);
+        ASSERT_TRUE(table);
+        std::vector<float> weights;
+        for (const SlotOutcomeData& outcome : table->PossibleOutcomes)
+            weights.push_back(outcome.Weight);
+        // The outcomes that no upgrade touches keep their multiplier, or none.
+        EXPECT_THAT(weights, testing::Pointwise(testing::FloatEq(),
+                                                std::vector{1.f, test.Jackpot, 10.f * 2.f, 45.f, test.Nothing}))
+            << test.Case;
+        EXPECT_NEAR(Chance(Jackpot), test.Jackpot / (1.f + test.Jackpot + 20.f + 45.f + test.Nothing) * 100.f, 1e-3f)
+            << test.Case;
+    }
     EXPECT_EQ(Rng().GetBaseOutcome(1)->PossibleOutcomes[1].Weight, 4.f) << "the base table stays as authored";
 }
 

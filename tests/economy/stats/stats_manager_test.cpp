@@ -3,6 +3,8 @@
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/names.hpp"
+#include "playtest/test_services.hpp"
 #include "support/test_game.hpp"
 
 namespace velmora {
@@ -139,25 +141,35 @@ TEST_F(StatsTest, EveryChangeOfAnObservedStatisticIsAnnounced) {
     EXPECT_EQ(stats.StatsData().TotalTimePlayedSeconds.Value(), 2.f);
 }
 
-TEST_F(StatsTest, EachEarningFeedsThePlatformTheTotalEarnedCapped) {
+// The game's own platform wrapper, over the stand-in game services.
+TEST_F(StatsTest, EachEarningFeedsThePlatformItsOwnAmountCappedNotTheTotal) {
+    Engine::Current().AddSystem<IGameServices>(std::make_unique<TestGameServices>());
     StatsManager& stats = Stats();
-    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 12);
-    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 30);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 42);
-    stats.IncrementTotalCoinEarnedForType(CoinType::Poop, 3'000'000'000);
-    EXPECT_EQ(stats.GetTotalEarned(CoinType::Poop), 3'000'000'042);
-    EXPECT_EQ(stats.StatsData().WeeklyMuckoEarned.Value(), 3'000'000'042);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 2'147'483'647);
-
-    stats.IncrementTotalCoinEarnedForType(CoinType::Gold, 700);
-    stats.IncrementTotalCoinEarnedForType(CoinType::Gold, 5);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 705);
-    EXPECT_EQ(stats.GetTotalEarned(CoinType::Gold), 705);
+    const struct {
+        CoinType Type;
+        std::string_view Stat;
+        std::string_view Other;
+    } feeds[] = {
+        {CoinType::Poop, StatsManager::EarnedMuckoCountStatName, StatsManager::EarnedChipCountStatName},
+        {CoinType::Gold, StatsManager::EarnedChipCountStatName, StatsManager::EarnedMuckoCountStatName},
+    };
+    for (const auto& feed : feeds) {
+        const std::optional<int> other = PlatformStat(feed.Other);
+        for (const Money earning : {Money{12}, Money{30}, Money{3'000'000'000}, Money{5}}) {
+            stats.IncrementTotalCoinEarnedForType(feed.Type, earning);
+            EXPECT_EQ(PlatformStat(feed.Stat), std::min<Money>(earning, 2'147'483'647))
+                << EnumName(feed.Type) << " after " << earning;
+            EXPECT_EQ(PlatformStat(feed.Other), other) << EnumName(feed.Type);
+        }
+        // The totals keep the whole of every earning.
+        EXPECT_EQ(stats.GetTotalEarned(feed.Type), 3'000'000'047);
+    }
+    EXPECT_EQ(stats.StatsData().WeeklyMuckoEarned.Value(), 3'000'000'047);
 
     stats.IncrementTotalCoinEarnedForType(CoinType::RAM, 9);
     stats.IncrementTotalCoinEarnedForType(CoinType::Cosmetic, 9);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 705);
-    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 2'147'483'647);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedChipCountStatName), 5);
+    EXPECT_EQ(PlatformStat(StatsManager::EarnedMuckoCountStatName), 5);
 }
 
 TEST_F(StatsTest, TheWeeklyFigureStartsAgainInANewWeekAndNeverPassesThePoopEverEarned) {
