@@ -141,7 +141,7 @@ TEST_F(LeaderboardTest, SlowRefusingAndFailingServicesEachEndInTheirOwnState) {
     const Case cases[] = {
         {"slow", {.Latency = 1.5f}, true, Status::NotEmpty},
         {"refusing", {.RefusesSignIn = true}, false, Status::Unavailable},
-        {"failing", {.Fails = true}, true, Status::Empty},
+        {"failing", {.Fails = true}, true, Status::LoadFailed},
     };
     AddPlayers(6);
     for (const Case& test : cases) {

@@ -1,5 +1,10 @@
+#include "characters/cursor/cursor_behavior.hpp"
+#include "core/display/graphics_manager.hpp"
+#include "core/display/video_manager.hpp"
+#include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/controls.hpp"
@@ -40,6 +45,14 @@ TEST(SettingsVideo, ResolutionsKeepTheFastestOfEachSizeAndCapsFollowTheirRates) 
 
 class SettingsTest : public ScreenTest {
 protected:
+    // Also a control hidden on its tab, as the pad's sensitivity is without a pad.
+    static const ui::Control* Shown(std::string_view id) {
+        for (const ui::Control* control : Scene::Current().Root().GetAllInChildren<ui::Control>())
+            if (control->Id() == id)
+                return control;
+        return nullptr;
+    }
+
     void Open() {
         Launch();
         ASSERT_TRUE(RunUntil([] { return Top<MainMenuPopup>(); }, 10.f));
@@ -86,6 +99,106 @@ TEST_F(SettingsTest, StartingOverFromTheGameTabOpensTheTitleOnce) {
     Run(1.f);
     EXPECT_THAT(log.Errors, testing::IsEmpty());
     EXPECT_EQ(PopupManager::Instance().OpenedPopupBaseBehaviourStack().size(), 1u);
+}
+
+// Each control shows what is stored whenever its tab is shown: picked from another tab, or the popup opened again on
+// it, after the value was changed somewhere other than this control.
+TEST_F(SettingsTest, EveryControlShowsWhatIsStoredWhenItsTabIsShown) {
+    const auto video = [](auto change) {
+        VideoSettingsData record = *VideoManager::Instance().CurrentVideoSettingsData();
+        change(record);
+        VideoManager::Instance().ApplySettings(&record);
+    };
+    const auto graphics = []() -> GraphicsManager& { return GraphicsManager::Instance(); };
+    struct Case {
+        const char* Tab;
+        const char* Control;
+        // Stores one value, then the other.
+        std::function<void(bool)> Store;
+        const char* ShowsFirst;
+        const char* ShowsSecond;
+    };
+    const std::vector<Case> cases{
+        {"audio", "settings.audio.machines",
+         [](bool first) { SoundManager::Instance().SetMachineAudioEnabled(!first); }, "off", "on"},
+        {"audio", "settings.audio.master",
+         [](bool first) { SoundManager::Instance().SetGroupVolume(SoundTrack::Master, first ? 0.35f : 1.f, true); },
+         "0.35", "1"},
+        {"audio", "settings.audio.music",
+         [](bool first) { SoundManager::Instance().SetGroupVolume(SoundTrack::Music, first ? 0.2f : 0.6f, true); },
+         "0.2", "0.6"},
+        {"audio", "settings.audio.sfx",
+         [](bool first) { SoundManager::Instance().SetGroupVolume(SoundTrack::Sfx, first ? 0.1f : 0.8f, true); }, "0.1",
+         "0.8"},
+        {"audio", "settings.audio.ui",
+         [](bool first) { SoundManager::Instance().SetGroupVolume(SoundTrack::UI, first ? 0.45f : 0.8f, true); },
+         "0.45", "0.8"},
+        {"graphics", "settings.graphics.cursor", [&](bool first) { graphics().SetVisualCursorActiveness(first); }, "On",
+         "Off"},
+        {"graphics", "settings.graphics.font_scaling", [&](bool first) { graphics().SetFontScalingActiveness(first); },
+         "On", "Off"},
+        {"graphics", "settings.graphics.mucko_motion", [&](bool first) { graphics().SetMkMotionReduceValue(!first); },
+         "Off", "On"},
+        {"graphics", "settings.graphics.collect",
+         [&](bool first) { graphics().SetCoinCollectFeedbackActiveness(!first); }, "Off", "On"},
+        {"graphics", "settings.graphics.crt", [&](bool first) { graphics().SetCrtEffectActiveness(!first); }, "Off",
+         "On"},
+        {"graphics", "settings.graphics.jackpot", [&](bool first) { graphics().SetJackpotEffectActiveness(!first); },
+         "Off", "On"},
+        {"video", "settings.video.fps",
+         [&](bool first) { video([first](VideoSettingsData& record) { record.TargetFrameRate = first ? 60 : -1; }); },
+         "60 FPS", "Unlimited"},
+        {"video", "settings.video.vsync",
+         [&](bool first) { video([first](VideoSettingsData& record) { record.IsVsyncActive = first; }); }, "On", "Off"},
+        {"game", "settings.game.haptics",
+         [](bool first) { CursorBehavior::Instance().SetHapticFeedbackEnabled(!first); }, "off", "on"},
+        {"game", "settings.game.hide_maxed",
+         [](bool first) { UpgradesManager::Instance().SetPreferenceForHidingMaxUpgrades(first); }, "on", "off"},
+        {"game", "settings.game.sensitivity",
+         [](bool first) { CursorBehavior::Instance().SetGamepadCursorSpeed(first ? 0.65f : 0.1f); }, "0.65", "0.1"},
+        {"game", "settings.game.language",
+         [](bool first) { LocalizationManager::Instance().SetLocale(first ? "de" : "en-US"); }, "Deutsch", "English"},
+    };
+    Open();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Control);
+        const std::string tab = fmt::format("settings.tab.{}", test.Tab);
+        Press(tab == "settings.tab.audio" ? "settings.tab.game" : "settings.tab.audio");
+        test.Store(true);
+        Press(tab);
+        ASSERT_TRUE(Shown(test.Control));
+        EXPECT_EQ(Shown(test.Control)->PressText(), test.ShowsFirst) << "picked from another tab";
+        Press("settings.close");
+        test.Store(false);
+        Press("menu.settings");
+        ASSERT_TRUE(Top<SettingsPopup>());
+        EXPECT_EQ(Shown(test.Control)->PressText(), test.ShowsSecond) << "opened again on its tab";
+    }
+}
+
+// Starting over turns the hide-maxed switch off with the rest of the upgrades and keeps the cursor's preferences;
+// the game tab shows both as they are, and setting the switch to what is stored saves nothing.
+TEST_F(SettingsTest, TheGameTabShowsWhatAResetLeft) {
+    Open();
+    Press("settings.tab.game");
+    Press("settings.game.hide_maxed");
+    Press("settings.game.haptics");
+    ASSERT_TRUE(UpgradesManager::Instance().IsHidingMaxedOnes());
+    ASSERT_FALSE(CursorBehavior::Instance().CurrentCursorPreferenceData().HapticFeedbackEnabled);
+    EXPECT_EQ(Find("settings.game.hide_maxed")->PressText(), "on");
+    Press("settings.game.reset");
+    Press("dialog.confirm");
+    ASSERT_TRUE(RunUntil([] { return Top<MainMenuPopup>(); }, 10.f));
+    EXPECT_FALSE(UpgradesManager::Instance().IsHidingMaxedOnes());
+    EXPECT_FALSE(CursorBehavior::Instance().CurrentCursorPreferenceData().HapticFeedbackEnabled);
+    int updates = 0;
+    const Subscription counting = UpgradesManager::Instance().OnUpgradesUpdated.Subscribe([&updates] { ++updates; });
+    Press("menu.settings");
+    ASSERT_TRUE(Top<SettingsPopup>());
+    EXPECT_EQ(Top<SettingsPopup>()->ActiveTab(), SettingsTabType::Game);
+    EXPECT_EQ(Find("settings.game.hide_maxed")->PressText(), "off");
+    EXPECT_EQ(Find("settings.game.haptics")->PressText(), "off");
+    EXPECT_EQ(updates, 0) << "showing the stored value is no change of the preference";
 }
 
 TEST_F(SettingsTest, DropdownsMarkTheLastEqualChoiceAndNothingWhenNoneMatches) {

@@ -42,7 +42,7 @@ std::u16string ToUtf16(std::string_view text) {
 }
 
 LeaderboardEntry ToEntry(const PlayerScore& score, std::string name) {
-    return {Wrapper::HashUserId(score.UserId), std::move(name), score.Rank, static_cast<int>(score.Value)};
+    return {Wrapper::HashUserId(score.UserId), std::move(name), score.Rank, score.Value};
 }
 
 const GameServicesSettings& Ids() {
@@ -141,8 +141,17 @@ void Wrapper::UploadLeaderboardScore(const std::string& leaderboardName, int sco
 
 void Wrapper::DownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
                                          int rangeStart, int rangeEnd, EntriesCallback onComplete) {
+    TryDownloadLeaderboardEntries(
+        leaderboardName, requestType, rangeStart, rangeEnd,
+        [onComplete = std::move(onComplete)](std::optional<std::vector<LeaderboardEntry>> entries) {
+            Report(onComplete, std::move(entries).value_or(std::vector<LeaderboardEntry>()));
+        });
+}
+
+void Wrapper::TryDownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
+                                            int rangeStart, int rangeEnd, BoardCallback onComplete) {
     if (!IsSignedIn() || leaderboardName.empty())
-        return Report(onComplete, {});
+        return Report(onComplete, std::nullopt);
     const std::int64_t from = std::max(rangeStart, 1);
     const auto count = std::clamp<std::int64_t>(std::int64_t{rangeEnd} - rangeStart + 1, 1, PlayGamesMaxRange);
     const std::int64_t needed = from + count - 1;
@@ -212,7 +221,8 @@ Task<bool> Wrapper::Upload(std::string board, int score) {
     co_return uploaded;
 }
 
-Task<std::vector<LeaderboardEntry>> Wrapper::DownloadRanks(ScoreQuery query, std::int64_t from, std::int64_t needed) {
+Task<std::optional<std::vector<LeaderboardEntry>>> Wrapper::DownloadRanks(ScoreQuery query, std::int64_t from,
+                                                                          std::int64_t needed) {
     // The services page only from the top, so the ranks above `from` are loaded too and then dropped.
     std::vector<PlayerScore> scores;
     ScorePage page = co_await _services.LoadScores(query);
@@ -228,6 +238,9 @@ Task<std::vector<LeaderboardEntry>> Wrapper::DownloadRanks(ScoreQuery query, std
         Warn("Failed to download leaderboard entries for '{}' ({}).", query.BoardId, EnumName(page.Status));
 
     scores.erase(scores.begin(), scores.begin() + std::min<std::int64_t>(from - 1, std::ssize(scores)));
+    // A failed page that leaves nothing to show is a board that could not be loaded, not an empty one.
+    if (!page.IsValid() && scores.empty())
+        co_return std::nullopt;
     co_await ResolveNames(scores);
     std::vector<LeaderboardEntry> entries;
     for (const PlayerScore& score : scores)

@@ -37,6 +37,8 @@ public:
     void UploadLeaderboardScore(const std::string& leaderboardName, int score, UploadCallback onComplete) override;
     void DownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
                                     int rangeStart, int rangeEnd, EntriesCallback onComplete) override;
+    void TryDownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
+                                       int rangeStart, int rangeEnd, BoardCallback onComplete) override;
     void DownloadLocalPlayerLeaderboardEntry(const std::string& leaderboardName, EntryCallback onComplete) override;
 
     // FNV-1a over the UTF-16 units of the id; 0 for an empty one.
@@ -50,7 +52,8 @@ private:
     void OnAuthenticated(SignInStatus status);
     Task<> ReportAchievement(std::string achievementId);
     Task<bool> Upload(std::string board, int score);
-    Task<std::vector<LeaderboardEntry>> DownloadRanks(ScoreQuery query, std::int64_t from, std::int64_t needed);
+    Task<std::optional<std::vector<LeaderboardEntry>>> DownloadRanks(ScoreQuery query, std::int64_t from,
+                                                                     std::int64_t needed);
     Task<std::optional<LeaderboardEntry>> DownloadOwnEntry(ScoreQuery query);
     Task<> ResolveNames(std::vector<PlayerScore> scores);
     std::string ResolveCachedName(const std::string& userId) const;

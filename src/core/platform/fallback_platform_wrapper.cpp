@@ -26,6 +26,12 @@ void FallbackPlatformWrapper::DownloadLeaderboardEntries(const std::string& lead
     Report(onComplete, {});
 }
 
+void FallbackPlatformWrapper::TryDownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType,
+                                                            int, int, BoardCallback onComplete) {
+    VLog::Log("[Leaderboard] Mock download: " + leaderboardName);
+    Report(onComplete, std::nullopt);
+}
+
 void FallbackPlatformWrapper::DownloadLocalPlayerLeaderboardEntry(const std::string&, EntryCallback onComplete) {
     Report(onComplete, std::nullopt);
 }

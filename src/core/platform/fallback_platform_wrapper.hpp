@@ -22,6 +22,9 @@ public:
     void UploadLeaderboardScore(const std::string& leaderboardName, int score, UploadCallback onComplete) override;
     void DownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
                                     int rangeStart, int rangeEnd, EntriesCallback onComplete) override;
+    // No board can be loaded here.
+    void TryDownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
+                                       int rangeStart, int rangeEnd, BoardCallback onComplete) override;
     void DownloadLocalPlayerLeaderboardEntry(const std::string& leaderboardName, EntryCallback onComplete) override;
 };
 

@@ -13,6 +13,15 @@ void IPlatformWrapper::GetPlayerAvatar(std::uint64_t, AvatarCallback onComplete)
     Report(onComplete, std::nullopt);
 }
 
+void IPlatformWrapper::TryDownloadLeaderboardEntries(const std::string& leaderboardName,
+                                                     LeaderboardRequestType requestType, int rangeStart, int rangeEnd,
+                                                     BoardCallback onComplete) {
+    DownloadLeaderboardEntries(leaderboardName, requestType, rangeStart, rangeEnd,
+                               [onComplete = std::move(onComplete)](std::vector<LeaderboardEntry> entries) {
+                                   Report(onComplete, std::move(entries));
+                               });
+}
+
 std::string IPlatformWrapper::GetLeaderboardWeekKey(int weekOffset) const {
     return LeaderboardWeekKey::FromUnixUtc(GetTrustedUnixTime(), weekOffset);
 }

@@ -4,6 +4,9 @@
 #include "core/platform/local_player_identity.hpp"
 #include "engine/base/owner.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace velmora {
 
 struct LeaderboardEntry {
@@ -11,12 +14,19 @@ struct LeaderboardEntry {
     // Chosen by a stranger: never draw it as markup.
     std::string PlayerName;
     int GlobalRank = 0;
-    int Score = 0;
+    // The board's own figure, whole: scores pass 2,147,483,647.
+    std::int64_t Score = 0;
 
     bool operator==(const LeaderboardEntry&) const = default;
 };
 
 enum class LeaderboardRequestType { Global = 0, AroundUser = 1, Friends = 2 };
+
+// Statistics and uploads are 32-bit on every platform: a larger figure is held at the limit, never wrapped.
+constexpr int ClampToPlatformInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // A callback may be empty. It runs exactly once, on the main thread, and before the call returns if the answer is at
 // hand.
@@ -24,6 +34,8 @@ class IPlatformWrapper : public Owner {
 public:
     using UploadCallback = std::function<void(bool)>;
     using EntriesCallback = std::function<void(std::vector<LeaderboardEntry>)>;
+    // No list: the board could not be loaded.
+    using BoardCallback = std::function<void(std::optional<std::vector<LeaderboardEntry>>)>;
     using EntryCallback = std::function<void(std::optional<LeaderboardEntry>)>;
     // Takes a sprite's address.
     using AvatarCallback = std::function<void(std::optional<std::string>)>;
@@ -55,9 +67,13 @@ public:
     virtual bool SupportsWeeklyLeaderboards() const { return false; }
     virtual void UploadLeaderboardScore(const std::string& leaderboardName, int score,
                                         UploadCallback onComplete = {}) = 0;
-    // The range is in ranks, both ends included.
+    // The range is in ranks, both ends included. A board that could not be loaded comes as no entries.
     virtual void DownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
                                             int rangeStart, int rangeEnd, EntriesCallback onComplete) = 0;
+    // The same download, telling a board that could not be loaded from one with nobody on it. A wrapper that cannot
+    // tell them apart answers with its entries.
+    virtual void TryDownloadLeaderboardEntries(const std::string& leaderboardName, LeaderboardRequestType requestType,
+                                               int rangeStart, int rangeEnd, BoardCallback onComplete);
     virtual void DownloadLocalPlayerLeaderboardEntry(const std::string& leaderboardName, EntryCallback onComplete) = 0;
     virtual void GetPlayerAvatar(std::uint64_t entryPlayerId, AvatarCallback onComplete);
     virtual void CancelPendingAvatarRequests() {}

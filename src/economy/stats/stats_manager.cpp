@@ -18,11 +18,6 @@ T SaturatingSum(T total, T amount) {
         return SaturatingCast<T>(static_cast<Money>(total) + amount);
 }
 
-int PlatformValue(Money amount) {
-    return static_cast<int>(
-        std::clamp<Money>(amount, std::numeric_limits<int>::min(), StatsManager::kPlatformValueCap));
-}
-
 // Assigns a changed copy, so that the property's observers hear every increment.
 template <class Map, class Key, class Amount>
 void AddTo(BindableProperty<Map>& property, const Key& key, Amount amount) {
@@ -90,7 +85,7 @@ void StatsManager::AdvanceTime(double seconds, IPlatformWrapper& wrapper) {
 
 void StatsManager::UploadScores(IPlatformWrapper& wrapper) {
     wrapper.StoreStats();
-    wrapper.UploadLeaderboardScore(GetLeaderboardID(), PlatformValue(GetTotalEarned(CoinType::Poop)));
+    wrapper.UploadLeaderboardScore(GetLeaderboardID(), ClampToPlatformInt(GetTotalEarned(CoinType::Poop)));
     UploadWeeklyMuckoScore(wrapper);
 }
 
@@ -105,10 +100,10 @@ void StatsManager::IncrementTotalCoinEarnedForType(CoinType type, Money amount) 
     AddTo(_data.TotalCoinsEarnedPerType, type, amount);
     // The platform's statistic is handed each earning on its own, capped, not the running total.
     if (type == CoinType::Poop) {
-        Wrapper().SetStat(std::string(EarnedMuckoCountStatName), PlatformValue(amount));
+        Wrapper().SetStat(std::string(EarnedMuckoCountStatName), ClampToPlatformInt(amount));
         AddWeeklyMuckoEarned(amount);
     } else if (type == CoinType::Gold) {
-        Wrapper().SetStat(std::string(EarnedChipCountStatName), PlatformValue(amount));
+        Wrapper().SetStat(std::string(EarnedChipCountStatName), ClampToPlatformInt(amount));
     }
 }
 
@@ -218,7 +213,7 @@ void StatsManager::UploadWeeklyMuckoScore(IPlatformWrapper& wrapper, std::functi
     }
     RollOverWeek(key);
     const Money score = std::min(_data.WeeklyMuckoEarned.Value(), GetTotalEarned(CoinType::Poop));
-    wrapper.UploadLeaderboardScore(std::string(WeeklyMuckoLeaderboardPrefix) + key, PlatformValue(score),
+    wrapper.UploadLeaderboardScore(std::string(WeeklyMuckoLeaderboardPrefix) + key, ClampToPlatformInt(score),
                                    std::move(onComplete));
 }
 

@@ -73,8 +73,6 @@ public:
     static constexpr std::string_view DiceStatsIcon = "items/dice";
     static constexpr std::string_view DragonStatsIcon = "items/dragon";
     static constexpr float StoreStatsInterval = 180.f;
-    // What a platform statistic and a board score can hold.
-    static constexpr Money kPlatformValueCap = std::numeric_limits<int>::max();
 
     explicit StatsManager(SceneObject& object);
 

@@ -14,7 +14,6 @@
 #include "hud/cosmetics/skin_info_panel.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/root/hud_box.hpp"
-#include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 
@@ -130,7 +129,7 @@ void SkinCustomizePopup::OnInit() {
            [this](const SkinInfoPanelData* data) { UpdateInfoPanel(data); });
 
     Listen(_skinResetButton->OnClick, [this] { ClearGamblerSkinPreferences(); });
-    Listen(Ui::Current().OnBack, [this] { TryToPause(); });
+    Listen(Ui::Current().OnBack, [this] { LeaveOnPadBack(); });
 
     _skinInfoPanelPresenter = std::make_unique<SkinInfoPanelPresenter>(SkinInfoPanelData{}, *_skinInfoPanelView);
     Listen(_skinInfoPanelPresenter->OnTryToDecreaseSkinCount,
@@ -180,14 +179,12 @@ void SkinCustomizePopup::OnOpen() {
     RefreshFloorPanel();
 }
 
-void SkinCustomizePopup::Update() {
-    if (Input::Current().Get(PadButton::Start).WentDown)
-        TryToPause();
-}
-
-void SkinCustomizePopup::TryToPause() {
-    if (PopupManager::Instance().GetActivePopup() == this && !Ui::Current().IsModalShown())
-        HudManager::Instance().OpenPauseMenu();
+void SkinCustomizePopup::LeaveOnPadBack() {
+    if (Input::Current().Get(PadButton::East).WentDown && PopupManager::Instance().GetActivePopup() == this &&
+        !Ui::Current().IsModalShown()) {
+        ui::PlayThemeSound("close");
+        OnContinued();
+    }
 }
 
 void SkinCustomizePopup::OnContinued() {

@@ -59,10 +59,9 @@ protected:
     void OnClose() override;
 
 private:
-    // The pad's start pauses from here, as it does on the floor.
-    void Update() override;
-    // The shop hides the floor, so Escape pauses from here as on the floor; a dialog over it takes the press first.
-    void TryToPause();
+    // The pad's east leaves the shop as its continue button does; Escape and the pad's start do nothing here, as in
+    // every popup. A dialog over the shop takes the press first.
+    void LeaveOnPadBack();
     void OnInsufficientFunds();
     void BuildLayout();
 

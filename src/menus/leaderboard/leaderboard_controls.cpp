@@ -4,7 +4,9 @@
 #include "core/platform/platform_service.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/utility/strings_utility.hpp"
+#include "engine/text/text.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
 #include "menus/leaderboard/leaderboard_popup.hpp"
@@ -28,6 +30,33 @@ ui::Label& AddCell(ui::Parent parent, std::string_view role, TextAlign align, fl
     label.GetBox().SetSize({width, kRowHeight}).FitContent(false, false);
     return label;
 }
+
+std::string_view TrimmedSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A row as a script reads it; nothing in it is pressed. The pieces are stripped here and escaped again, so that the
+// stranger's name reads as drawn, tags and all.
+class LeaderboardRowReadout final : public ui::Control {
+public:
+    LeaderboardRowReadout(SceneObject& object, std::string id) : Control(object, std::move(id)) {
+        SetInteractable(false);
+        Focusable = false;
+        PressFeedback = false;
+    }
+
+    std::string PressText() const override {
+        const LeaderboardRowView* row = Object().Get<LeaderboardRowView>();
+        if (!row)
+            return {};
+        const auto shown = [](const ui::Label& label) {
+            return EscapeMarkup(TrimmedSpaces(StripMarkup(label.Text())));
+        };
+        return fmt::format("{} {} {}", shown(row->RankText()), EscapeMarkup(row->NameText().Text()),
+                           shown(row->ScoreText()));
+    }
+};
 
 } // namespace
 
@@ -113,6 +142,8 @@ void LeaderboardRowView::OnInit() {
     name.GetBox().SetGrow(1.f);
     _nameText = name;
     _scoreText = AddCell(row, "heading", TextAlign::Right, kScoreWidth);
+    if (!Id.empty())
+        Object().Add<LeaderboardRowReadout>(Id);
 }
 
 void LeaderboardRowView::UpdateDisplay(const LeaderboardRowData& data) {

@@ -74,6 +74,9 @@ class LeaderboardRowView : public BaseView<LeaderboardRowData> {
 public:
     using BaseView::BaseView;
 
+    // Set before the presenter is made: the name by which a script reads the row, as "#rank name score".
+    std::string Id;
+
     void UpdateDisplay(const LeaderboardRowData& data) override;
 
     const ui::Label& RankText() const { return *_rankText; }

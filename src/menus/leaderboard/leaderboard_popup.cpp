@@ -133,6 +133,7 @@ void LeaderboardPopup::OnInit() {
         // The player's own row, when they are not among the best, sits under the list.
         SceneObject& parent = index == kPlayerRow ? column.Object() : scroll.Content();
         auto& view = parent.AddChild(fmt::format("Row{}", index)).Add<LeaderboardRowView>();
+        view.Id = fmt::format("leaderboard.row.{}", index);
         _leaderboardRowPresenters.push_back(std::make_unique<LeaderboardRowPresenter>(view));
     }
     ui::Layout& status = ui::AddColumn(well, 20.f);
@@ -164,9 +165,8 @@ void LeaderboardPopup::OnOpen() {
             tutorial->DismissTutorialPanel<MuckoBoardTutorialPanel>();
         }
         StatsManager& stats = StatsManager::Instance();
-        wrapper->UploadLeaderboardScore(
-            stats.GetLeaderboardID(),
-            static_cast<int>(std::min(stats.GetTotalEarned(CoinType::Poop), StatsManager::kPlatformValueCap)));
+        wrapper->UploadLeaderboardScore(stats.GetLeaderboardID(),
+                                        ClampToPlatformInt(stats.GetTotalEarned(CoinType::Poop)));
         _weeklyBoardUnavailable = false;
         if (wrapper->SupportsWeeklyLeaderboards()) {
             Handle<LeaderboardPopup> self(*this);
@@ -274,13 +274,17 @@ Task<> LeaderboardPopup::Refresh(int generation) {
     }
     const std::uint64_t localId = wrapper->GetPlayerUniqueId();
     Handle<LeaderboardPopup> self(*this);
-    wrapper->DownloadLeaderboardEntries(
+    wrapper->TryDownloadLeaderboardEntries(
         board, requestType, 0, 100,
-        [self, generation, isFriends, localId, board](std::vector<LeaderboardEntry> entries) {
+        [self, generation, isFriends, localId, board](std::optional<std::vector<LeaderboardEntry>> entries) {
             LeaderboardPopup* popup = self.Get();
             if (!popup || !popup->IsCurrent(generation))
                 return;
-            popup->ShowEntries(generation, isFriends, localId, std::move(entries));
+            if (!entries) {
+                popup->SetStatus(Status::LoadFailed);
+                return;
+            }
+            popup->ShowEntries(generation, isFriends, localId, std::move(*entries));
             IPlatformWrapper* platform = LeaderboardAvailability::Wrapper();
             if (isFriends || popup->_leaderboardPlacement != -1 || !platform)
                 return;
@@ -356,6 +360,7 @@ void LeaderboardPopup::RefreshWinnersBoard(int generation) {
     struct Join {
         std::vector<std::optional<LeaderboardRowData>> Winners;
         std::size_t Remaining = 0;
+        std::size_t Failed = 0;
     };
     auto join = std::make_shared<Join>();
     join->Winners.resize(boards.size());
@@ -364,18 +369,25 @@ void LeaderboardPopup::RefreshWinnersBoard(int generation) {
     Handle<LeaderboardPopup> self(*this);
     for (std::size_t slot = 0; slot < boards.size(); ++slot) {
         const int back = boards[slot].first;
-        wrapper->DownloadLeaderboardEntries(
+        wrapper->TryDownloadLeaderboardEntries(
             boards[slot].second, LeaderboardRequestType::Global, 1, 1,
-            [self, generation, join, slot, back, localId](std::vector<LeaderboardEntry> entries) {
+            [self, generation, join, slot, back, localId](std::optional<std::vector<LeaderboardEntry>> entries) {
                 LeaderboardPopup* popup = self.Get();
                 if (!popup || !popup->IsCurrent(generation))
                     return;
-                if (!entries.empty()) {
-                    LeaderboardRowData row = RowOf(entries.front(), back, entries.front().PlayerId == localId);
+                if (!entries)
+                    ++join->Failed;
+                else if (!entries->empty()) {
+                    LeaderboardRowData row = RowOf(entries->front(), back, entries->front().PlayerId == localId);
                     row.RankLabelOverride = LocalizedEntryData{"Leaderboard.WeeksAgo"}.With("weeks", back).Text();
                     join->Winners[slot] = std::move(row);
                 }
-                if (--join->Remaining == 0)
+                if (--join->Remaining > 0)
+                    return;
+                // Not one week could be loaded: that says nothing about who won.
+                if (join->Failed == join->Winners.size())
+                    popup->SetStatus(Status::LoadFailed);
+                else
                     popup->PopulateWinners(generation, std::move(join->Winners));
             });
     }
@@ -426,6 +438,10 @@ void LeaderboardPopup::SetStatus(Status status) {
         break;
     case Status::WeeklyUnavailable:
         _statusText->SetKey("Leaderboard.WeeklyUnavailable");
+        _statusArt->Art = Sprite("leaderboard/trophy");
+        break;
+    case Status::LoadFailed:
+        _statusText->SetKey("Leaderboard.LoadFailed");
         _statusArt->Art = Sprite("leaderboard/trophy");
         break;
     case Status::NotEmpty:

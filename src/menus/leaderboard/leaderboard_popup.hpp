@@ -18,7 +18,7 @@ public:
     static constexpr int kPlayerRow = 100;
 
     // What the list area says.
-    enum class Status { Unavailable, Fetching, Empty, NotEmpty, WeeklyUnavailable };
+    enum class Status { Unavailable, Fetching, Empty, NotEmpty, WeeklyUnavailable, LoadFailed };
 
     using PopupBaseBehaviour::PopupBaseBehaviour;
 

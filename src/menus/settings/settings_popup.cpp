@@ -167,15 +167,21 @@ void SettingsPopup::SetActiveWindow(SettingsTabType tab) {
     _activeTab = tab;
     for (const auto& presenter : _settingsTabButtonPresenters)
         presenter->SetSelected(presenter->Data().TabType == tab);
-    _audioWindowPresenter->SetActive(tab == SettingsTabType::Audio);
-    _videoWindowPresenter->SetActive(tab == SettingsTabType::Video);
-    _graphicWindowPresenter->SetActive(tab == SettingsTabType::Graphics);
-    _gameWindowPresenter->SetActive(tab == SettingsTabType::Game);
+    ShowActiveWindow();
     _scroll->ScrollTo(0.f);
+}
+
+void SettingsPopup::ShowActiveWindow() {
+    _audioWindowPresenter->SetActive(_activeTab == SettingsTabType::Audio);
+    _videoWindowPresenter->SetActive(_activeTab == SettingsTabType::Video);
+    _graphicWindowPresenter->SetActive(_activeTab == SettingsTabType::Graphics);
+    _gameWindowPresenter->SetActive(_activeTab == SettingsTabType::Game);
 }
 
 void SettingsPopup::OnOpen() {
     PopupBaseBehaviour::OnOpen();
+    // What the tab shows may have changed while the popup was closed: a reset, or another screen.
+    ShowActiveWindow();
     ui::PlayThemeSound("open");
     for (const auto& presenter : _settingsTabButtonPresenters)
         if (presenter->Data().IsSelected)

@@ -66,6 +66,8 @@ private:
     ui::Layout& AddWindowColumn(std::string name);
     void AddNewTabButton(std::string labelKey, SettingsTabType tab, SettingsTabButtonView& view, bool isSelected);
     void InitializeTabButtons();
+    // Shows the chosen tab's window, reading every value it shows from where it is stored, and hides the others.
+    void ShowActiveWindow();
     void CloseSettings();
 
     ui::Layout* _tabRow = nullptr;

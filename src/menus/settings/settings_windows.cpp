@@ -187,7 +187,9 @@ void AudioWindowPresenter::OnDataChanged(SoundTrack track, float volume) {
 
 void AudioWindowPresenter::MachineAudioToggle(bool value) {
     _machineVolumeTogglePresenter->SetToggleValue(value);
-    SoundManager::Instance().SetMachineAudioEnabled(value);
+    // The switch also reports being set to what is stored.
+    if (value != SoundManager::Instance().IsMachineAudioEnabled())
+        SoundManager::Instance().SetMachineAudioEnabled(value);
 }
 
 void AudioWindowPresenter::SetActive(bool isActive) {
@@ -195,6 +197,8 @@ void AudioWindowPresenter::SetActive(bool isActive) {
     const SoundManager& sound = SoundManager::Instance();
     for (const SoundTrack track : {SoundTrack::UI, SoundTrack::Sfx, SoundTrack::Music, SoundTrack::Master})
         SliderOf(track)->SetSliderValue(sound.GetGroupVolume(track));
+    if (isActive)
+        _machineVolumeTogglePresenter->SetToggleValue(sound.IsMachineAudioEnabled());
     GetModel().UpdateData();
 }
 
@@ -240,9 +244,12 @@ void GraphicWindowPresenter::SetActive(bool isActive) {
     Data().IsActive = isActive;
     if (isActive) {
         const GraphicsData& data = GraphicsManager::Instance().GraphicsData();
+        _cursorActivenessSelectorPresenter->UpdateIndex(data.IsVisualCursorOn ? 1 : 0);
+        _fontScalingPresenter->UpdateIndex(data.IsFontScalingOn ? 1 : 0);
+        _muckoMachineMotionReduceSelectorPresenter->UpdateIndex(data.IsMuckoMachineMotionOn ? 1 : 0);
+        _coinCollectorSelectorPresenter->UpdateIndex(data.IsCoinCollectFeedbackOn ? 1 : 0);
         _crtEffectSelectorPresenter->UpdateIndex(data.IsCrtOn ? 1 : 0);
         _jackpotEffectSelectorPresenter->UpdateIndex(data.IsJackpotEffectsOn ? 1 : 0);
-        _coinCollectorSelectorPresenter->UpdateIndex(data.IsCoinCollectFeedbackOn ? 1 : 0);
     }
     GetModel().UpdateData();
 }
@@ -311,6 +318,11 @@ void VideoWindowPresenter::InitDisplaySelector() {
 }
 
 void VideoWindowPresenter::InitWindowModeSelector() {
+    _windowModeSelectorPresenter = std::make_unique<DropdownPresenter>(WindowModeList(), Window().WindowModeSelector());
+    Listen(_windowModeSelectorPresenter->OnChangesMade, [this] { OnWindowModeChanged(); });
+}
+
+DropdownViewData VideoWindowPresenter::WindowModeList() const {
     DropdownViewData data{.TitleName = "Settings.Video.WindowMode"};
     data.Options.push_back({FullScreenMode::FullScreenWindow, {"Settings.Video.FullScreenWindow", {}}});
     const FullScreenMode current = VideoManager::Instance().GetCurrentWindowMode();
@@ -318,20 +330,34 @@ void VideoWindowPresenter::InitWindowModeSelector() {
         return option.Content == DropdownContent(current);
     });
     data.SelectedOption = chosen != data.Options.end() ? *chosen : data.Options.front();
-    _windowModeSelectorPresenter = std::make_unique<DropdownPresenter>(std::move(data), Window().WindowModeSelector());
-    Listen(_windowModeSelectorPresenter->OnChangesMade, [this] { OnWindowModeChanged(); });
+    return data;
 }
 
 void VideoWindowPresenter::InitVsyncSelector() {
+    _vsyncSelectorPresenter = std::make_unique<DropdownPresenter>(VsyncList(), Window().VsyncSelector());
+    Listen(_vsyncSelectorPresenter->OnChangesMade, [this] { OnVsyncChanged(); });
+}
+
+DropdownViewData VideoWindowPresenter::VsyncList() const {
     DropdownViewData data{.TitleName = "Settings.Video.VSync"};
     data.Options.push_back({false, {"Settings.Video.VSyncOff", {}}});
     data.Options.push_back({true, {"Settings.Video.VSyncOn", {}}});
     data.SelectedOption = DropdownContentData{_record.IsVsyncActive, {}};
-    _vsyncSelectorPresenter = std::make_unique<DropdownPresenter>(std::move(data), Window().VsyncSelector());
-    Listen(_vsyncSelectorPresenter->OnChangesMade, [this] { OnVsyncChanged(); });
+    return data;
 }
 
 void VideoWindowPresenter::InitResolutionSelector() {
+    _resolutionSelectorPresenter = std::make_unique<DropdownPresenter>(ResolutionList(), Window().ResolutionSelector());
+    Listen(_resolutionSelectorPresenter->OnChangesMade, [this] { OnResolutionChanged(); });
+    ApplyResolutionSelectorVisibility();
+}
+
+void VideoWindowPresenter::ApplyResolutionSelectorVisibility() {
+    // A maximised window takes the screen's size, so there is nothing to choose.
+    Window().ResolutionSelector().Object().SetActive(_record.WindowMode != FullScreenMode::MaximizedWindow);
+}
+
+DropdownViewData VideoWindowPresenter::ResolutionList() const {
     const VideoManager& video = VideoManager::Instance();
     const std::vector<VideoResolution> resolutions = DistinctResolutions(video.GetAvailableResolutions());
     DropdownViewData data{.TitleName = "Settings.Video.Resolution"};
@@ -349,13 +375,15 @@ void VideoWindowPresenter::InitResolutionSelector() {
         data.SelectedOption = *chosen;
     else if (!data.Options.empty())
         data.SelectedOption = data.Options.front();
-    _resolutionSelectorPresenter = std::make_unique<DropdownPresenter>(std::move(data), Window().ResolutionSelector());
-    Listen(_resolutionSelectorPresenter->OnChangesMade, [this] { OnResolutionChanged(); });
-    // A maximised window takes the screen's size, so there is nothing to choose.
-    Window().ResolutionSelector().Object().SetActive(_record.WindowMode != FullScreenMode::MaximizedWindow);
+    return data;
 }
 
 void VideoWindowPresenter::InitFpsLimitSelector() {
+    _fpsLimitSelectorPresenter = std::make_unique<DropdownPresenter>(FpsLimitList(), Window().FPSLimitSelector());
+    Listen(_fpsLimitSelectorPresenter->OnChangesMade, [this] { OnFpsLimitChanged(); });
+}
+
+DropdownViewData VideoWindowPresenter::FpsLimitList() const {
     DropdownViewData data{.TitleName = "Settings.Video.FpsLimit"};
     data.Options.push_back({-1, {"Settings.Video.Unlimited", {}}});
     const std::vector<int> rates = RefreshRateCaps(VideoManager::Instance().GetAvailableResolutions());
@@ -370,8 +398,7 @@ void VideoWindowPresenter::InitFpsLimitSelector() {
     data.SelectedOption = chosen != data.Options.end() ? *chosen
                           : rates.empty()              ? data.Options.front()
                                                        : data.Options.back();
-    _fpsLimitSelectorPresenter = std::make_unique<DropdownPresenter>(std::move(data), Window().FPSLimitSelector());
-    Listen(_fpsLimitSelectorPresenter->OnChangesMade, [this] { OnFpsLimitChanged(); });
+    return data;
 }
 
 void VideoWindowPresenter::Apply() {
@@ -439,6 +466,15 @@ void VideoWindowPresenter::OnActiveDisplaySwitched() {
 
 void VideoWindowPresenter::SetActive(bool isActive) {
     Data().IsActive = isActive;
+    if (isActive) {
+        // The lists stay as they are; only which choice is marked is read again from the record.
+        _displaySelectorPresenter->UpdateIndex(_record.TargetDisplayIndex);
+        _windowModeSelectorPresenter->GetModel().UpdateData(WindowModeList());
+        _vsyncSelectorPresenter->GetModel().UpdateData(VsyncList());
+        _resolutionSelectorPresenter->GetModel().UpdateData(ResolutionList());
+        _fpsLimitSelectorPresenter->GetModel().UpdateData(FpsLimitList());
+        ApplyResolutionSelectorVisibility();
+    }
     GetModel().UpdateData();
 }
 
@@ -479,15 +515,22 @@ GameWindowPresenter::GameWindowPresenter(GameWindowView& view) : Presenter(Setti
     _hapticToggle = std::make_unique<TogglePresenter>(
         ToggleData{"Settings.Game.Haptics", cursor.CurrentCursorPreferenceData().HapticFeedbackEnabled},
         view.HapticToggle());
+    // Each switch also reports being set to what is stored, which is neither written nor saved again.
     Listen(_hapticToggle->OnToggleValueChangedAction, [this](bool on) {
-        CursorBehavior::Instance().SetHapticFeedbackEnabled(on);
+        CursorBehavior& cursor = CursorBehavior::Instance();
+        if (on == cursor.CurrentCursorPreferenceData().HapticFeedbackEnabled)
+            return;
+        cursor.SetHapticFeedbackEnabled(on);
         StartSave();
     });
     _hideMaxUpgradesToggle = std::make_unique<TogglePresenter>(
         ToggleData{"Settings.Game.HideMaxed", UpgradesManager::Instance().IsHidingMaxedOnes()},
         view.HideMaxUpgradesToggle());
     Listen(_hideMaxUpgradesToggle->OnToggleValueChangedAction, [this](bool hide) {
-        UpgradesManager::Instance().SetPreferenceForHidingMaxUpgrades(hide);
+        UpgradesManager& upgrades = UpgradesManager::Instance();
+        if (hide == upgrades.IsHidingMaxedOnes())
+            return;
+        upgrades.SetPreferenceForHidingMaxUpgrades(hide);
         StartSave();
     });
     _sensitivitySliderPresenter = std::make_unique<SliderPresenter>(
@@ -536,8 +579,16 @@ void GameWindowPresenter::OnLanguageSelectionChanged() {
 
 void GameWindowPresenter::SetActive(bool isActive) {
     Data().IsActive = isActive;
-    if (isActive)
+    if (isActive) {
+        // A full reset turns the hide-maxed switch off, and the cursor's preferences are its own to change.
+        const CursorPreferenceData& cursor = CursorBehavior::Instance().CurrentCursorPreferenceData();
+        _hapticToggle->SetToggleValue(cursor.HapticFeedbackEnabled);
+        _hideMaxUpgradesToggle->SetToggleValue(UpgradesManager::Instance().IsHidingMaxedOnes());
+        _sensitivitySliderPresenter->SetSliderValue(cursor.Sensitivity);
+        if (_languageSelectorPresenter)
+            _languageSelectorPresenter->GetModel().UpdateData(LanguageList());
         Window().SensitivitySlider().Object().SetActive(CursorBehavior::IsGamepadConnected());
+    }
     GetModel().UpdateData();
 }
 

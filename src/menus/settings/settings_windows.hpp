@@ -89,7 +89,6 @@ class GraphicWindowPresenter : public Presenter<SettingsWindowData, SettingsWind
 public:
     explicit GraphicWindowPresenter(GraphicWindowView& view);
 
-    // Re-reads only the options that something other than this window may switch.
     void SetActive(bool isActive);
 
 private:
@@ -142,6 +141,12 @@ private:
     void InitVsyncSelector();
     void InitResolutionSelector();
     void InitFpsLimitSelector();
+    // What each control offers, with the record's value marked.
+    DropdownViewData WindowModeList() const;
+    DropdownViewData VsyncList() const;
+    DropdownViewData ResolutionList() const;
+    DropdownViewData FpsLimitList() const;
+    void ApplyResolutionSelectorVisibility();
     void OnDisplaySelectionChanged(int index);
     void OnWindowModeChanged();
     void OnResolutionChanged();

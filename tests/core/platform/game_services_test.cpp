@@ -68,18 +68,56 @@ TEST_F(GameServicesTest, RanksArePagedByTwentyFiveFromTheTopAndCutToTheRangeAske
     }
 }
 
-TEST_F(GameServicesTest, NamesAreAskedForOnceAndScoresKeepTheirLowThirtyTwoBits) {
+TEST_F(GameServicesTest, NamesAreAskedForOnceAndScoresKeepAllTheirBits) {
     Services.PutScore(kBoard, {"big", "Whale", (std::int64_t{1} << 32) + 7});
     Services.PutScore(kBoard, {"nameless", "", 5});
     std::vector<LeaderboardEntry> entries = Download(1, 100);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].Score, 7);
+    EXPECT_EQ(entries[0].Score, (std::int64_t{1} << 32) + 7);
     EXPECT_EQ(entries[1].PlayerName, "Player");
     EXPECT_EQ(Services.ProfileLoads(), 1);
     entries = Download(1, 100, LeaderboardRequestType::Friends);
     EXPECT_TRUE(entries.empty());
     Download(1, 100);
     EXPECT_EQ(Services.ProfileLoads(), 1) << "both names are cached by now";
+}
+
+// The screen tells a board that could not be loaded from one with nobody on it; the plain download still answers both
+// with no entries.
+TEST_F(GameServicesTest, ABoardThatCouldNotBeLoadedIsToldFromAnEmptyOne) {
+    struct Case {
+        const char* Name;
+        TestGameServices::Behaviour Behaviour;
+        bool SignIn;
+        int Players;
+        std::optional<std::size_t> Rows;
+    };
+    const Case cases[] = {
+        {"an empty board", {}, true, 0, 0u},
+        {"a board of three", {}, true, 3, 3u},
+        {"every request fails", {.Fails = true}, true, 3, std::nullopt},
+        {"signed out", {}, false, 3, std::nullopt},
+        {"sign-in refused", {.RefusesSignIn = true}, true, 3, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TestGameServices services(test.Behaviour);
+        AndroidGooglePlayPlatformWrapper wrapper(services);
+        if (test.SignIn)
+            wrapper.Initialize();
+        for (int index = 0; index < test.Players; ++index)
+            services.PutScore(kBoard, {fmt::format("id-{}", index), "Guest", 100 - index});
+        std::optional<std::optional<std::vector<LeaderboardEntry>>> answer;
+        wrapper.TryDownloadLeaderboardEntries(
+            kBoard, LeaderboardRequestType::Global, 0, 100,
+            [&answer](std::optional<std::vector<LeaderboardEntry>> entries) { answer = std::move(entries); });
+        ASSERT_TRUE(answer) << "answered at once";
+        EXPECT_EQ(answer->has_value(), test.Rows.has_value());
+        if (*answer && test.Rows) {
+            EXPECT_EQ((*answer)->size(), *test.Rows);
+        }
+        EXPECT_EQ(Download(wrapper, 0, 100).size(), test.Rows.value_or(0));
+    }
 }
 
 TEST_F(GameServicesTest, TheSettingsNameTheServicesOwnIdsAndOtherNamesPassAsTheyAre) {

@@ -144,8 +144,12 @@ TEST_F(Platform, TheFallbackWrapperAnswersEveryOperationAtOnceAndLocally) {
     wrapper.GetPlayerAvatar(wrapper.GetPlayerUniqueId(), [&answers](std::optional<std::string> avatar) {
         answers.push_back(avatar ? "avatar" : "no avatar");
     });
+    wrapper.TryDownloadLeaderboardEntries("MUCKO_WEEKLY_2026_W51", LeaderboardRequestType::Global, 1, 100,
+                                          [&answers](std::optional<std::vector<LeaderboardEntry>> entries) {
+                                              answers.push_back(entries ? "a board" : "no board");
+                                          });
     wrapper.CancelPendingAvatarRequests();
-    EXPECT_THAT(answers, ElementsAre("upload false", "0 rows", "no own row", "no avatar"));
+    EXPECT_THAT(answers, ElementsAre("upload false", "0 rows", "no own row", "no avatar", "no board"));
     // Nobody needs to listen.
     wrapper.UploadLeaderboardScore("MUCKO_WEEKLY_2026_W53", 7, {});
     wrapper.DownloadLeaderboardEntries("MUCKO_WEEKLY_2026_W52", LeaderboardRequestType::Global, 1, 1, {});
@@ -155,6 +159,7 @@ TEST_F(Platform, TheFallbackWrapperAnswersEveryOperationAtOnceAndLocally) {
     EXPECT_EQ(log.Count("[Leaderboard] Mock upload: MUCKO_WEEKLY_2026_W53 = 7"), 1);
     EXPECT_EQ(log.Count("[Leaderboard] Mock download: MUCKO_LEADERBOARD"), 1);
     EXPECT_EQ(log.Count("[Leaderboard] Mock download: MUCKO_WEEKLY_2026_W52"), 1);
+    EXPECT_EQ(log.Count("[Leaderboard] Mock download: MUCKO_WEEKLY_2026_W51"), 1);
 
     EXPECT_EQ(wrapper.GetTrustedUnixTime(), kNow.time_since_epoch().count());
     EXPECT_EQ(wrapper.GetCurrentLeaderboardWeekKey(), "2026_W53");
@@ -170,6 +175,26 @@ TEST_F(Platform, TheFallbackWrapperAnswersEveryOperationAtOnceAndLocally) {
     EXPECT_FALSE(log.Contains("No browser here for file:"));
     wrapper.Dispose();
     EXPECT_EQ(log.Errors.size(), 0u);
+}
+
+// A platform's statistics and uploads hold 32 bits; the game's figures are 64.
+TEST(PlatformValues, AFigureTooLargeForThePlatformIsHeldAtTheLimitNeverWrapped) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::vector<std::pair<std::int64_t, int>> cases{
+        {0, 0},
+        {2'147'483'647, kMax},
+        {2'147'483'648, kMax},
+        {3'000'000'000, kMax},
+        {(std::int64_t{1} << 32) + 7, kMax},
+        {std::numeric_limits<std::int64_t>::max(), kMax},
+        {-2'147'483'648, kMin},
+        {-3'000'000'000, kMin},
+        {std::numeric_limits<std::int64_t>::min(), kMin},
+        {-5, -5},
+    };
+    for (const auto& [figure, held] : cases)
+        EXPECT_EQ(ClampToPlatformInt(figure), held) << figure;
 }
 
 TEST_F(Platform, TheServiceHoldsItsWrapperFromInitializeToDispose) {
