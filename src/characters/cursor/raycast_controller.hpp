@@ -50,6 +50,7 @@ private:
     static Vec2 ClosestPoint(SceneObject& colliderObject, Vec2 point);
 
     void RunPass();
+    void HoverClickCircle();
     void OnClickColliderLeft(SceneObject& object);
     void OnHoverColliderEntered(SceneObject& object);
     void OnHoverColliderLeft(SceneObject& object);

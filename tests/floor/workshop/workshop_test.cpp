@@ -157,6 +157,27 @@ TEST_F(Workshop, ACellWhoseTileIsMissingKeepsItsRecordUntilItsTileIsBack) {
     EXPECT_EQ(OpenEditor().Painter().TargetTilemap()->GetTile({2, 2, 0}), lost->Tile);
 }
 
+TEST_F(Workshop, ADragThatLeavesTheFloorDrawsNoLineToWhereItComesBack) {
+    TilemapEditorPanel& editor = OpenEditor();
+    RuntimeTilemapPainter& painter = editor.Painter();
+    TilemapPaintSurface& surface = editor.Surface();
+    const RuntimeTileRef felt = TileNamed("felt_base");
+    painter.SelectTile(felt);
+    surface.OnHovering(painter.CellToWorld({-4, 0, 0}));
+    surface.OnClickStarted();
+    surface.OnHovering(painter.CellToWorld({-2, 0, 0}));
+    surface.OnHoverExit();
+    surface.OnHovering(painter.CellToWorld({2, 0, 0}));
+    surface.OnHovering(painter.CellToWorld({3, 0, 0}));
+    surface.OnClickReleased();
+    std::vector<int> painted;
+    for (const auto& [cell, tile] : painter.TargetTilemap()->Tiles())
+        if (tile == felt->Tile)
+            painted.push_back(cell.x);
+    EXPECT_THAT(painted, testing::ElementsAre(-4, -3, -2, 2, 3));
+    EXPECT_EQ(painter.UndoCount(), 1u);
+}
+
 TEST_F(Workshop, TheModeButtonsFollowThePaintersMode) {
     TilemapEditorPanel& editor = OpenEditor();
     editor.EraseButton().View().ButtonRef().OnClick();
