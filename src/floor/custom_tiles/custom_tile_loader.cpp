@@ -43,16 +43,16 @@ void CustomTileManifest::Read(const DataNode& node) {
     const std::optional<DataNode> entries = node.Find("Entries");
     if (!entries || entries->IsNull())
         return;
-    const std::vector<DataNode> items = entries->Items();
-    for (std::size_t index = 0; index < items.size(); ++index) {
+    for (const DataNode& item : entries->Items()) {
         try {
-            Entries.push_back(items[index].As<CustomTileEntry>());
+            Entries.push_back(item.As<CustomTileEntry>());
         } catch (const DataError& error) {
-            std::string quoted = items[index].Dump();
+            // The error names the entry's place in the list and the member at fault.
+            std::string quoted = item.Dump();
             UnreadableEntries.push_back(quoted);
             if (quoted.size() > kQuotedEntryLength)
                 quoted = quoted.substr(0, kQuotedEntryLength) + "...";
-            VLog::LogWarning(fmt::format("[CustomTileLoader] Skipping entry {} of the manifest, {}: {}", index + 1,
+            VLog::LogWarning(fmt::format("[CustomTileLoader] Skipping a manifest entry that cannot be read, {}: {}",
                                          quoted, error.what()));
         }
     }

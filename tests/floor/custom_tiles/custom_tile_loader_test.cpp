@@ -109,9 +109,11 @@ TEST_F(CustomTiles, AMalformedEntryIsSkippedByItselfNamedInAWarningAndKeptThroug
     loader.LoadAll();
     EXPECT_THAT(Names(loader.GetAll()), ElementsAre("A", "C"));
     EXPECT_TRUE(log.Errors.empty());
-    const std::pair<int, std::string_view> warned[] = {{1, bad[0]}, {3, bad[1]}, {5, bad[2]}};
-    for (const auto& [position, entry] : warned)
-        EXPECT_EQ(log.Count(fmt::format("[CustomTileLoader] Skipping entry {} of the manifest, {}", position, entry)),
+    const std::pair<std::string_view, std::string_view> warned[] = {
+        {bad[0], "Entries[0].Id"}, {bad[1], "Entries[2]"}, {bad[2], "Entries[4].DisplayName"}};
+    for (const auto& [entry, place] : warned)
+        EXPECT_EQ(log.Count(fmt::format(
+                      "[CustomTileLoader] Skipping a manifest entry that cannot be read, {}: {}: ", entry, place)),
                   1)
             << entry;
 

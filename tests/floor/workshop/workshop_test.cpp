@@ -126,8 +126,7 @@ TEST_F(Workshop, ACellWhoseTileIsMissingKeepsItsRecordUntilItsTileIsBack) {
     {
         const LogCapture log;
         Launch();
-        EXPECT_EQ(log.Count("[CustomTileLoader] Skipping entry 2 of the manifest"), 1);
-        EXPECT_EQ(log.Count(R"("DisplayName":"Lost")"), 1);
+        EXPECT_EQ(log.Count(R"([CustomTileLoader] Skipping a manifest entry that cannot be read, {"Id":"lost",)"), 1);
         EXPECT_TRUE(log.Errors.empty());
     }
     ASSERT_NE(Tiles().FindTileById("mine"), nullptr);
