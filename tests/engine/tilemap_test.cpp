@@ -1,3 +1,5 @@
+#include "engine/math/math.hpp"
+#include "engine/math/random.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/picture.hpp"
@@ -33,6 +35,47 @@ TEST_F(Tilemaps, CellsAndWorldPointsConvertBothWaysOnAMovedAndScaledMap) {
     for (int x = -3; x <= 3; ++x)
         for (int y = -3; y <= 3; ++y)
             EXPECT_EQ(map.WorldToCell(map.GetCellCenterWorld({x, y})), (Cell{x, y}));
+}
+
+TEST_F(Tilemaps, ALineCrossesEveryCellOnItsWayAndNoOther) {
+    SceneObject& floor = Scene::Create("floor").SetLocalPosition({10.f, 5.f});
+    floor.SetLocalScale(0.4f);
+    const Tilemap& map = floor.Add<Tilemap>();
+    const auto world = [&floor](Vec2 local) { return floor.WorldTransform().Apply(local); };
+    // Standing still is the one cell.
+    EXPECT_THAT(map.CellsAlong(world({0.2f, 0.5f}), world({2.8f, 1.5f})),
+                ElementsAre(Cell{0, 0}, Cell{1, 0}, Cell{1, 1}, Cell{2, 1}));
+    EXPECT_THAT(map.CellsAlong(world({3.2f, -0.5f}), world({0.1f, -0.9f})),
+                ElementsAre(Cell{3, -1}, Cell{2, -1}, Cell{1, -1}, Cell{0, -1}));
+    EXPECT_THAT(map.CellsAlong(world({-1.5f, 2.5f}), world({-1.2f, 2.9f})), ElementsAre(Cell{-2, 2}));
+
+    RandomGenerator random(7);
+    for (int line = 0; line < 300; ++line) {
+        const Vec2 from{random.Range(-20.f, 20.f), random.Range(-20.f, 20.f)};
+        const Vec2 to{random.Range(-20.f, 20.f), random.Range(-20.f, 20.f)};
+        SCOPED_TRACE(fmt::format("({}, {}) to ({}, {})", from.x, from.y, to.x, to.y));
+        const std::vector<Cell> cells = map.CellsAlong(world(from), world(to));
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.front(), map.WorldToCell(world(from)));
+        EXPECT_EQ(cells.back(), map.WorldToCell(world(to)));
+        // Never a step back or aside.
+        EXPECT_EQ(std::ssize(cells),
+                  std::abs(cells.back().x - cells.front().x) + std::abs(cells.back().y - cells.front().y) + 1);
+        for (std::size_t index = 1; index < cells.size(); ++index)
+            EXPECT_EQ(std::abs(cells[index].x - cells[index - 1].x) + std::abs(cells[index].y - cells[index - 1].y), 1);
+        // Every cell that a close walk along the line meets is among them.
+        const std::set<Cell> crossed(cells.begin(), cells.end());
+        for (int step = 0; step <= 2000; ++step) {
+            const Vec2 point = Lerp(from, to, static_cast<float>(step) / 2000.f);
+            const Cell cell{FloorToInt(point.x), FloorToInt(point.y), 0};
+            // A point on a cell's edge may fall to either side.
+            const bool onEdge =
+                std::abs(point.x - std::round(point.x)) < 1e-3f || std::abs(point.y - std::round(point.y)) < 1e-3f;
+            if (!onEdge) {
+                EXPECT_TRUE(crossed.contains(cell)) << cell.x << ", " << cell.y;
+            }
+        }
+    }
 }
 
 TEST_F(Tilemaps, BoundsGrowWithPaintAndShrinkOnlyWhenCompressed) {

@@ -215,7 +215,10 @@ void CursorBehavior::BindInput() {
         SnapToClickSource(context);
         OnPress();
     });
-    Listen(input.Gameplay.Click.OnCanceled, [this] { OnRelease(); });
+    Listen(input.Gameplay.Click.OnCanceled, [this](const InputContext& context) {
+        SnapToClickSource(context);
+        OnRelease();
+    });
     Listen(input.BaseUI.Click.OnStarted, [this](const InputContext& context) {
         SnapToClickSource(context);
         ApplyPosition();
@@ -390,6 +393,9 @@ void CursorBehavior::SnapToClickSource(const InputContext& context) {
     if (context.Device == InputDevice::Touchscreen) {
         if (!input.Touches().empty())
             position = input.Touches().front().Position;
+        // A finger that has just lifted is listed no more; the pointer stays where it let go.
+        else if (input.GetPointer().Device == InputDevice::Touchscreen)
+            position = input.GetPointer().Position;
     } else if (context.Device == InputDevice::Mouse) {
         position = input.MousePosition();
     }
@@ -424,6 +430,8 @@ void CursorBehavior::OnRelease() {
     if (!_isClicking)
         return;
     _isClicking = false;
+    // As at the press: the world learns of the release where it happened, not where the last frame left the cursor.
+    ApplyPosition();
     OnClickEnd();
     if (RaycastController* pointer = _raycastController.Get())
         pointer->ClickReleased();

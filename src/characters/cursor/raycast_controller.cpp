@@ -208,6 +208,17 @@ void RaycastController::RunPass() {
     }
 }
 
+// A press and a release are samples of the pointer as well: what the click circle holds hears where they happened
+// before it hears of them, and not only where the last pass, up to an interval ago, found the pointer.
+void RaycastController::HoverClickCircle() {
+    if (!ClickCircleGate())
+        return;
+    const Vec2 at = Object().Position();
+    for (SceneObject* object : _clickDetector2D.Detected())
+        if (InteractableHandle interactable = Resolve(object))
+            interactable->OnHovering(ClosestPoint(*object, at));
+}
+
 void RaycastController::OnClickColliderLeft(SceneObject& object) {
     PurgeDestroyed();
     if (!ClickCircleGate())
@@ -281,6 +292,7 @@ void RaycastController::CastClick() {
     _recentClickedInteractable.Reset();
     if (ShouldBlockWorldInteraction())
         return;
+    HoverClickCircle();
     InteractableHandle topmost = TopmostHandle();
     _topmost = topmost;
     _recentClickedInteractable = topmost;
@@ -332,6 +344,8 @@ void RaycastController::CastClick() {
 }
 
 void RaycastController::ClickReleased() {
+    if (!_clickedInteractables.empty() || _recentClickedInteractable)
+        HoverClickCircle();
     for (const InteractableHandle& record : std::vector(_clickedInteractables))
         if (record)
             record->OnClickReleased();

@@ -52,6 +52,7 @@ private:
     void RunPass();
     // The pointer has gone onto the UI: whatever on the floor was hovered is no longer.
     void LeaveTheFloor();
+    void HoverClickCircle();
     void OnClickColliderLeft(SceneObject& object);
     void OnHoverColliderEntered(SceneObject& object);
     void OnHoverColliderLeft(SceneObject& object);

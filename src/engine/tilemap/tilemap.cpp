@@ -4,6 +4,7 @@
 #include "engine/render/renderer.hpp"
 
 #include <climits>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -87,6 +88,43 @@ Cell Tilemap::WorldToCell(Vec2 world) const {
 
 Vec2 Tilemap::GetCellCenterWorld(Cell cell) const {
     return Object().WorldTransform().Apply({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
+}
+
+std::vector<Cell> Tilemap::CellsAlong(Vec2 fromWorld, Vec2 toWorld) const {
+    const Transform toLocal = Object().WorldTransform().Inverse();
+    const Vec2 from = toLocal.Apply(fromWorld);
+    const Vec2 to = toLocal.Apply(toWorld);
+    Cell cell{FloorToInt(from.x), FloorToInt(from.y), 0};
+    const Cell last{FloorToInt(to.x), FloorToInt(to.y), 0};
+    const Vec2 way = to - from;
+    const int stepX = way.x > 0.f ? 1 : -1;
+    const int stepY = way.y > 0.f ? 1 : -1;
+    // As shares of the line: where it crosses into the next column and the next row, and how far apart columns and
+    // rows lie along it.
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const auto firstCrossing = [](int cellStart, int step, float start, float length) {
+        return length == 0.f ? kNever : (static_cast<float>(step > 0 ? cellStart + 1 : cellStart) - start) / length;
+    };
+    float nextX = firstCrossing(cell.x, stepX, from.x, way.x);
+    float nextY = firstCrossing(cell.y, stepY, from.y, way.y);
+    const float acrossX = way.x == 0.f ? kNever : 1.f / std::abs(way.x);
+    const float acrossY = way.y == 0.f ? kNever : 1.f / std::abs(way.y);
+
+    std::vector<Cell> cells{cell};
+    cells.reserve(static_cast<std::size_t>(std::abs(last.x - cell.x) + std::abs(last.y - cell.y)) + 1);
+    // Each step closes in on the last cell along one axis, so that rounding can neither overshoot it nor run on.
+    while (cell != last) {
+        const bool alongX = cell.y == last.y || (cell.x != last.x && nextX < nextY);
+        if (alongX) {
+            cell.x += stepX;
+            nextX += acrossX;
+        } else {
+            cell.y += stepY;
+            nextY += acrossY;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
 }
 
 void Tilemap::RebuildDrawOrder() const {

@@ -58,6 +58,9 @@ public:
 
     Cell WorldToCell(Vec2 world) const;
     Vec2 GetCellCenterWorld(Cell cell) const;
+    // Every cell that the straight line between two world points passes through, in order from the first, each
+    // sharing a side with the one before it: a line through a corner takes one of the two cells beside it.
+    std::vector<Cell> CellsAlong(Vec2 fromWorld, Vec2 toWorld) const;
 
     // The painted cells whose pictures may show within a box of the world, in the order in which they are drawn.
     std::vector<Cell> CellsToDraw(const Rect& worldArea) const;

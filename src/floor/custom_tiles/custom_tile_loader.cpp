@@ -11,6 +11,8 @@ namespace {
 
 // A PNG of the largest side that the decoder accepts is far below this; a bigger file is not worth reading.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// How much of a bad entry its warning quotes.
+constexpr std::size_t kQuotedEntryLength = 160;
 
 } // namespace
 
@@ -30,6 +32,42 @@ CustomTileManifest CustomTileManifest::Load() {
         VLog::LogWarning(fmt::format("[CustomTileLoader] Could not read the manifest: {}", error.what()));
     }
     return text ? VelmJsonUtility::DeserializeFromJson<CustomTileManifest>(*text) : CustomTileManifest{};
+}
+
+void CustomTileManifest::Read(const DataNode& node) {
+    Entries.clear();
+    UnreadableEntries.clear();
+    if (node.IsNull())
+        return;
+    node.Require(node.IsObject(), "expected an object");
+    const std::optional<DataNode> entries = node.Find("Entries");
+    if (!entries || entries->IsNull())
+        return;
+    for (const DataNode& item : entries->Items()) {
+        try {
+            Entries.push_back(item.As<CustomTileEntry>());
+        } catch (const DataError& error) {
+            // The error names the entry's place in the list and the member at fault.
+            std::string quoted = item.Dump();
+            UnreadableEntries.push_back(quoted);
+            if (quoted.size() > kQuotedEntryLength)
+                quoted = quoted.substr(0, kQuotedEntryLength) + "...";
+            VLog::LogWarning(fmt::format("[CustomTileLoader] Skipping a manifest entry that cannot be read, {}: {}",
+                                         quoted, error.what()));
+        }
+    }
+}
+
+void CustomTileManifest::Write(JsonWriter& writer) const {
+    writer.BeginObject();
+    writer.Key("Entries");
+    writer.BeginArray();
+    for (const CustomTileEntry& entry : Entries)
+        writer.Value(entry);
+    for (const std::string& entry : UnreadableEntries)
+        writer.Raw(entry);
+    writer.EndArray();
+    writer.EndObject();
 }
 
 void CustomTileManifest::Save() const {

@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class JsonWriter;
+
 struct CustomTileEntry {
     std::string Id;
     std::string DisplayName;
@@ -19,15 +21,20 @@ struct CustomTileEntry {
 
 struct CustomTileManifest {
     std::vector<CustomTileEntry> Entries;
-    VELMORA_RECORD(Entries)
+    // Entries that could not be read, as the file holds them: skipped with a warning, and written back by Save, so
+    // that mending one by hand brings its tile back.
+    std::vector<std::string> UnreadableEntries;
 
     static std::filesystem::path FolderPath();
     static std::filesystem::path ManifestPath();
 
-    // An empty manifest when the file is missing, empty or unreadable.
+    // An empty manifest when the file is missing, empty or unreadable as a whole.
     static CustomTileManifest Load();
     // Creates the folder, and replaces the file whole.
     void Save() const;
+
+    void Read(const DataNode& node);
+    void Write(JsonWriter& writer) const;
 };
 
 class CustomTileLoader {

@@ -32,6 +32,7 @@ Task<> RuntimeTilemapManager::Initialize() {
 }
 
 std::string RuntimeTilemapManager::CapturePayload() {
+    OnCapturing();
     return VelmJsonUtility::SerializeToJson(_editorData);
 }
 

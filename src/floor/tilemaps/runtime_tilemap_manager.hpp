@@ -68,6 +68,8 @@ public:
     void SetActiveMap(std::string id);
 
     Event<const std::string&> OnCustomTileError;
+    // Raised as each save captures the floors, so that an open editor writes in the floor it holds first.
+    Event<> OnCapturing;
 
 private:
     const RuntimeTileDatabase* _database = nullptr;

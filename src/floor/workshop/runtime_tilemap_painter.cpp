@@ -92,16 +92,27 @@ void RuntimeTilemapPainter::BeginPaint(Vec2 worldPosition) {
     _currentStroke.emplace();
     _currentStrokeCells.clear();
     _redoStack.clear();
+    _lastBrushPoint = worldPosition;
     ExecuteBrushAtCell(WorldToCell(worldPosition));
 }
 
 void RuntimeTilemapPainter::ContinuePaint(Vec2 worldPosition) {
-    if (_isPainting)
+    if (!_isPainting || !_targetTilemap)
+        return;
+    const std::optional<Vec2> from = std::exchange(_lastBrushPoint, worldPosition);
+    if (!from) {
         ExecuteBrushAtCell(WorldToCell(worldPosition));
+        return;
+    }
+    // The line's first cell had the brush when the pointer was there.
+    const std::vector<Cell> line = _targetTilemap->CellsAlong(*from, worldPosition);
+    for (std::size_t index = 1; index < line.size(); ++index)
+        ExecuteBrushAtCell(line[index]);
 }
 
 void RuntimeTilemapPainter::EndPaint() {
     _isPainting = false;
+    _lastBrushPoint.reset();
     CommitCurrentStroke();
 }
 

@@ -43,9 +43,13 @@ public:
     void SetPaintMode(TilePaintMode mode);
     void TogglePaintMode();
 
-    // A press, a drag and a release: one undo step for the cells the stroke changed.
+    // A press, a drag and a release: one undo step for the cells the stroke changed. Each point of the drag carries
+    // the brush on from the one before along a straight line, so that however far apart the pointer's samples lie,
+    // the stroke leaves no gaps.
     void BeginPaint(Vec2 worldPosition);
     void ContinuePaint(Vec2 worldPosition);
+    // The pointer left the map: its next point starts afresh rather than joining the place it left by a line.
+    void LiftBrush() { _lastBrushPoint.reset(); }
     void EndPaint();
     void CommitCurrentStroke();
 
@@ -99,6 +103,8 @@ private:
     std::deque<UndoStep> _undoStack;
     std::vector<UndoStep> _redoStack;
     std::optional<UndoStep> _currentStroke;
+    // Where the open stroke's brush was last applied.
+    std::optional<Vec2> _lastBrushPoint;
     // Where each cell of the open stroke sits in it.
     std::map<Cell, std::size_t> _currentStrokeCells;
 };

@@ -17,6 +17,8 @@
 #include "floor/ground/casino_ground_data.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 
+#include <set>
+
 namespace velmora {
 namespace {
 
@@ -252,6 +254,7 @@ void TilemapEditorPanel::Initialize() {
     Listen(_nameInputField->OnEndEdit, [this] { SanitizeInput(_nameInputField->Text()); });
 
     _paintSurface->Setup(*_painter);
+    _floorCapture = RuntimeTilemapManager::Instance().OnCapturing.Subscribe([this] { KeepMapInFloor(); });
     if (PopupManager* popups = PopupManager::TryInstance()) {
         _popupOpened = popups->OnPopupOpened.Subscribe([this](PopupBaseBehaviour&) { OnPopupOpened(); });
         _popupsClosed = popups->OnNoActivePopupRemaining.Subscribe([this] { OnPopupsClosed(); });
@@ -301,6 +304,7 @@ void TilemapEditorPanel::Dispose() {
     _isDisposed = true;
     _popupOpened.Reset();
     _popupsClosed.Reset();
+    _floorCapture.Reset();
     _paintSurface->SetActive(false);
     if (VcamPanZoomHandler* camera = VcamPanZoomHandler::Instance()) {
         camera->EnablePan = _panWasOn;
@@ -311,10 +315,7 @@ void TilemapEditorPanel::Dispose() {
     if (!stored)
         return;
     RuntimeTilemapData edited = *stored;
-    // A map that never loaded holds nothing of the floor: capturing it would wipe the saved cells.
-    if (_isMapLoaded)
-        if (std::optional<RuntimeTilemapData> captured = _painter->CaptureCurrentState())
-            edited.Cells = std::move(captured->Cells);
+    WriteMapInto(edited);
     if (_nameInputField) {
         edited.Label = ResolvedLabel(_nameInputField->Text());
         _nameInputField->SetText(*edited.Label, false);
@@ -322,6 +323,39 @@ void TilemapEditorPanel::Dispose() {
     tiles.UpdateTilemapData(std::move(edited));
     LocalDataService::ForceSaveAllData();
     _currentTilemapData = nullptr;
+}
+
+void TilemapEditorPanel::KeepMapInFloor() {
+    if (_isDisposed || !_isMapLoaded)
+        return;
+    RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
+    const RuntimeTilemapData* stored = tiles.GetTileMapData(_currentTilemapId);
+    if (!stored)
+        return;
+    RuntimeTilemapData edited = *stored;
+    WriteMapInto(edited);
+    tiles.UpdateTilemapData(std::move(edited));
+}
+
+void TilemapEditorPanel::WriteMapInto(RuntimeTilemapData& floor) const {
+    // A map that never loaded holds nothing of the floor: capturing it would wipe the saved cells.
+    if (!_isMapLoaded)
+        return;
+    std::optional<RuntimeTilemapData> captured = _painter->CaptureCurrentState();
+    if (!captured)
+        return;
+    // A cell whose tile cannot be found now never reached the map. It keeps its record, unless something has been
+    // painted over it, so that it shows again once its tile is back.
+    const RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
+    std::set<Cell> taken;
+    for (const RuntimeTileCellData& cell : captured->Cells)
+        taken.insert(cell.Position());
+    for (const RuntimeTileCellData& cell : floor.Cells) {
+        const RuntimeTileRef tile = tiles.FindTileById(cell.TileAssetId.value_or(""));
+        if ((!tile || !tile->Tile) && taken.insert(cell.Position()).second)
+            captured->Cells.push_back(cell);
+    }
+    floor.Cells = std::move(captured->Cells);
 }
 
 std::string TilemapEditorPanel::ResolvedLabel(const std::string& text) const {

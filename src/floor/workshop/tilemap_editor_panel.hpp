@@ -55,6 +55,9 @@ private:
     // Scales and places the board so that the whole floor shows in the room the controls leave.
     void FitBoard();
     Task<> ApplyNextFrame(RuntimeTilemapData data);
+    // Puts the map's cells into the floor's record, so that every save holds what has been painted so far.
+    void KeepMapInFloor();
+    void WriteMapInto(RuntimeTilemapData& floor) const;
 
     void OnPaintSelected();
     void OnEraseSelected();
@@ -126,6 +129,7 @@ private:
     float _lastPaintSound = -1.f;
     Subscription _popupOpened;
     Subscription _popupsClosed;
+    Subscription _floorCapture;
     bool _panWasOn = true;
     bool _zoomWasOn = true;
 };

@@ -52,6 +52,9 @@ void TilemapPaintSurface::OnHoverEnter() {
 
 void TilemapPaintSurface::OnHoverExit() {
     SetHighlightVisible(false);
+    // Where the pointer comes back, the stroke goes on from there: nothing is drawn across what it went round.
+    if (_painter)
+        _painter->LiftBrush();
 }
 
 void TilemapPaintSurface::OnClickStarted() {

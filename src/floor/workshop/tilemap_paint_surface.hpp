@@ -22,6 +22,7 @@ public:
     void OnHovering(Vec2 worldPoint) override;
     void OnHoverEnter() override;
     void OnHoverExit() override;
+    // Begins at the latest hover's point, which the cursor sends as a press lands.
     void OnClickStarted() override;
     void OnClickReleased() override;
     bool IsInteractable() const override;

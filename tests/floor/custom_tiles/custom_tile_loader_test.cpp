@@ -95,6 +95,37 @@ TEST_F(CustomTiles, BrokenMissingAndHugeImagesAreSkippedWithAWarningAndTheRestLo
     EXPECT_EQ(loader.FindByTileBase(std::make_shared<Tile>()), nullptr);
 }
 
+TEST_F(CustomTiles, AMalformedEntryIsSkippedByItselfNamedInAWarningAndKeptThroughARewrite) {
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        WritePng(Folder() / name, {4, 4});
+    const std::string bad[] = {R"({"Id":42,"DisplayName":"Number","FileName":"b.png"})", R"("just text")",
+                               R"({"Id":"d","DisplayName":["list"],"FileName":"b.png"})"};
+    Data.Write("CustomTiles/manifest.json",
+               fmt::format(R"({{"Entries":[{},{{"Id":"a","DisplayName":"A","FileName":"a.png"}},{},)"
+                           R"({{"Id":"c","DisplayName":"C","FileName":"c.png","Extra":1}},{}]}})",
+                           bad[0], bad[1], bad[2]));
+    const LogCapture log;
+    CustomTileLoader loader;
+    loader.LoadAll();
+    EXPECT_THAT(Names(loader.GetAll()), ElementsAre("A", "C"));
+    EXPECT_TRUE(log.Errors.empty());
+    const std::pair<std::string_view, std::string_view> warned[] = {
+        {bad[0], "Entries[0].Id"}, {bad[1], "Entries[2]"}, {bad[2], "Entries[4].DisplayName"}};
+    for (const auto& [entry, place] : warned)
+        EXPECT_EQ(log.Count(fmt::format(
+                      "[CustomTileLoader] Skipping a manifest entry that cannot be read, {}: {}: ", entry, place)),
+                  1)
+            << entry;
+
+    // Deleting a tile rewrites the manifest without it, but with the entries it could not read.
+    loader.Delete(*loader.FindById("a"));
+    const CustomTileManifest rewritten = CustomTileManifest::Load();
+    ASSERT_EQ(rewritten.Entries.size(), 1u);
+    EXPECT_EQ(rewritten.Entries[0].Id, "c");
+    EXPECT_THAT(rewritten.UnreadableEntries, ElementsAre(bad[0], bad[1], bad[2]));
+    EXPECT_TRUE(log.Errors.empty());
+}
+
 TEST_F(CustomTiles, EveryListedTileLoadsPastTheEditorsLimitAndRegisteringIsRefused) {
     std::vector<CustomTileEntry> entries;
     for (int index = 0; index < 200; ++index) {

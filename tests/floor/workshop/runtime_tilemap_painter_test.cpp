@@ -115,6 +115,40 @@ TEST_F(Painter, AStrokeIsOneStepAndCellsThatAlreadyHoldTheTileRecordNothing) {
     EXPECT_FALSE(painter.CanRedo());
 }
 
+TEST_F(Painter, ADragPaintsEveryCellBetweenItsPointsAsOneStepButNothingWhereTheBrushWasLifted) {
+    const auto cellsOf = [this](const RuntimeTileRef& tile) {
+        std::vector<Cell> cells;
+        for (const auto& [cell, shown] : map.Tiles())
+            if (shown == tile->Tile)
+                cells.push_back(cell);
+        return cells;
+    };
+    painter.SelectTile(carpet);
+    // Two samples from corner to corner: the cells in between are painted too, each sharing a side with the next.
+    Stroke({{0, 0, 0}, {5, 3, 0}});
+    EXPECT_EQ(painter.UndoCount(), 1u);
+    const std::vector<Cell> diagonal = cellsOf(carpet);
+    EXPECT_EQ(diagonal.size(), 9u);
+    EXPECT_EQ(map.GetTile({0, 0, 0}), carpet->Tile);
+    EXPECT_EQ(map.GetTile({5, 3, 0}), carpet->Tile);
+    painter.Undo();
+    EXPECT_TRUE(cellsOf(carpet).empty());
+
+    // The pointer went off the floor and came back elsewhere: no line joins the two.
+    painter.BeginPaint(At({0, 1, 0}));
+    painter.LiftBrush();
+    painter.ContinuePaint(At({5, 1, 0}));
+    painter.ContinuePaint(At({5, 3, 0}));
+    painter.EndPaint();
+    EXPECT_THAT(cellsOf(carpet), testing::ElementsAre(Cell{0, 1, 0}, Cell{5, 1, 0}, Cell{5, 2, 0}, Cell{5, 3, 0}));
+
+    // Erasing sweeps the same way.
+    painter.SetPaintMode(TilePaintMode::Erase);
+    Stroke({{5, 3, 0}, {5, 1, 0}});
+    EXPECT_THAT(cellsOf(carpet), testing::ElementsAre(Cell{0, 1, 0}));
+    EXPECT_EQ(painter.UndoCount(), 2u);
+}
+
 TEST_F(Painter, AFillTakesTheFourConnectedRegionInsideThePaintedCellsAsOneStep) {
     painter.SelectTile(carpet);
     // A wall of carpet down column 2, with a gap only diagonally reachable.

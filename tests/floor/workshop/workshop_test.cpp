@@ -1,5 +1,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "engine/engine.hpp"
+#include "engine/render/image.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/widgets.hpp"
@@ -21,6 +23,10 @@ protected:
         RuntimeTilemapManager& tiles = Tiles();
         tiles.InsertNewGroundEntry();
         tiles.GetCustomTilemaps()[0].SetTile(kPainted, TileNamed("carpet_base")->Id);
+        EnterWorkshop();
+    }
+
+    void EnterWorkshop() {
         StateManager::Instance().ChangeState<WorkshopState>();
         if (!RunUntil([] { return Find<WorkshopHubPanel>() != nullptr; }, 5.f))
             throw std::runtime_error("The workshop hub never arrived");
@@ -67,6 +73,108 @@ TEST_F(Workshop, ClosingTheEditorBeforeItsMapHasLoadedKeepsTheSavedCells) {
     EXPECT_EQ(Floor().Cells.size(), 2u);
     EXPECT_EQ(Floor().GetTileId(kPainted), TileNamed("carpet_base")->Id);
     EXPECT_EQ(Floor().GetTileId({4, 4, 0}), TileNamed("felt_base")->Id);
+}
+
+TEST_F(Workshop, WhatIsPaintedIsInEverySaveWithTheEditorOpenAndComesBackAfterAKill) {
+    TilemapEditorPanel& editor = OpenEditor();
+    RuntimeTilemapPainter& painter = editor.Painter();
+    const RuntimeTileRef felt = TileNamed("felt_base");
+    painter.SelectTile(felt);
+    painter.BeginPaint(painter.CellToWorld({4, 4, 0}));
+    painter.ContinuePaint(painter.CellToWorld({6, 4, 0}));
+    // The stroke is still held when the game goes to the background.
+    Engine::Current().SetFocused(false);
+    const auto savedTile = [this](Cell cell) -> std::string {
+        const DataNode floors = DataNode::Parse(Data.Read("local/RTMData.json"))["RTM:0"]["RTM"]["CustomTilemaps"];
+        for (const DataNode& saved : floors.Items().at(0)["Cells"].Items())
+            if (saved.Get<int>("X") == cell.x && saved.Get<int>("Y") == cell.y)
+                return saved.Get<std::string>("TileAssetId");
+        return "";
+    };
+    for (const Cell cell : {Cell{4, 4, 0}, Cell{5, 4, 0}, Cell{6, 4, 0}})
+        EXPECT_EQ(savedTile(cell), felt->Id) << cell.x;
+    EXPECT_EQ(savedTile(kPainted), TileNamed("carpet_base")->Id);
+
+    // Killed there: the next start finds only what the focus loss wrote, and not what quitting would write.
+    const std::filesystem::path kept = Data.Path() / "kept";
+    std::filesystem::copy(Data.Path() / "local", kept);
+    Quit();
+    std::filesystem::remove_all(Data.Path() / "local");
+    std::filesystem::rename(kept, Data.Path() / "local");
+    Launch();
+    EnterWorkshop();
+    const Tilemap& map = *OpenEditor().Painter().TargetTilemap();
+    for (const Cell cell : {Cell{4, 4, 0}, Cell{5, 4, 0}, Cell{6, 4, 0}})
+        EXPECT_EQ(map.GetTile(cell), TileNamed("felt_base")->Tile) << cell.x;
+    EXPECT_EQ(map.GetTile(kPainted), TileNamed("carpet_base")->Tile);
+}
+
+TEST_F(Workshop, ACellWhoseTileIsMissingKeepsItsRecordUntilItsTileIsBack) {
+    std::filesystem::create_directories(Data.Path() / "CustomTiles");
+    SavePng(Image({8, 8}, 200), Data.Path() / "CustomTiles" / "mine.png");
+    SavePng(Image({8, 8}, 90), Data.Path() / "CustomTiles" / "lost.png");
+    // The second entry's file name is a number, which makes it unreadable; the entries around it still load.
+    const std::string manifest = R"({"Entries":[{"Id":"mine","DisplayName":"Mine","FileName":"mine.png"},)"
+                                 R"({"Id":"lost","DisplayName":"Lost","FileName":7},)"
+                                 R"({"Id":"felt","DisplayName":"Felt","FileName":"mine.png"}]})";
+    Data.Write("CustomTiles/manifest.json", manifest);
+    RuntimeTilemapData floor = Floor();
+    floor.SetTile({1, 1, 0}, std::string("mine"));
+    floor.SetTile({2, 2, 0}, std::string("lost"));
+    floor.SetTile({3, 3, 0}, std::string("lost"));
+    Tiles().UpdateTilemapData(floor);
+    {
+        const LogCapture log;
+        Launch();
+        EXPECT_EQ(log.Count(R"([CustomTileLoader] Skipping a manifest entry that cannot be read, {"Id":"lost",)"), 1);
+        EXPECT_TRUE(log.Errors.empty());
+    }
+    ASSERT_NE(Tiles().FindTileById("mine"), nullptr);
+    EXPECT_EQ(Tiles().FindTileById("lost"), nullptr);
+    EXPECT_NE(Tiles().FindTileById("felt"), nullptr);
+
+    // Painted over, a missing cell takes the new tile; untouched, it keeps its old one through the close.
+    EnterWorkshop();
+    TilemapEditorPanel& editor = OpenEditor();
+    EXPECT_EQ(editor.Painter().TargetTilemap()->GetTile({2, 2, 0}), nullptr);
+    editor.Painter().SetTile({3, 3, 0}, TileNamed("felt_base"));
+    editor.ClosePanel();
+    EXPECT_EQ(Floor().GetTileId({1, 1, 0}), "mine");
+    EXPECT_EQ(Floor().GetTileId({2, 2, 0}), "lost");
+    EXPECT_EQ(Floor().GetTileId({3, 3, 0}), TileNamed("felt_base")->Id);
+    EXPECT_EQ(Floor().GetTileId(kPainted), TileNamed("carpet_base")->Id);
+    EXPECT_EQ(Floor().Cells.size(), 4u);
+
+    // Mended by hand, the entry brings the cell back.
+    std::string mended = manifest;
+    mended.replace(mended.find("\"FileName\":7"), 12, R"("FileName":"lost.png")");
+    Data.Write("CustomTiles/manifest.json", mended);
+    Launch();
+    EnterWorkshop();
+    const RuntimeTileRef lost = Tiles().FindTileById("lost");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(OpenEditor().Painter().TargetTilemap()->GetTile({2, 2, 0}), lost->Tile);
+}
+
+TEST_F(Workshop, ADragThatLeavesTheFloorDrawsNoLineToWhereItComesBack) {
+    TilemapEditorPanel& editor = OpenEditor();
+    RuntimeTilemapPainter& painter = editor.Painter();
+    TilemapPaintSurface& surface = editor.Surface();
+    const RuntimeTileRef felt = TileNamed("felt_base");
+    painter.SelectTile(felt);
+    surface.OnHovering(painter.CellToWorld({-4, 0, 0}));
+    surface.OnClickStarted();
+    surface.OnHovering(painter.CellToWorld({-2, 0, 0}));
+    surface.OnHoverExit();
+    surface.OnHovering(painter.CellToWorld({2, 0, 0}));
+    surface.OnHovering(painter.CellToWorld({3, 0, 0}));
+    surface.OnClickReleased();
+    std::vector<int> painted;
+    for (const auto& [cell, tile] : painter.TargetTilemap()->Tiles())
+        if (tile == felt->Tile)
+            painted.push_back(cell.x);
+    EXPECT_THAT(painted, testing::ElementsAre(-4, -3, -2, 2, 3));
+    EXPECT_EQ(painter.UndoCount(), 1u);
 }
 
 TEST_F(Workshop, TheModeButtonsFollowThePaintersMode) {
