@@ -35,15 +35,10 @@ fs::path GetFilePath(const std::string& group) {
     return Engine::Current().Options().DataFolder / LocalDataService::MobileLocalFolder / (group + ".json");
 }
 
+// Only the store's own: the data folder may be one the player chose, holding files of theirs.
 void CleanupOrphanedTempFiles() {
-    std::error_code searchError;
-    fs::recursive_directory_iterator entry(Engine::Current().Options().DataFolder,
-                                           fs::directory_options::skip_permission_denied, searchError);
-    for (; !searchError && entry != fs::recursive_directory_iterator(); entry.increment(searchError)) {
-        std::error_code ignored;
-        if (entry->path().string().ends_with(".tmp") && entry->is_regular_file(ignored))
-            fs::remove(entry->path(), ignored);
-    }
+    RemoveLeftoverTemporaries(Engine::Current().Options().DataFolder / LocalDataService::MobileLocalFolder,
+                              [](std::string_view target) { return target.size() > 5 && target.ends_with(".json"); });
 }
 
 void LogSaveError(std::string_view message) {
