@@ -12,10 +12,14 @@ SerializableVector3::SerializableVector3(Vec2 position, bool alsoRound) : X(posi
 }
 
 void SaveUtilities::ReportUnreadable(std::string_view json, std::string_view problem) {
-    VLog::LogError(fmt::format("Failed to deserialize data {}: {}", json, problem));
+    const std::string message = fmt::format("Failed to deserialize data {}: {}", json, problem);
     if (const ServiceLocator* locator = ServiceLocator::TryInstance())
-        if (auto* store = locator->GetService<LocalDataService>())
-            store->NoteUnreadableRecord();
+        if (auto* store = locator->GetService<LocalDataService>(); store && store->NoteUnreadableRecord()) {
+            // A damaged save, not a fault of the game: the store keeps the file and the player is told.
+            VLog::LogWarning(message);
+            return;
+        }
+    VLog::LogError(message);
 }
 
 } // namespace velmora

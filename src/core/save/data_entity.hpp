@@ -43,7 +43,8 @@ struct SerializableVector3 {
 
 namespace SaveUtilities {
 
-// Logs the failure, and has the save store keep the file that is being restored from.
+// Logs the failure, and has the save store keep the file that is being restored from. Within a restore it is a
+// warning, since the store then keeps the file and the player is told; anywhere else it is an error.
 void ReportUnreadable(std::string_view json, std::string_view problem);
 
 template <class T>
