@@ -11,6 +11,10 @@ SerializableVector3::SerializableVector3(Vec2 position, bool alsoRound) : X(posi
             *component = std::nearbyint(*component * 100.f) / 100.f;
 }
 
+void SaveUtilities::WarnUnknownChoice(std::string_view field, std::string_view saved, std::string_view used) {
+    VLog::LogWarning(fmt::format("The saved {} {} is not one that the game has, so {} is used", field, saved, used));
+}
+
 void SaveUtilities::ReportUnreadable(std::string_view json, std::string_view problem) {
     const std::string message = fmt::format("Failed to deserialize data {}: {}", json, problem);
     if (const ServiceLocator* locator = ServiceLocator::TryInstance())
