@@ -10,6 +10,7 @@
 #include "core/popups/popup_manager.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/auto_save_manager.hpp"
+#include "core/save/unreadable_save_notice.hpp"
 #include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
 #include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
@@ -49,6 +50,7 @@ SceneObject& BuildGameScene(SceneObject& parent) {
     scene.AddChild("WarningWindow").Add<WarningWindowManager>();
     scene.AddChild("Exit").Add<ExitManager>();
     scene.AddChild("DataReset").Add<DataResetManager>();
+    scene.AddChild("UnreadableSaveNotice").Add<UnreadableSaveNotice>();
     // Stands from the start: the leaderboard only looks for it, and would show names unmasked without it.
     scene.AddChild("Censorship").Add<CensorshipManager>();
     // The manager registers the popups below it in wave 4.

@@ -247,7 +247,16 @@ std::string GamblerManager::CapturePayload() {
 }
 
 void GamblerManager::RestoreStateFromJson(std::string_view jsonPayload) {
-    const GamblersData data = VelmJsonUtility::DeserializeFromJson<GamblersData>(jsonPayload, _defaultGamblersData);
+    GamblersData data = VelmJsonUtility::DeserializeFromJson<GamblersData>(jsonPayload, _defaultGamblersData);
+    // A gambler whose saved look is not in the wardrobe is dressed from it as a new one is.
+    for (auto& [itemId, skins] : data.Skins)
+        std::erase_if(skins, [this](const std::string& skin) {
+            const bool known =
+                std::ranges::find(_gamblerSkinsData, skin, &GamblerSkinData::SkinID) != _gamblerSkinsData.end();
+            if (!known)
+                SaveUtilities::WarnUnknownChoice("gambler skin", "\"" + skin + "\"", "one from the wardrobe");
+            return !known;
+        });
     _gamblersData = data;
     _recordSkinsAreInUse = false;
     ItemsManager& items = ItemsManager::Instance();

@@ -64,6 +64,9 @@ ModalWindow::ModalWindow(SceneObject& object, const ModalWindowTemplate& windowT
     _confirm = &ui::AddButton(buttons, std::string(kConfirmId), _template.ConfirmKey, _template.ConfirmSkin);
     _cancel->GetBox().SetSize(kButtonSize);
     _confirm->GetBox().SetSize(kButtonSize);
+    // A notice has nothing to turn down: its one button, or Escape, closes it.
+    if (_template.CancelKey.empty())
+        _cancel->Object().SetActive(false);
     Listen(_confirm->OnClick, [this] { Confirm(); });
     Listen(_cancel->OnClick, [this] { Cancel(); });
     Listen(Ui::Current().OnBack, [this] {
@@ -86,7 +89,7 @@ void ModalWindow::Open() {
     std::erase_if(OpenWindows(), std::logical_not());
     OpenWindows().emplace_back(*this);
     _motion = ui::ShowModal({*_layer, *_frame});
-    Ui::Current().SetFocus(_cancel);
+    Ui::Current().SetFocus(_template.CancelKey.empty() ? _confirm : _cancel);
 }
 
 void ModalWindow::Close() {

@@ -19,6 +19,7 @@ struct ModalWindowTemplate {
     std::string TitleKey = "Dialog.Warning.Title";
     std::string MessageKey = "Dialog.Warning.Message";
     std::string ConfirmKey = "Dialog.Warning.Confirm";
+    // Empty for a notice, which has only the confirm button.
     std::string CancelKey = "Dialog.Warning.Cancel";
     // Otis, in the mood of the question.
     std::string Portrait = "tutorial/otis_sly";

@@ -43,8 +43,32 @@ struct SerializableVector3 {
 
 namespace SaveUtilities {
 
-// Logs the failure, and has the save store keep the file that is being restored from.
+// Logs the failure, and has the save store keep the file that is being restored from. Within a restore it is a
+// warning, since the store then keeps the file and the player is told; anywhere else it is an error.
 void ReportUnreadable(std::string_view json, std::string_view problem);
+
+// Logs that a restored value named nothing in the table that it picks from.
+void WarnUnknownChoice(std::string_view field, std::string_view saved, std::string_view used);
+
+// A restored value that picks from one of the game's tables (a bet, a difficulty, a floor...) and names nothing in it,
+// from a damaged file or an entry that the game no longer has: the fallback stands in for it. It is a warning, as the
+// game plays on soundly, and the file is not kept aside, as the rest of it was read. True when it was replaced.
+template <class T>
+bool ReplaceUnknownChoice(T& value, bool known, T fallback, std::string_view field) {
+    if (known)
+        return false;
+    const auto text = [](const T& each) {
+        if constexpr (std::is_enum_v<T>)
+            return std::to_string(static_cast<long long>(each));
+        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+            return "\"" + std::string(std::string_view(each)) + "\"";
+        else
+            return std::to_string(each);
+    };
+    WarnUnknownChoice(field, text(value), text(fallback));
+    value = std::move(fallback);
+    return true;
+}
 
 template <class T>
 std::string SerializeObject(const T& data) {

@@ -35,15 +35,10 @@ fs::path GetFilePath(const std::string& group) {
     return Engine::Current().Options().DataFolder / LocalDataService::MobileLocalFolder / (group + ".json");
 }
 
+// Only the store's own: the data folder may be one the player chose, holding files of theirs.
 void CleanupOrphanedTempFiles() {
-    std::error_code searchError;
-    fs::recursive_directory_iterator entry(Engine::Current().Options().DataFolder,
-                                           fs::directory_options::skip_permission_denied, searchError);
-    for (; !searchError && entry != fs::recursive_directory_iterator(); entry.increment(searchError)) {
-        std::error_code ignored;
-        if (entry->path().string().ends_with(".tmp") && entry->is_regular_file(ignored))
-            fs::remove(entry->path(), ignored);
-    }
+    RemoveLeftoverTemporaries(Engine::Current().Options().DataFolder / LocalDataService::MobileLocalFolder,
+                              [](std::string_view target) { return target.size() > 5 && target.ends_with(".json"); });
 }
 
 void LogSaveError(std::string_view message) {
@@ -99,7 +94,8 @@ Task<> LocalDataService::LoadContent(std::string name) {
         group.needsCopy = group.saved.LostEntries();
         group.cachedText = group.saved.Text();
     } catch (const std::exception& error) {
-        VLog::LogException(error);
+        // A damaged file, not a fault of the game: it is kept, and the player is told.
+        VLog::LogWarning(fmt::format("The save file {}.json cannot be read: {}", name, error.what()));
         group.needsCopy = true;
     }
     KeepUnreadableFile(name);
@@ -122,9 +118,10 @@ void LocalDataService::Restore(IDataEntity& entity, const std::string& name) {
     KeepUnreadableFile(name);
 }
 
-void LocalDataService::NoteUnreadableRecord() {
+bool LocalDataService::NoteUnreadableRecord() {
     if (_restoring)
         _restoring->needsCopy = true;
+    return _restoring != nullptr;
 }
 
 bool LocalDataService::KeepUnreadableFile(const std::string& name) {
@@ -132,18 +129,28 @@ bool LocalDataService::KeepUnreadableFile(const std::string& name) {
     if (!needsCopy)
         return true;
     // Past the game's logger, so that a player's build also says where the old progress went.
+    const fs::path path = GetFilePath(name);
     try {
-        const fs::path path = GetFilePath(name);
         const std::optional<std::string>& bytes = _groups[name].readBytes;
         const fs::path copy = KeepCorruptCopy(path, bytes ? *bytes : ReadFile(path).value_or(""));
         Log::Warning(
             fmt::format("The save file {}.json could not be read in full. It is kept as {}", name, copy.string()));
         needsCopy = false;
+        NoteKeptAt(name, copy);
     } catch (const std::exception& error) {
         Log::Error(fmt::format("The save file {}.json can be neither read nor copied, so it is left as it is: {}", name,
                                error.what()));
+        NoteKeptAt(name, path);
     }
     return !needsCopy;
+}
+
+void LocalDataService::NoteKeptAt(const std::string& name, fs::path path) {
+    const auto known = std::ranges::find(_unreadableFiles, name, &UnreadableSaveFile::Group);
+    if (known == _unreadableFiles.end())
+        _unreadableFiles.push_back({name, std::move(path)});
+    else
+        known->KeptAt = std::move(path);
 }
 
 Task<bool> LocalDataService::SaveAll() {

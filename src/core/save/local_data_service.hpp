@@ -25,6 +25,13 @@ private:
     std::function<void()> _onBackgroundOrQuit;
 };
 
+// A save file that could not be read in full, so that its part of the game started over.
+struct UnreadableSaveFile {
+    std::string Group;
+    // Its copy; or the file itself, left as it was, while no copy could be made.
+    std::filesystem::path KeptAt;
+};
+
 class LocalDataService : public Owner, public IService {
 public:
     // Keeps the cloud relay out of every save and load.
@@ -58,7 +65,10 @@ public:
     static void ForceSyncAllToCloud();
 
     // During a restore: the entity could not use its record, so the file is copied before it is next overwritten.
-    void NoteUnreadableRecord();
+    // False outside a restore, when there is no file to keep.
+    bool NoteUnreadableRecord();
+    // In the order found, each group once.
+    const std::vector<UnreadableSaveFile>& UnreadableFiles() const { return _unreadableFiles; }
 
     // Right before the save made as the app goes to the background or quits: the last chance to settle what is
     // still under way, such as a win that waits to be collected.
@@ -85,6 +95,7 @@ private:
     Task<> LoadContent(std::string name);
     void Restore(IDataEntity& entity, const std::string& name);
     bool KeepUnreadableFile(const std::string& name);
+    void NoteKeptAt(const std::string& name, std::filesystem::path path);
 
     Task<> RunSavePasses();
     Writes PrepareWrites(bool& succeeded);
@@ -95,6 +106,7 @@ private:
 
     // In the order of registration, which is the order of writing.
     std::vector<std::string> _groupOrder;
+    std::vector<UnreadableSaveFile> _unreadableFiles;
     std::map<std::string, Group> _groups;
     std::map<std::string, std::string> _pendingCloudSync;
     Group* _restoring = nullptr;

@@ -120,7 +120,10 @@ std::string SoundManager::CapturePayload() {
 void SoundManager::RestoreStateFromJson(std::string_view jsonPayload) {
     _currentSoundPreferences = VelmJsonUtility::DeserializeFromJson(jsonPayload, _config.DefaultSoundPreferences);
     LoadAllSoundPreferences();
-    SetMusicPreference(_currentSoundPreferences.ActiveMusicIndex);
+    int& song = _currentSoundPreferences.ActiveMusicIndex;
+    SaveUtilities::ReplaceUnknownChoice(song, song >= 0 && song < std::ssize(_musicController.GetPlaylist().Songs), 0,
+                                        "song");
+    SetMusicPreference(song);
     SetShufflePreference(_currentSoundPreferences.ShuffleOn);
 }
 

@@ -20,14 +20,29 @@ std::string Duration(double milliseconds) {
     return fmt::format("{:.2f} ms  ({:.3f} s)\n", milliseconds, milliseconds / 1000.);
 }
 
-// Returns the file's path.
-std::string Append(const std::string& text) {
+// Every block that the game writes begins with one of its rules.
+bool IsTimingReport(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string start(Rule('=').size() + 1, '\0');
+    file.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(file.gcount()));
+    return start.empty() || start.starts_with(Rule('=')) || start.starts_with('\n' + Rule('-'));
+}
+
+// Returns the file's path, or nothing when a file of that name is not the game's: the data folder may be the
+// player's, and what it holds is never added to.
+std::optional<std::string> Append(const std::string& text) {
     const std::filesystem::path& folder = Engine::Current().Options().DataFolder;
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "InitTimings.txt";
+    std::error_code missing;
+    if (std::filesystem::exists(path, missing) && !IsTimingReport(path)) {
+        Log::Warning(fmt::format("{} is not a timing report of the game, so it is left as it is", path.string()));
+        return std::nullopt;
+    }
     if (!(std::ofstream(path, std::ios::app) << text << std::flush))
         throw std::runtime_error("Cannot write " + path.string());
-    return path;
+    return path.string();
 }
 
 } // namespace
@@ -39,7 +54,8 @@ void WriteSceneLoadTiming(std::string_view scene, bool succeeded, double millise
         "\n{}  SceneLoader – Scene load by address\n      Scene   : {}\n      Status  : {}\n      Time    : {}{}",
         Rule('-'), scene, succeeded ? "SUCCESS" : "FAILED", Duration(milliseconds), Rule('='));
     try {
-        Log::Info("[SceneLoader] Timing appended → " + Append(block));
+        if (const auto path = Append(block))
+            Log::Info("[SceneLoader] Timing appended → " + *path);
     } catch (const std::exception& error) {
         Log::Error(fmt::format("[SceneLoader] Failed to write timing: {}", error.what()));
     }
@@ -57,7 +73,8 @@ void WriteTimingsToFile(const std::vector<WaveTiming>& timings, double totalMs) 
         report += fmt::format("  {}\n      Time: {}\n", timing.label, Duration(timing.milliseconds));
     report += fmt::format("{}  TOTAL  :  {}{}", Rule('-'), Duration(totalMs), Rule('='));
     try {
-        VLog::Log("[GameScene] Timing report saved → " + Append(report));
+        if (const auto path = Append(report))
+            VLog::Log("[GameScene] Timing report saved → " + *path);
     } catch (const std::exception& error) {
         VLog::LogError(fmt::format("[GameScene] Failed to write timing report: {}", error.what()));
     }

@@ -94,6 +94,9 @@ std::string GameDifficultyManager::CapturePayload() {
 
 void GameDifficultyManager::RestoreStateFromJson(std::string_view json) {
     _current = VelmJsonUtility::DeserializeFromJson(json, NewRecord());
+    SaveUtilities::ReplaceUnknownChoice(_current.GameDifficulty,
+                                        _settings.GameDifficultyGroupDatas.contains(_current.GameDifficulty),
+                                        NewRecord().GameDifficulty, "difficulty");
 }
 
 void GameDifficultyManager::ResetEntity() {

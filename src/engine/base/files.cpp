@@ -2,6 +2,7 @@
 
 #include "engine/base/scope_exit.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -80,6 +81,34 @@ void WriteFileAtomic(const fs::path& path, std::string_view text) {
         throw;
     }
     SyncFolder(folder);
+}
+
+std::optional<std::string_view> TemporaryFileTarget(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    constexpr std::size_t kDigits = 32;
+    if (!name.ends_with(kSuffix))
+        return std::nullopt;
+    name.remove_suffix(kSuffix.size());
+    if (name.size() < kDigits + 2 || name[name.size() - kDigits - 1] != '.')
+        return std::nullopt;
+    const std::string_view digits = name.substr(name.size() - kDigits);
+    if (!std::ranges::all_of(
+            digits, [](char digit) { return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f'); }))
+        return std::nullopt;
+    return name.substr(0, name.size() - kDigits - 1);
+}
+
+void RemoveLeftoverTemporaries(const fs::path& folder, const std::function<bool(std::string_view target)>& isTarget) {
+    std::error_code searchError;
+    for (fs::directory_iterator entry(folder, fs::directory_options::skip_permission_denied, searchError), end;
+         !searchError && entry != end; entry.increment(searchError)) {
+        const std::string name = entry->path().filename().string();
+        const std::optional<std::string_view> target = TemporaryFileTarget(name);
+        std::error_code ignored;
+        // A link is not followed: what it points at was never the game's to delete.
+        if (target && isTarget(*target) && entry->symlink_status(ignored).type() == fs::file_type::regular)
+            fs::remove(entry->path(), ignored);
+    }
 }
 
 fs::path KeepCorruptCopy(const fs::path& path, std::string_view bytes) {

@@ -19,6 +19,7 @@ public:
 
 private:
     std::filesystem::path _file;
+    bool _unreadable = false;
     OrderedMap<std::string, std::string> _values;
 };
 

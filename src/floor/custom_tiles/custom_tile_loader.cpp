@@ -85,6 +85,8 @@ bool CustomTileLoader::IsBareFileName(std::string_view fileName) {
 }
 
 void CustomTileLoader::LoadAll() {
+    RemoveLeftoverTemporaries(CustomTileManifest::FolderPath(),
+                              [](std::string_view target) { return target == "manifest.json"; });
     const CustomTileManifest manifest = CustomTileManifest::Load();
     for (const CustomTileEntry& entry : manifest.Entries) {
         if (entry.Id.empty() || _loadedAssets.contains(entry.Id))

@@ -75,6 +75,13 @@ std::string TileManager::CapturePayload() {
 
 void TileManager::RestoreStateFromJson(std::string_view json) {
     _tileManagerData = VelmJsonUtility::DeserializeFromJson(json, _defaultData);
+    // The custom floors were restored before this, in the same wave.
+    if (std::optional<std::string>& active = _tileManagerData.ActiveTileMap) {
+        const RuntimeTilemapManager* floors = RuntimeTilemapManager::TryInstance();
+        SaveUtilities::ReplaceUnknownChoice(*active,
+                                            GetMapReferenceById(*active) || (floors && floors->GetTileMapData(*active)),
+                                            _defaultData.ActiveTileMap.value_or(""), "floor");
+    }
     MarkSavedCellsOccupied();
     StartSetActiveTileMap(_tileManagerData.ActiveTileMap.value_or(""));
 }

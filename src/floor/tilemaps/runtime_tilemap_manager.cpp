@@ -39,6 +39,9 @@ std::string RuntimeTilemapManager::CapturePayload() {
 void RuntimeTilemapManager::RestoreStateFromJson(std::string_view json) {
     const auto restored = VelmJsonUtility::DeserializeFromJson<RuntimeTilemapEditorData>(json);
     _editorData = {restored.CustomTilemaps, restored.ActiveSelectedStyle};
+    SaveUtilities::ReplaceUnknownChoice(_editorData.ActiveSelectedStyle,
+                                        !EnumName(_editorData.ActiveSelectedStyle).empty(), HudStyle::Default,
+                                        "HUD style");
     SetHudStyle(_editorData.ActiveSelectedStyle);
 }
 

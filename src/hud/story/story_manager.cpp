@@ -197,6 +197,14 @@ std::string StoryManager::CapturePayload() {
 
 void StoryManager::RestoreStateFromJson(std::string_view jsonPayload) {
     _progress = VelmJsonUtility::DeserializeFromJson<StoryProgressData>(jsonPayload);
+    // A page that the story does not have counts as not seen, so that it can never be taken for a real one.
+    _progress.StoryPanelStatus.EraseIf([](const auto& entry) {
+        const StoryPanelType page = entry.first;
+        const bool known = !EnumName(page).empty() && page != StoryPanelType::None;
+        if (!known)
+            SaveUtilities::WarnUnknownChoice("story page", std::to_string(static_cast<int>(page)), "none");
+        return !known;
+    });
 }
 
 } // namespace velmora

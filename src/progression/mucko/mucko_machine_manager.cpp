@@ -652,6 +652,10 @@ std::string MuckoMachineManager::CapturePayload() {
 
 void MuckoMachineManager::RestoreStateFromJson(std::string_view jsonPayload) {
     _data = VelmJsonUtility::DeserializeFromJson<MuckoMachineData>(jsonPayload, MuckoMachineData{});
+    // A bet outside the table would spin for nothing and pay nothing, under a blank table.
+    SaveUtilities::ReplaceUnknownChoice(_data.SelectedBetType,
+                                        std::ranges::find(kMuckoBets, _data.SelectedBetType) != kMuckoBets.end(),
+                                        kMuckoBets.front(), "Mucko machine bet");
 }
 
 void MuckoMachineManager::ResetEntity() {

@@ -1,9 +1,16 @@
+#include "core/dialogs/modal_window.hpp"
 #include "core/save/save_fixture.hpp"
+#include "core/save/unreadable_save_notice.hpp"
 #include "core/startup/game_scene_processor.hpp"
+#include "core/states/game_states.hpp"
+#include "core/states/state_manager.hpp"
+#include "engine/strings/string_tables.hpp"
+#include "engine/ui/controls.hpp"
 
 namespace velmora {
 namespace {
 
+using testing::HasSubstr;
 using GameSaves = SaveTest;
 
 struct SavedEntity {
@@ -111,6 +118,59 @@ TEST_F(GameSaves, BrokenFilesNeverStopStartUp) {
             }
         }
     }
+}
+
+// Without being told, a player would see a wallet at 0 and take it for a game that lost their chips.
+TEST_F(GameSaves, AnUnreadableFileIsToldOnceOnTheFloorWithItsPartOfTheCasinoAndWhereItIsKept) {
+    for (const SavedEntity& entity : kSavedEntities)
+        EXPECT_TRUE(StringTables::Current().Contains(std::string(UnreadableSaveNotice::kPartKeyPrefix) +
+                                                     std::string(entity.Group)))
+            << entity.Group;
+
+    WriteGroup("Currency", "{\"CurrencyManager:0\":{\"CurrencyCore\":{\"CoinData\":[{\"key\":0,");
+    WriteGroup("MkData", "\x89PNG garbage");
+    const LogCapture log;
+    LaunchOnTheFloor();
+    ModalWindow* dialog = UnreadableSaveNotice::Instance().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    std::string shown;
+    for (const ui::Label* label : dialog->Object().GetAllInChildren<ui::Label>())
+        if (label->IsActiveAndEnabled())
+            shown += label->Text() + "\n";
+    // The folder may break after each separator.
+    for (std::size_t at; (at = shown.find("\u200b")) != shown.npos;)
+        shown.erase(at, 3);
+    EXPECT_THAT(shown, HasSubstr(Local().string()));
+    for (const std::string_view part : {"Currency", "MkData"})
+        EXPECT_THAT(shown, HasSubstr(Localize(std::string(UnreadableSaveNotice::kPartKeyPrefix) + std::string(part))))
+            << part;
+    EXPECT_THAT(shown, HasSubstr("(Currency.json.corrupt)"));
+    EXPECT_THAT(shown, HasSubstr("(MkData.json.corrupt)"));
+    EXPECT_EQ(Data.Read("local/Currency.json.corrupt").substr(0, 20), R"({"CurrencyManager:0")");
+    // A notice has one answer.
+    EXPECT_FALSE(dialog->CancelButton().Object().IsActiveInHierarchy());
+    EXPECT_TRUE(log.Errors.empty());
+
+    dialog->Confirm();
+    Run(1.f);
+    StateManager::Instance().ChangeState<MenuState>();
+    EnterFloor();
+    Run(0.5f);
+    EXPECT_EQ(UnreadableSaveNotice::Instance().Dialog(), nullptr) << "told a second time";
+
+    // Past a few, the rest are counted, so that the dialog stays on a small screen.
+    std::vector<UnreadableSaveFile> many;
+    for (const SavedEntity& entity : kSavedEntities)
+        many.push_back({std::string(entity.Group), Local() / (std::string(entity.Group) + ".json.corrupt")});
+    const std::string message = UnreadableSaveNotice::Message(many);
+    EXPECT_THAT(message, HasSubstr("(Settings.json.corrupt)"));
+    EXPECT_THAT(message, testing::Not(HasSubstr("(TileSystem.json.corrupt)")));
+    const std::size_t named = UnreadableSaveNotice::kMostPartsNamed - 1;
+    EXPECT_THAT(message, HasSubstr(Entry("Dialog.Unreadable.More").With("count", many.size() - named).Text()));
+
+    // The files were saved whole on quitting: nothing is unreadable, and nothing is told.
+    LaunchOnTheFloor();
+    EXPECT_EQ(UnreadableSaveNotice::Instance().Dialog(), nullptr);
 }
 
 } // namespace

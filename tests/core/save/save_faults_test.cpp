@@ -1,4 +1,5 @@
 #include "core/save/save_fixture.hpp"
+#include "engine/base/files.hpp"
 
 #include <csignal>
 #include <random>
@@ -103,7 +104,8 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
     RecordProperty("KillsInsideAWrite", killsInsideAWrite);
     RecordProperty("KillsAfterASave", killsAfterASave);
 
-    // The next start sweeps the torn temporary files away, wherever they are, and restores the last whole state.
+    // The next start sweeps the torn temporary files away and restores the last whole state. A file that the
+    // store did not write stays, whatever its name.
     Data.Write("CustomTiles/tile.png.0123.tmp", "torn");
     LaunchEmpty();
     for (Keeper* keeper : {&coins, &stats}) {
@@ -112,7 +114,70 @@ TEST_F(SaveFaults, AKillAtAnyMomentLeavesEveryFileWholeOldOrNew) {
         EXPECT_THAT(keeper->Restores, ElementsAre(StampFor(lastSerial[keeper->Group])));
     }
     EXPECT_EQ(CountTemporaryFiles(Local()), 0);
-    EXPECT_EQ(CountTemporaryFiles(Data.Path() / "CustomTiles"), 0);
+    EXPECT_EQ(Data.Read("CustomTiles/tile.png.0123.tmp"), "torn");
+}
+
+// The data folder may be one that the player named, full of their own files.
+TEST_F(SaveFaults, AStartRemovesOnlyTheTemporaryFilesOfTheGamesOwnWrites) {
+    const std::string hex = "0123456789abcdef0123456789abcdef";
+    const std::string ours[] = {
+        "local/Currency.json." + hex + ".tmp",
+        "local/MkData.json." + NewGuid() + ".tmp",
+        "CustomTiles/manifest.json." + hex + ".tmp",
+        "preferences.json." + hex + ".tmp",
+    };
+    const std::string theirs[] = {
+        "notes.tmp",
+        "local/notes.tmp",
+        "local/Currency.json.tmp",
+        "local/Currency.json." + std::string("0123456789ABCDEF0123456789ABCDEF") + ".tmp",
+        "local/Currency.json." + hex.substr(1) + ".tmp",
+        "local/Currency.json." + hex + "0.tmp",
+        "local/Currency.json." + hex + ".TMP",
+        "local/Currency.json." + hex + ".tmp.bak",
+        "local/Currency.json-" + hex + ".tmp",
+        "local/Currency.txt." + hex + ".tmp",
+        "local/.json." + hex + ".tmp",
+        "local/old/Currency.json." + hex + ".tmp",
+        "Currency.json." + hex + ".tmp",
+        "Documents/Currency.json." + hex + ".tmp",
+        "CustomTiles/tile.png." + hex + ".tmp",
+        "CustomTiles/old/manifest.json." + hex + ".tmp",
+        "Photos/preferences.json." + hex + ".tmp",
+        // A folder named like a temporary file, and what is in it.
+        "local/StatsManager.json." + hex + ".tmp/inside.txt",
+    };
+    for (const std::string& path : ours)
+        Data.Write(path, "torn");
+    for (const std::string& path : theirs)
+        Data.Write(path, "mine");
+    // A link named like one is not the game's either, nor is what it points at.
+    const std::filesystem::path link = Local() / ("Tutorial.json." + hex + ".tmp");
+    std::filesystem::create_symlink(Data.Path() / "notes.tmp", link);
+
+    Launch();
+    for (const std::string& path : ours)
+        EXPECT_FALSE(std::filesystem::exists(Data.Path() / path)) << path;
+    for (const std::string& path : theirs)
+        EXPECT_EQ(Data.Read(path), "mine") << path;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// Files that the game writes beside the saves, where the player keeps files of the same names.
+TEST_F(SaveFaults, AFileOfTheGamesNameThatItCannotTakeForItsOwnIsNeverWrittenOver) {
+    const std::string preferences = R"({"theme":"dark","recent":[1,2]})";
+    const std::string timings = "Times of my morning runs\n";
+    Data.Write("preferences.json", preferences);
+    Data.Write("InitTimings.txt", timings);
+    {
+        const LogCapture log;
+        Launch();
+        Quit();
+        EXPECT_EQ(log.Count("could not be read and is left as it is"), 1);
+        EXPECT_EQ(log.Count("is not a timing report of the game"), 2);
+    }
+    EXPECT_EQ(Data.Read("preferences.json"), preferences);
+    EXPECT_EQ(Data.Read("InitTimings.txt"), timings);
 }
 
 TEST_F(SaveFaults, AFullOrReadOnlyDiskLogsAnErrorAndKeepsTheOldFiles) {
