@@ -2,7 +2,9 @@
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/platform/window.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/text/world_text.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
 #include "support/test_game.hpp"
@@ -334,6 +336,75 @@ TEST_F(UiTest, OnlyLabelsWhoseTextRunsPastTheirBoxOverflow) {
     for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
         texts.push_back(overflow.Text);
     EXPECT_THAT(texts, testing::UnorderedElementsAre(cut->Text(), tall->Text()));
+}
+
+// What runs into what on a small screen: two texts, a text over an icon beside it, a text out of its panel, a badge
+// that was not declared to stand out of its icon, and the world's texts under the HUD and on each other are found; a
+// text on a picture behind it, a declared badge, a text in its own button and what lies beside a modal's dim are not.
+TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
+    ui::Image& panel = ui::AddPanel(*Canvas);
+    panel.Object().SetName("Frame");
+    Box(panel).Place(ui::kTopLeft, {40.f, 40.f}, {800.f, 700.f});
+    const auto text = [](ui::Parent parent, std::string words, Vec2 at) -> ui::Label& {
+        ui::Label& label = ui::AddText(parent, std::move(words), "body");
+        Box(label).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition(at);
+        return label;
+    };
+    const auto icon = [](ui::Parent parent, std::string_view art, Vec2 at, float side) -> ui::Image& {
+        ui::Image& image = ui::AddImage(parent, Sprite(art), {side, side});
+        Box(image).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition(at);
+        return image;
+    };
+
+    text(panel, "Left words", {40.f, 40.f});
+    text(panel, "Right words", {120.f, 40.f});
+    icon(panel, "settings/gear", {40.f, 200.f}, 100.f);
+    text(panel, "Over the gear", {70.f, 230.f});
+    text(panel, "Out of the frame", {700.f, 600.f});
+    // A backdrop behind a text holds the whole of it.
+    icon(panel, "title/backdrop", {350.f, 40.f}, 400.f);
+    text(panel, "On the backdrop", {400.f, 200.f});
+    for (const bool declared : {true, false}) {
+        ui::Image& gear = icon(panel, "settings/gear", {declared ? 300.f : 150.f, 450.f}, 100.f);
+        ui::Label& badge = text(gear, declared ? "3" : "4", {70.f, 60.f});
+        if (declared)
+            Box(badge).SetLiesOn(Box(gear));
+    }
+    ui::Button& button = ui::AddButton(panel, "fixture.press", "");
+    button.GetLabel().SetText("Press");
+    Box(button).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition({60.f, 580.f});
+
+    // Under the HUD's counter, and one on the other.
+    ui::Label& counter = ui::AddText(*Canvas, "Counter", "body");
+    Box(counter).Place(ui::kCenter, {}, {}).FitContent(true, true);
+    SceneObject& world = Scene::Current().Root().AddChild("Payouts");
+    for (const auto& [words, x] : {std::pair{"+5", 0.f}, {"+50", 8.f}, {"+500", 12.f}}) {
+        SceneObject& payout = world.AddChild(words);
+        payout.Add<WorldText>(words, TextStyle{.Size = 40.f});
+        payout.SetPosition(
+            {Camera::Main().VisibleRect().Center().x + x * 0.1f, Camera::Main().VisibleRect().Center().y});
+    }
+    Step();
+
+    std::vector<std::string> found;
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + (overlap.Leaves ? " leaves " : " into ") + overlap.Second.What);
+    EXPECT_THAT(found, testing::UnorderedElementsAre(
+                           "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
+                           "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
+                           "world text '+5' into world text '+50'", "world text '+5' into world text '+500'",
+                           "world text '+50' into world text '+500'", "world text '+5' into 'Counter'",
+                           "world text '+50' into 'Counter'", "world text '+500' into 'Counter'"));
+
+    // Under a modal's dim nothing counts, but what its frame holds does.
+    const ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {600.f, 400.f});
+    text(modal.Frame, "Question", {40.f, 40.f});
+    text(modal.Frame, "Questioned", {60.f, 40.f});
+    Step();
+    found.clear();
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + " into " + overlap.Second.What);
+    EXPECT_THAT(found, ElementsAre("'Question' into 'Questioned'"));
 }
 
 // A script must not be told that it can press a machine that a panel covers: the press would land on the panel.

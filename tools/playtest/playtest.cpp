@@ -88,7 +88,8 @@ std::string FieldText(const DataNode& state, std::string_view field) {
 class Interpreter {
 public:
     Interpreter(const Options& options, std::ostream& output, std::function<std::optional<std::string>()> problem)
-        : _rig(options), _output(output), _monkey(_rig, _hands, options.Seed, std::move(problem)) {}
+        : _rig(options), _output(output), _monkey(_rig, _hands, options.Seed, std::move(problem)),
+          _onLook(options.OnLook) {}
 
     void Run(std::string_view line);
     // Even a script without commands starts the game and quits it.
@@ -109,7 +110,10 @@ private:
     void Stick(Words& words);
     void Focus(Words& words);
     void PrintIds();
-    void Fits();
+    // Each prints what it finds, and gives how many.
+    std::size_t PrintOverflows();
+    std::size_t PrintOverlaps();
+    void Look(Words& words);
 
     Condition OnScreen(const std::string& id);
     Condition FieldHolds(const std::string& field, Words& words);
@@ -124,6 +128,7 @@ private:
     std::optional<DataNode> _mark;
     // Put in by the script, and again into each launch's services.
     std::vector<std::pair<std::string, TestGameServices::Row>> _scores;
+    std::function<void(const std::string&)> _onLook;
 };
 
 void Interpreter::Run(std::string_view line) {
@@ -134,6 +139,7 @@ void Interpreter::Run(std::string_view line) {
         {"from", [&] { From(words); }},
         {"listen", [&] { _rig.Listen(); }},
         {"seed", [&] { Seed(words); }},
+        {"locale", [&] { _rig.SetLocale(words.Next()); }},
         {"services", [&] { Services(words); }},
         {"score", [&] { Score(words); }},
         {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},
@@ -159,7 +165,17 @@ void Interpreter::Run(std::string_view line) {
         {"focus", [&] { Focus(words); }},
         {"shot", [&] { _rig.Screenshot(words.Next()); }},
         {"ids", [&] { PrintIds(); }},
-        {"fits", [&] { Fits(); }},
+        {"fits",
+         [&] {
+             if (const std::size_t count = PrintOverflows())
+                 Fail(fmt::format("{} texts overflow their boxes", count));
+         }},
+        {"overlaps",
+         [&] {
+             if (const std::size_t count = PrintOverlaps())
+                 Fail(fmt::format("{} overlaps on screen", count));
+         }},
+        {"look", [&] { Look(words); }},
         {"state", [&] { _output << _rig.State().Dump() << std::endl; }},
         {"monkey", [&] { _monkey.Play(RoundToInt(words.Number())); }},
         {"restart", [&] { _rig.Restart(); }},
@@ -282,21 +298,35 @@ void Interpreter::PrintIds() {
     _output.flush();
 }
 
-void Interpreter::Fits() {
+std::size_t Interpreter::PrintOverflows() {
     _rig.Running();
-    const Ui& ui = Ui::Current();
     const auto overflows = Ui::Current().OverflowingLabels();
-    // In window pixels, as every other place of a script.
-    for (const Ui::Overflow& overflow : overflows) {
-        const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
-        const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
-        const Vec2 corner = ui.CanvasToScreen(overflow.Bounds.min);
-        _output << fmt::format("'{}' is laid out {:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}\n",
-                               overflow.Text, laid.x, laid.y, box.x, box.y, corner.x, corner.y);
-    }
+    for (const Ui::Overflow& overflow : overflows)
+        _output << Describe(overflow) << '\n';
     _output.flush();
-    if (!overflows.empty())
-        Fail(fmt::format("{} texts overflow their boxes", overflows.size()));
+    return overflows.size();
+}
+
+std::size_t Interpreter::PrintOverlaps() {
+    _rig.Running();
+    const auto overlaps = Ui::Current().Overlaps();
+    for (const Ui::Overlap& overlap : overlaps)
+        _output << Describe(overlap) << '\n';
+    _output.flush();
+    return overlaps.size();
+}
+
+void Interpreter::Look(Words& words) {
+    const std::string screen = words.Next();
+    _rig.Running();
+    if (_onLook) {
+        _onLook(screen);
+        return;
+    }
+    const std::size_t overflows = PrintOverflows();
+    const std::size_t overlaps = PrintOverlaps();
+    if (overflows + overlaps > 0)
+        Fail(fmt::format("{}: {} texts overflow their boxes, {} overlaps", screen, overflows, overlaps));
 }
 
 Interpreter::Condition Interpreter::OnScreen(const std::string& id) {
@@ -368,6 +398,26 @@ Vec2 Interpreter::Aim(Words& words) {
 }
 
 } // namespace
+
+std::string Describe(const Ui::Overflow& overflow) {
+    const Ui& ui = Ui::Current();
+    const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
+    const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
+    const Vec2 corner = ui.CanvasToScreen(overflow.Bounds.min);
+    return fmt::format("'{}' is laid out {:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}", overflow.Text,
+                       laid.x, laid.y, box.x, box.y, corner.x, corner.y);
+}
+
+std::string Describe(const Ui::Overlap& overlap) {
+    const Ui& ui = Ui::Current();
+    const auto place = [&ui](const Rect& bounds) {
+        const Rect screen{ui.CanvasToScreen(bounds.min), ui.CanvasToScreen(bounds.max)};
+        return fmt::format("{:.0f}x{:.0f} at {:.0f} {:.0f}", screen.Width(), screen.Height(), screen.min.x,
+                           screen.min.y);
+    };
+    return fmt::format("{} ({}) {} {} ({})", overlap.First.What, place(overlap.First.Bounds),
+                       overlap.Leaves ? "leaves" : "runs into", overlap.Second.What, place(overlap.Second.Bounds));
+}
 
 std::optional<std::string> Play(std::istream& script, const Options& options, std::ostream& output, std::ostream& log) {
     std::string place = "at the start";

@@ -519,7 +519,10 @@ void Dropdown::Open() {
     ScrollView& scroll = panel.Object().AddChild("Choices").Add<ScrollView>(Axis::Vertical);
     scroll.GetBox().Stretch(padding);
     scroll.GetBox().SetClipsChildren(true);
-    scroll.Content().Add<Layout>(Layout::Kind::Column, spacing);
+    // A list longer than it shows keeps its rows clear of the bar that scrolls it.
+    const bool scrolls = shown < static_cast<int>(_choices.size());
+    scroll.Content().Add<Layout>(Layout::Kind::Column, spacing,
+                                 Insets{0.f, 0.f, scrolls ? ScrollView::BarRoom() : 0.f, 0.f});
     Button* chosen = nullptr;
     for (std::size_t index = 0; index < _choices.size(); ++index) {
         Button& option = scroll.Content().AddChild("Choice").Add<Button>(fmt::format("{}.{}", Id(), index),

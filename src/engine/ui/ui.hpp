@@ -109,6 +109,24 @@ public:
     };
     std::vector<Overflow> OverflowingLabels();
 
+    // Something on screen that runs into what it does not belong to: a text into another text, an icon or a control;
+    // a control into another, or under a panel or an icon drawn over it; or either out of the panel or window it
+    // stands in. The world's texts (WorldText) count against the UI and against each other. What lies under the top
+    // modal layer, and what the boxes declare (Box::SetLiesOn, SetDecorative, SetFloating), does not count. A text
+    // or a control drawn wholly on a picture or panel behind it stands on it.
+    struct Overlap {
+        struct Part {
+            std::string What;
+            // Canvas pixels; a text's drawn lines, not its box.
+            Rect Bounds;
+        };
+        Part First;
+        Part Second;
+        // First reaches out of Second, the panel or window it stands in.
+        bool Leaves = false;
+    };
+    std::vector<Overlap> Overlaps();
+
     // Tooltips and dropdown lists go on this canvas, above all others.
     ui::Canvas& Overlay();
 

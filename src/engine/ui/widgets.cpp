@@ -158,6 +158,13 @@ float Label::LaidFontSize() const {
     return LayoutFor(GetBox().ArrangedSize()).FontSize();
 }
 
+std::vector<Rect> Label::Ink() const {
+    if (_text.empty())
+        return {};
+    const Rect box = GetBox().LocalRect();
+    return LayoutFor(box.Size()).Ink(box);
+}
+
 std::optional<Vec2> Label::ContentSize() const {
     // A wrapped text measures at the width it was last given, so its height follows that width.
     const Vec2 arranged = GetBox().ArrangedSize();

@@ -21,6 +21,10 @@ public:
     void SetSkin(const Skin& skin);
     void SetSlices(Borders slices, float borderScale = 1.f);
     void ClearSlices() { _sliced = false; }
+    // Drawn as a panel, whose corners keep their size, rather than as a picture.
+    bool IsSliced() const { return _sliced; }
+    // Where the drawing lands in the box's own space: all of it, or less where it keeps its aspect.
+    Rect ArtRect() const;
 
     void Draw(Renderer& renderer) const override;
     bool TakesPointer() const override { return BlocksPointer && Art; }
@@ -35,8 +39,6 @@ public:
     bool BlocksPointer = true;
 
 private:
-    Rect ArtRect() const;
-
     Borders _slices;
     float _borderScale = 1.f;
     bool _sliced = false;
@@ -91,6 +93,8 @@ public:
     Vec2 LaidSize() const;
     // The size it is drawn at in its box, after any shrinking to fit.
     float LaidFontSize() const;
+    // Where its lines are drawn in the box's own space, one rectangle a line: see TextLayout::Ink.
+    std::vector<Rect> Ink() const;
 
     void Draw(Renderer& renderer) const override;
     std::optional<Vec2> ContentSize() const override;

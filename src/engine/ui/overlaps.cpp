@@ -1,0 +1,248 @@
+// The check for what runs into what on screen: Ui::Overlaps.
+#include "engine/render/picture.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/text/world_text.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
+
+#include <fmt/format.h>
+
+namespace velmora {
+namespace {
+
+using ui::Box;
+
+// Outlines, kerning and rounding may reach a pixel or two into a neighbour, and edges that meet do not overlap.
+constexpr float kSlack = 2.f;
+constexpr std::size_t kLongestName = 48;
+
+enum class Kind { Text, Control, Icon, Panel };
+
+struct Part {
+    Kind Type;
+    // None for a text of the world.
+    const Box* Owner = nullptr;
+    // In drawing order: the world's texts come first, under all the UI.
+    std::size_t Order = 0;
+    // A text's lines, or the one rectangle of the rest, as much of each as its clip lets show.
+    std::vector<Rect> Pieces;
+    Rect Bounds;
+    // The box declared floating that it lies in, if any: it is only counted against what lies in the same one.
+    const Box* Floating = nullptr;
+    std::string What;
+};
+
+Rect BoundsOf(const Transform& transform, const Rect& rect) {
+    const std::array corners{transform.Apply(rect.min), transform.Apply({rect.max.x, rect.min.y}),
+                             transform.Apply({rect.min.x, rect.max.y}), transform.Apply(rect.max)};
+    Rect bounds{corners[0], corners[0]};
+    for (const Vec2 corner : corners)
+        bounds = {Min(bounds.min, corner), Max(bounds.max, corner)};
+    return bounds;
+}
+
+Rect Union(const std::vector<Rect>& rects) {
+    Rect bounds = rects.front();
+    for (const Rect& rect : rects)
+        bounds = {Min(bounds.min, rect.min), Max(bounds.max, rect.max)};
+    return bounds;
+}
+
+bool Cross(const Rect& a, const Rect& b) {
+    const Rect shared = a.Intersection(b);
+    return shared.Width() > kSlack && shared.Height() > kSlack;
+}
+
+bool Holds(const Rect& outer, const Rect& inner) {
+    const Rect grown = outer.Grown(kSlack);
+    return inner.min.x >= grown.min.x && inner.min.y >= grown.min.y && inner.max.x <= grown.max.x &&
+           inner.max.y <= grown.max.y;
+}
+
+bool Within(const Box* box, const Box* root) {
+    for (; box; box = box->ParentBox())
+        if (box == root)
+            return true;
+    return false;
+}
+
+bool IsDecorative(const Box& box) {
+    for (const Box* above = &box; above; above = above->ParentBox())
+        if (above->IsDecorative())
+            return true;
+    return false;
+}
+
+const Box* FloatingRoot(const Box& box) {
+    const Box* found = nullptr;
+    for (const Box* above = &box; above; above = above->ParentBox())
+        if (above->IsFloating())
+            found = above;
+    return found;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string plain = StripMarkup(text);
+    std::ranges::replace(plain, '\n', ' ');
+    if (plain.size() > kLongestName) {
+        std::size_t cut = kLongestName;
+        // Not inside a character of several bytes.
+        while (cut > 0 && (static_cast<unsigned char>(plain[cut]) & 0xc0) == 0x80)
+            --cut;
+        plain = plain.substr(0, cut) + "...";
+    }
+    return "'" + plain + "'";
+}
+
+std::string NameOf(const Box& box, Kind kind) {
+    switch (kind) {
+    case Kind::Text:
+        return Quoted(box.GetElement<ui::Label>()->Text());
+    case Kind::Control: {
+        const std::string& id = box.GetElement<ui::Control>()->Id();
+        return "control " + (id.empty() ? box.Object().Name() : id);
+    }
+    case Kind::Icon:
+        return fmt::format("icon {}", box.GetElement<ui::Image>()->Art.Address());
+    case Kind::Panel:
+        return fmt::format("panel {} ({})", box.Object().Name(), box.GetElement<ui::Image>()->Art.Address());
+    }
+    return {};
+}
+
+bool IsObject(const Part& part) {
+    return part.Type == Kind::Text || part.Type == Kind::Control;
+}
+
+// One part of a pair runs into the other, which may stand under it as its ground.
+bool RunsInto(const Part& part, const Part& other) {
+    bool crossed = false;
+    for (const Rect& piece : part.Pieces)
+        for (const Rect& otherPiece : other.Pieces)
+            crossed = crossed || Cross(piece, otherPiece);
+    if (!crossed)
+        return false;
+    // A text or a control drawn wholly on a picture or panel behind it stands on it, as on a backdrop.
+    const bool ground = other.Type == Kind::Icon || other.Type == Kind::Panel;
+    return !(ground && other.Order < part.Order && Holds(other.Bounds, part.Bounds));
+}
+
+bool Related(const Part& a, const Part& b) {
+    if (!a.Owner || !b.Owner)
+        return false;
+    return Within(a.Owner, b.Owner) || Within(b.Owner, a.Owner) || a.Owner->LiesOn(*b.Owner) ||
+           b.Owner->LiesOn(*a.Owner);
+}
+
+} // namespace
+
+std::vector<Ui::Overlap> Ui::Overlaps() {
+    BuildEntries();
+    const Rect window{{}, CanvasSize()};
+    // Only what shows over the last modal layer or concealing canvas counts; under them lies a dim or nothing.
+    std::size_t floor = ModalFloor();
+    for (std::size_t index = 0; index < _entries.size(); ++index)
+        if (const ui::Canvas* canvas = _entries[index].Box->GetElement<ui::Canvas>(); canvas && canvas->Conceals)
+            floor = std::max(floor, index);
+
+    std::vector<Part> parts;
+    const auto add = [&parts, &window](Part part, const Rect& clip) {
+        std::vector<Rect> shown;
+        for (const Rect& piece : part.Pieces)
+            if (const Rect visible = piece.Intersection(clip); !visible.IsEmpty())
+                shown.push_back(visible);
+        if (shown.empty() || window.Intersection(Union(shown)).IsEmpty())
+            return;
+        part.Pieces = std::move(shown);
+        part.Bounds = Union(part.Pieces);
+        parts.push_back(std::move(part));
+    };
+
+    if (const Picture* picture = Engine::Find<Picture>(); picture && floor == 0) {
+        const Transform worldToCanvas = Transform{{1.f / Scale(), 0.f}, {0.f, 1.f / Scale()}, {}} *
+                                        picture->View.WorldToScreenTransform() *
+                                        Transform{{1.f / kPixelsPerUnit, 0.f}, {0.f, -1.f / kPixelsPerUnit}, {}};
+        for (const WorldText* text : Scene::Current().Root().GetAllInChildren<WorldText>()) {
+            if (!text->IsActiveAndEnabled() || text->Text().empty() || text->Tint.a <= 0.f)
+                continue;
+            const Transform toCanvas = worldToCanvas * text->Object().WorldTransform();
+            Part part{.Type = Kind::Text, .What = "world text " + Quoted(text->Text())};
+            for (const Rect& line : text->Layout().Ink(text->Bounds()))
+                part.Pieces.push_back(BoundsOf(toCanvas, line));
+            add(std::move(part), window);
+        }
+    }
+
+    for (std::size_t index = floor; index < _entries.size(); ++index) {
+        const Entry& entry = _entries[index];
+        const Box& box = *entry.Box;
+        if (IsDecorative(box))
+            continue;
+        const auto make = [&](Kind kind, std::vector<Rect> pieces) {
+            Part part{.Type = kind, .Owner = &box, .Order = index + 1, .Floating = FloatingRoot(box)};
+            for (const Rect& piece : pieces)
+                part.Pieces.push_back(BoundsOf(entry.ToCanvas, piece));
+            part.What = NameOf(box, kind);
+            add(std::move(part), entry.Clip);
+        };
+        if (const ui::Label* label = box.GetElement<ui::Label>(); label && label->Tint.a > 0.f)
+            make(Kind::Text, label->Ink());
+        if (const ui::Control* control = box.GetElement<ui::Control>())
+            make(Kind::Control, {control->DrawnRect()});
+        if (const ui::Image* image = box.GetElement<ui::Image>(); image && image->Art && image->Tint.a > 0.f) {
+            // A picture by what it draws solid, not by its soft shadow; a panel by all of it.
+            const Rect art = image->ArtRect();
+            if (image->IsSliced()) {
+                make(Kind::Panel, {art});
+            } else {
+                std::vector<Rect> solid;
+                for (const Rect& strip : image->Art.SolidArea())
+                    solid.push_back({art.min + strip.min * art.Size(), art.min + strip.max * art.Size()});
+                make(Kind::Icon, std::move(solid));
+            }
+        }
+    }
+
+    std::vector<Overlap> found;
+    for (std::size_t first = 0; first < parts.size(); ++first) {
+        for (std::size_t second = first + 1; second < parts.size(); ++second) {
+            const Part& a = parts[first];
+            const Part& b = parts[second];
+            if ((!IsObject(a) && !IsObject(b)) || a.Floating != b.Floating || !a.Bounds.Overlaps(b.Bounds) ||
+                Related(a, b))
+                continue;
+            // Each side in turn is the one that runs, so that either may stand on the other as its ground.
+            if (IsObject(a) && RunsInto(a, b))
+                found.push_back({{a.What, a.Bounds}, {b.What, b.Bounds}});
+            else if (IsObject(b) && RunsInto(b, a))
+                found.push_back({{b.What, b.Bounds}, {a.What, a.Bounds}});
+        }
+    }
+
+    // Each text or control against the panel, picture or control it stands in, else the window.
+    for (const Part& part : parts) {
+        if (!IsObject(part))
+            continue;
+        const Part* container = nullptr;
+        if (part.Owner) {
+            for (const Box* above = part.Type == Kind::Control ? part.Owner->ParentBox() : part.Owner;
+                 above && !container; above = above->ParentBox())
+                for (const Part& other : parts)
+                    if (other.Owner == above && &other != &part && other.Type != Kind::Text) {
+                        container = &other;
+                        break;
+                    }
+        }
+        if (container && (Holds(container->Bounds, part.Bounds) || part.Owner->LiesOn(*container->Owner)))
+            continue;
+        if (!container && Holds(window, part.Bounds))
+            continue;
+        found.push_back(
+            {{part.What, part.Bounds},
+             container ? Overlap::Part{container->What, container->Bounds} : Overlap::Part{"the window", window},
+             true});
+    }
+    return found;
+}
+
+} // namespace velmora

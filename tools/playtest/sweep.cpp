@@ -1,0 +1,263 @@
+#include "playtest/sweep.hpp"
+
+#include "app/build_info.hpp"
+#include "engine/base/files.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/picture.hpp"
+#include "menus/settings/settings_windows.hpp"
+#include "playtest/playtest.hpp"
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::playtest {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::array<Vec2Int, 3> kSizes{{{1280, 720}, {2400, 1080}, {1024, 768}}};
+// A sheet shows every language's picture of one screen at half size, this many to a row.
+constexpr int kSheetColumns = 4;
+constexpr int kSheetGap = 8;
+
+std::string SizeName(Vec2Int size) {
+    return fmt::format("{}x{}", size.x, size.y);
+}
+
+std::vector<std::string> AllTours() {
+    std::vector<std::string> tours;
+    for (const auto& entry : fs::directory_iterator(SourceFolder() / "tests/sweep"))
+        if (entry.path().extension() == ".play")
+            tours.push_back(entry.path().stem());
+    std::ranges::sort(tours);
+    return tours;
+}
+
+std::string Replaced(std::string text, std::string_view what, std::string_view by) {
+    for (std::size_t at = text.find(what); at != text.npos; at = text.find(what, at + by.size()))
+        text.replace(at, what.size(), by);
+    return text;
+}
+
+std::string OneLine(std::string text) {
+    std::ranges::replace(text, '\n', ' ');
+    std::ranges::replace(text, '\t', ' ');
+    return text;
+}
+
+// Every second pixel of every second row, averaged: half the size.
+Image Halved(const Image& image) {
+    Image half({image.Size.x / 2, image.Size.y / 2});
+    for (int y = 0; y < half.Size.y; ++y)
+        for (int x = 0; x < half.Size.x; ++x)
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                    sum += image.At(x * 2 + dx, y * 2 + dy)[channel];
+                half.At(x, y)[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return half;
+}
+
+fs::path ShotPath(const fs::path& folder, const std::string& screen, const std::string& locale, Vec2Int size) {
+    return folder / screen / fmt::format("{}-{}.png", locale, SizeName(size));
+}
+
+// What one tour finds in one language, at every size.
+std::vector<SweepFinding> Visit(const std::string& tour, const std::string& locale, const SweepOptions& options,
+                                const std::vector<Vec2Int>& sizes) {
+    const auto source = ReadFile(SourceFolder() / "tests/sweep" / (tour + ".play"));
+    if (!source)
+        return {{tour, locale, {}, "there is no such tour"}};
+    const int index = OfferedLanguageIndex(locale);
+    const std::string text = Replaced(Replaced(*source, "{locale}", locale), "{language}", fmt::format("{}", index));
+    std::vector<SweepFinding> found;
+    for (const Vec2Int size : sizes) {
+        Options play{.ScreenSize = size, .Locale = locale};
+        play.OnLook = [&](const std::string& screen) {
+            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+                found.push_back({screen, locale, size, Describe(overflow)});
+            for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+                found.push_back({screen, locale, size, Describe(overlap)});
+            if (!options.Shots.empty()) {
+                const fs::path file = ShotPath(options.Shots, screen, locale, size);
+                fs::create_directories(file.parent_path());
+                Picture::Current().SaveScreenshot(file);
+            }
+        };
+        std::istringstream script(text);
+        std::ostringstream output;
+        std::ostringstream log;
+        if (const auto failure = Play(script, play, output, log))
+            found.push_back({tour, locale, size, "the tour failed: " + OneLine(*failure)});
+    }
+    return found;
+}
+
+std::string Serialised(const SweepFinding& finding) {
+    return fmt::format("{}\t{}\t{}\t{}\t{}\n", finding.Screen, finding.Locale, finding.Size.x, finding.Size.y,
+                       OneLine(finding.Problem));
+}
+
+std::vector<SweepFinding> Deserialised(std::string_view text) {
+    std::vector<SweepFinding> found;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; fields.size() < 4 && std::getline(parts, field, '\t');)
+            fields.push_back(field);
+        std::string problem;
+        std::getline(parts, problem);
+        if (fields.size() == 4)
+            found.push_back({fields[0], fields[1], {std::stoi(fields[2]), std::stoi(fields[3])}, problem});
+    }
+    return found;
+}
+
+struct Job {
+    std::string Tour;
+    std::string Locale;
+};
+
+void Print(std::ostream& output, const std::vector<SweepFinding>& found) {
+    for (const SweepFinding& finding : found)
+        output << fmt::format("{} {} {}: {}\n", finding.Screen, finding.Locale, SizeName(finding.Size),
+                              finding.Problem);
+    output.flush();
+}
+
+// Each job in a child process that writes its findings to a file of its own; this process starts no game.
+std::vector<SweepFinding> RunApart(const std::vector<Job>& jobs, const SweepOptions& options,
+                                   const std::vector<Vec2Int>& sizes, std::ostream& output) {
+    const fs::path scratch = fs::temp_directory_path() / ("velmora-sweep-" + NewGuid());
+    fs::create_directories(scratch);
+    std::map<pid_t, std::size_t> running;
+    std::vector<SweepFinding> found;
+    const auto reap = [&] {
+        int status = 0;
+        const pid_t child = waitpid(-1, &status, 0);
+        const auto job = running.find(child);
+        if (job == running.end())
+            return;
+        const std::size_t index = job->second;
+        running.erase(job);
+        const fs::path file = scratch / fmt::format("{}.tsv", index);
+        std::vector<SweepFinding> each = Deserialised(ReadFile(file).value_or(""));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            each.push_back({jobs[index].Tour, jobs[index].Locale, {}, "the tour's process died"});
+        Print(output, each);
+        found.insert(found.end(), each.begin(), each.end());
+    };
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        while (static_cast<int>(running.size()) >= options.Jobs)
+            reap();
+        const fs::path file = scratch / fmt::format("{}.tsv", index);
+        const pid_t child = fork();
+        if (child == 0) {
+            // The game's own prints would only mix with the parent's.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            std::string text;
+            for (const SweepFinding& finding : Visit(jobs[index].Tour, jobs[index].Locale, options, sizes))
+                text += Serialised(finding);
+            WriteFileAtomic(file, text);
+            _exit(0);
+        }
+        if (child < 0)
+            throw std::runtime_error("cannot start a process for the sweep");
+        running[child] = index;
+    }
+    while (!running.empty())
+        reap();
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    return found;
+}
+
+void WriteSheets(const SweepOptions& options, const std::vector<std::string>& locales,
+                 const std::vector<Vec2Int>& sizes, std::ostream& output) {
+    if (options.Shots.empty() || !fs::exists(options.Shots))
+        return;
+    for (const auto& entry : fs::directory_iterator(options.Shots)) {
+        if (!entry.is_directory())
+            continue;
+        const std::string screen = entry.path().filename();
+        for (const Vec2Int size : sizes) {
+            std::vector<Image> pictures;
+            for (const std::string& locale : locales)
+                if (const auto bytes = ReadFile(ShotPath(options.Shots, screen, locale, size)))
+                    if (auto picture = DecodePng(*bytes))
+                        pictures.push_back(Halved(*picture));
+            if (pictures.empty())
+                continue;
+            const Vec2Int tile = pictures.front().Size;
+            const int columns = std::min(kSheetColumns, static_cast<int>(pictures.size()));
+            const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+            Image sheet({columns * (tile.x + kSheetGap) + kSheetGap, rows * (tile.y + kSheetGap) + kSheetGap});
+            for (std::size_t index = 0; index < sheet.Pixels.size(); index += 4)
+                sheet.Pixels[index + 3] = 255;
+            for (std::size_t index = 0; index < pictures.size(); ++index) {
+                const Image& picture = pictures[index];
+                const int left = kSheetGap + static_cast<int>(index) % columns * (tile.x + kSheetGap);
+                const int top = kSheetGap + static_cast<int>(index) / columns * (tile.y + kSheetGap);
+                for (int y = 0; y < std::min(tile.y, picture.Size.y); ++y)
+                    std::copy_n(picture.At(0, y), std::min(tile.x, picture.Size.x) * 4, sheet.At(left, top + y));
+            }
+            const fs::path file = options.Shots / fmt::format("{}-{}.png", screen, SizeName(size));
+            SavePng(sheet, file);
+            output << "sheet " << file.string() << '\n';
+        }
+    }
+}
+
+} // namespace
+
+std::vector<SweepFinding> Sweep(const SweepOptions& options, std::ostream& output) {
+    const std::vector<std::string> tours = options.Tours.empty() ? AllTours() : options.Tours;
+    std::vector<std::string> locales = options.Locales;
+    if (locales.empty())
+        for (const LanguageOption& language : OfferedLanguages())
+            locales.emplace_back(language.Code);
+    const std::vector<Vec2Int> sizes =
+        options.Sizes.empty() ? std::vector<Vec2Int>(kSizes.begin(), kSizes.end()) : options.Sizes;
+
+    std::vector<Job> jobs;
+    for (const std::string& tour : tours)
+        for (const std::string& locale : locales)
+            jobs.push_back({tour, locale});
+    std::vector<SweepFinding> found;
+    if (options.Jobs > 1) {
+        found = RunApart(jobs, options, sizes, output);
+    } else {
+        for (const Job& job : jobs) {
+            const std::vector<SweepFinding> each = Visit(job.Tour, job.Locale, options, sizes);
+            Print(output, each);
+            found.insert(found.end(), each.begin(), each.end());
+        }
+    }
+    WriteSheets(options, locales, sizes, output);
+    return found;
+}
+
+int RunSweep(const SweepOptions& options, std::ostream& output) {
+    const std::vector<SweepFinding> found = Sweep(options, output);
+    std::map<std::string, std::pair<std::set<std::string>, int>> screens;
+    for (const SweepFinding& finding : found) {
+        auto& [locales, count] = screens[finding.Screen];
+        locales.insert(finding.Locale);
+        ++count;
+    }
+    output << fmt::format("{} findings on {} screens\n", found.size(), screens.size());
+    for (const auto& [screen, tally] : screens)
+        output << fmt::format("{} {} in {} languages\n", screen, tally.second, tally.first.size());
+    return found.empty() ? 0 : 1;
+}
+
+} // namespace velmora::playtest
