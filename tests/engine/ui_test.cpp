@@ -338,8 +338,10 @@ TEST_F(UiTest, OnlyLabelsWhoseTextRunsPastTheirBoxOverflow) {
     EXPECT_THAT(texts, testing::UnorderedElementsAre(cut->Text(), tall->Text()));
 }
 
-// What runs into what on a small screen: two texts, a text over an icon beside it, a text out of its panel, a badge
-// that was not declared to stand out of its icon, and the world's texts under the HUD and on each other are found; a
+// What runs into what on a small screen: two texts, a text over an icon beside it, a text out of its panel or cut off
+// by its field, a badge
+// that was not declared to stand out of its icon, and the world's texts under the HUD and on each other (a heap told
+// once for each) are found; a
 // text on a picture behind it, a declared badge, a text in its own button and what lies beside a modal's dim are not.
 TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     ui::Image& panel = ui::AddPanel(*Canvas);
@@ -366,13 +368,17 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     text(panel, "On the backdrop", {400.f, 200.f});
     for (const bool declared : {true, false}) {
         ui::Image& gear = icon(panel, "settings/gear", {declared ? 300.f : 150.f, 450.f}, 100.f);
-        ui::Label& badge = text(gear, declared ? "3" : "4", {70.f, 60.f});
+        ui::Label& badge = text(gear, declared ? "3" : "4", {85.f, 75.f});
         if (declared)
             Box(badge).SetLiesOn(Box(gear));
     }
     ui::Button& button = ui::AddButton(panel, "fixture.press", "");
     button.GetLabel().SetText("Press");
     Box(button).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition({60.f, 580.f});
+    // A name longer than its field is cut where the field ends.
+    ui::TextField& name = ui::AddTextField(*Canvas, "fixture.name");
+    Box(name).Place(ui::kTopLeft, {900.f, 40.f}, {240.f, 80.f});
+    name.SetText("WWWWWWWWWWWWWWWWWWWWWWWW");
 
     // Under the HUD's counter, and one on the other.
     ui::Label& counter = ui::AddText(*Canvas, "Counter", "body");
@@ -389,12 +395,13 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     std::vector<std::string> found;
     for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
         found.push_back(overlap.First.What + (overlap.Leaves ? " leaves " : " into ") + overlap.Second.What);
-    EXPECT_THAT(found, testing::UnorderedElementsAre(
-                           "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
-                           "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
-                           "world text '+5' into world text '+50'", "world text '+5' into world text '+500'",
-                           "world text '+50' into world text '+500'", "world text '+5' into 'Counter'",
-                           "world text '+50' into 'Counter'", "world text '+500' into 'Counter'"));
+    EXPECT_THAT(found,
+                testing::UnorderedElementsAre(
+                    "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
+                    "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
+                    "world text '+5' into world text '+50'", "world text '+50' into world text '+500'",
+                    "world text '+5' into 'Counter'", "world text '+50' into 'Counter'",
+                    "world text '+500' into 'Counter'", "'WWWWWWWWWWWWWWWWWWWWWWWW' leaves control fixture.name"));
 
     // Under a modal's dim nothing counts, but what its frame holds does.
     const ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {600.f, 400.f});
@@ -722,6 +729,39 @@ TEST_F(UiTest, AnOpenDropdownListShowsTheChosenEntry) {
         dropdown.Object().Destroy();
         Step();
     }
+}
+
+// A list longer than it shows scrolls by a bar along its side, which no row runs under.
+TEST_F(UiTest, AnOpenDropdownListKeepsItsRowsClearOfItsBar) {
+    ui::Dropdown& dropdown = ui::AddDropdown(*Canvas, "languages", std::vector<std::string>(20, "Hud.Window.Items"), 5);
+    Box(dropdown).Place(ui::kTopLeft, {40.f, 20.f}, {560.f, 86.f});
+    Step();
+    dropdown.Open();
+    Step(10);
+    std::vector<std::string> found;
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + " into " + overlap.Second.What);
+    EXPECT_THAT(found, testing::IsEmpty());
+    dropdown.Close();
+}
+
+// A label that takes the width of its words lays out new words, as a change of language brings, as it lays them out
+// from the first frame, not wrapped at the width that the old ones took.
+TEST_F(UiTest, ALabelLaysOutNewWordsAsItLaysThemOutFresh) {
+    const auto titled = [this](std::string words) -> ui::Label& {
+        ui::Layout& column = ui::AddColumn(*Canvas, 10.f);
+        column.SetCrossAlign(ui::Align::Center);
+        Box(column).Place(ui::kTop, {0.f, 100.f}, {});
+        return ui::AddCenteredText(column, std::move(words), "body");
+    };
+    const std::string longer = "Das Spiel ruht, bis du wiederkommst";
+    ui::Label& switched = titled("Pause");
+    Step();
+    switched.SetText(longer);
+    ui::Label& fresh = titled(longer);
+    Step();
+    EXPECT_EQ(switched.LaidSize(), fresh.LaidSize());
+    EXPECT_EQ(Bounds(switched).Size(), Bounds(fresh).Size());
 }
 
 TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {

@@ -143,18 +143,20 @@ void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Co
             renderer.Fill(strikeBox(strike, {}, 0.f), Paint(strike.Fill * tint));
 }
 
-std::vector<Rect> TextLayout::Ink(const Rect& box) const {
+TextLayout::InkMarks TextLayout::Ink(const Rect& box) const {
     const LaidText* laid = Laid();
     if (!laid || laid->Lines.empty())
         return {};
     const LaidText& text = *laid;
     const std::vector<Vec2> origins = LineOrigins(text, box);
-    // Each glyph's bitmap at the size it is laid out at, which lies within a pixel of where any window draws it.
+    InkMarks ink;
     std::vector<std::optional<Rect>> lines(text.Lines.size());
-    const auto add = [&lines](int line, const Rect& rect) {
-        std::optional<Rect>& ink = lines[static_cast<std::size_t>(line)];
-        ink = ink ? Rect{Min(ink->min, rect.min), Max(ink->max, rect.max)} : rect;
+    const auto add = [&](int line, const Rect& rect) {
+        ink.Marks.push_back(rect);
+        std::optional<Rect>& around = lines[static_cast<std::size_t>(line)];
+        around = around ? Rect{Min(around->min, rect.min), Max(around->max, rect.max)} : rect;
     };
+    // Each glyph's bitmap at the size it is laid out at, which lies within a pixel of where any window draws it.
     const float outline = text.Style.Outline.a > 0.f ? text.Style.OutlineWidth * text.Scale : 0.f;
     for (const LaidGlyph& glyph : text.Glyphs) {
         if (glyph.Fill.a <= 0.f || glyph.Size < 1.f)
@@ -171,10 +173,9 @@ std::vector<Rect> TextLayout::Ink(const Rect& box) const {
         add(sprite.Line, sprite.Box.Moved(origins[sprite.Line]));
     for (const LaidStrike& strike : text.Strikes)
         add(strike.Line, strike.Box.Moved(origins[strike.Line]).Grown(outline));
-    std::vector<Rect> ink;
     for (const std::optional<Rect>& line : lines)
         if (line)
-            ink.push_back(*line);
+            ink.Lines.push_back(*line);
     return ink;
 }
 

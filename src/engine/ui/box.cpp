@@ -121,6 +121,11 @@ Box& Box::SetDecorative(bool decorative) {
     return *this;
 }
 
+Box& Box::SetDimsBeneath(bool dims) {
+    _dims = dims;
+    return *this;
+}
+
 Box& Box::SetFloating(bool floating) {
     _floating = floating;
     return *this;

@@ -108,10 +108,14 @@ public:
     // Lies over the rest of the screen on purpose, as an open list, a tooltip or the cursor does: what it holds is
     // checked against each other, never against what it covers.
     Box& SetFloating(bool floating = true);
+    // Dims or hides all that is drawn before it, as the ground of a dialog does: what lies beneath is no longer on
+    // the screen that a player reads.
+    Box& SetDimsBeneath(bool dims = true);
     // Whether this box, or a box it lies within, was declared to lie on `other` or on a box that holds it.
     bool LiesOn(const Box& other) const;
     bool IsDecorative() const { return _decorative; }
     bool IsFloating() const { return _floating; }
+    bool DimsBeneath() const { return _dims; }
 
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
@@ -178,6 +182,7 @@ private:
     bool _interactable = true;
     bool _decorative = false;
     bool _floating = false;
+    bool _dims = false;
     std::vector<Handle<Box>> _liesOn;
     Rect _rect;
     std::vector<Element*> _elements;

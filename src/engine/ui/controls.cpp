@@ -214,6 +214,10 @@ void Button::Draw(Renderer& renderer) const {
         _label->Tint = IsInteractable() ? Color::White() : Color::White().WithAlpha(0.55f);
 }
 
+Rect Button::DrawnRect() const {
+    return Theme::Current().HasSkin(_selected ? _selectedSkin : _skin) ? GetBox().LocalRect() : Rect{};
+}
+
 std::optional<Vec2> Button::ContentSize() const {
     if (!_label)
         return std::nullopt;

@@ -93,6 +93,8 @@ public:
 
     std::string PressText() const override;
     void Draw(Renderer& renderer) const override;
+    // Nothing for a button without a skin, laid over something else to make all of it pressable.
+    Rect DrawnRect() const override;
     std::optional<Vec2> ContentSize() const override;
 
 private:

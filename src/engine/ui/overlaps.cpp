@@ -3,6 +3,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/text/world_text.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <fmt/format.h>
@@ -24,9 +25,15 @@ struct Part {
     const Box* Owner = nullptr;
     // In drawing order: the world's texts come first, under all the UI.
     std::size_t Order = 0;
-    // A text's lines, or the one rectangle of the rest, as much of each as its clip lets show.
+    // A text's lines, a picture's solid strips, or the one rectangle of the rest, as much of each as its clip lets
+    // show; and a text's glyphs, where two lines that meet are looked at closer.
     std::vector<Rect> Pieces;
+    std::vector<Rect> Marks;
     Rect Bounds;
+    // All of a text, clipped or not.
+    Rect Whole;
+    // What it holds for the parts that stand in it: a picture's whole rectangle, not only where it is solid.
+    Rect Frame;
     // The box declared floating that it lies in, if any: it is only counted against what lies in the same one.
     const Box* Floating = nullptr;
     std::string What;
@@ -114,13 +121,18 @@ bool IsObject(const Part& part) {
     return part.Type == Kind::Text || part.Type == Kind::Control;
 }
 
+bool AnyCross(const std::vector<Rect>& some, const std::vector<Rect>& others) {
+    return std::ranges::any_of(some, [&others](const Rect& one) {
+        return std::ranges::any_of(others, [&one](const Rect& other) { return Cross(one, other); });
+    });
+}
+
 // One part of a pair runs into the other, which may stand under it as its ground.
 bool RunsInto(const Part& part, const Part& other) {
-    bool crossed = false;
-    for (const Rect& piece : part.Pieces)
-        for (const Rect& otherPiece : other.Pieces)
-            crossed = crossed || Cross(piece, otherPiece);
-    if (!crossed)
+    // Lines first, then the glyphs of those that meet, as the descender of a title may pass between the letters of
+    // the line under it.
+    if (!AnyCross(part.Pieces, other.Pieces) ||
+        !AnyCross(part.Marks.empty() ? part.Pieces : part.Marks, other.Marks.empty() ? other.Pieces : other.Marks))
         return false;
     // A text or a control drawn wholly on a picture or panel behind it stands on it, as on a backdrop.
     const bool ground = other.Type == Kind::Icon || other.Type == Kind::Panel;
@@ -142,19 +154,27 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
     // Only what shows over the last modal layer or concealing canvas counts; under them lies a dim or nothing.
     std::size_t floor = ModalFloor();
     for (std::size_t index = 0; index < _entries.size(); ++index)
-        if (const ui::Canvas* canvas = _entries[index].Box->GetElement<ui::Canvas>(); canvas && canvas->Conceals)
+        if (const ui::Canvas* canvas = _entries[index].Box->GetElement<ui::Canvas>();
+            (canvas && canvas->Conceals) || _entries[index].Box->DimsBeneath())
             floor = std::max(floor, index);
 
     std::vector<Part> parts;
     const auto add = [&parts, &window](Part part, const Rect& clip) {
-        std::vector<Rect> shown;
-        for (const Rect& piece : part.Pieces)
-            if (const Rect visible = piece.Intersection(clip); !visible.IsEmpty())
-                shown.push_back(visible);
-        if (shown.empty() || window.Intersection(Union(shown)).IsEmpty())
+        const auto shown = [&clip](const std::vector<Rect>& rects) {
+            std::vector<Rect> visible;
+            for (const Rect& rect : rects)
+                if (const Rect cut = rect.Intersection(clip); !cut.IsEmpty())
+                    visible.push_back(cut);
+            return visible;
+        };
+        std::vector<Rect> pieces = shown(part.Pieces);
+        if (pieces.empty() || window.Intersection(Union(pieces)).IsEmpty())
             return;
-        part.Pieces = std::move(shown);
+        part.Whole = Union(part.Pieces);
+        part.Pieces = std::move(pieces);
+        part.Marks = shown(part.Marks);
         part.Bounds = Union(part.Pieces);
+        part.Frame = part.Frame.IsEmpty() ? part.Bounds : part.Frame.Intersection(clip);
         parts.push_back(std::move(part));
     };
 
@@ -167,8 +187,11 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
                 continue;
             const Transform toCanvas = worldToCanvas * text->Object().WorldTransform();
             Part part{.Type = Kind::Text, .What = "world text " + Quoted(text->Text())};
-            for (const Rect& line : text->Layout().Ink(text->Bounds()))
+            const TextLayout::InkMarks ink = text->Layout().Ink(text->Bounds());
+            for (const Rect& line : ink.Lines)
                 part.Pieces.push_back(BoundsOf(toCanvas, line));
+            for (const Rect& mark : ink.Marks)
+                part.Marks.push_back(BoundsOf(toCanvas, mark));
             add(std::move(part), window);
         }
     }
@@ -178,18 +201,26 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
         const Box& box = *entry.Box;
         if (IsDecorative(box))
             continue;
-        const auto make = [&](Kind kind, std::vector<Rect> pieces) {
+        const auto make = [&](Kind kind, std::vector<Rect> pieces, Rect frame = {}, std::vector<Rect> marks = {}) {
             Part part{.Type = kind, .Owner = &box, .Order = index + 1, .Floating = FloatingRoot(box)};
             for (const Rect& piece : pieces)
                 part.Pieces.push_back(BoundsOf(entry.ToCanvas, piece));
+            for (const Rect& mark : marks)
+                part.Marks.push_back(BoundsOf(entry.ToCanvas, mark));
+            if (!frame.IsEmpty())
+                part.Frame = BoundsOf(entry.ToCanvas, frame);
             part.What = NameOf(box, kind);
             add(std::move(part), entry.Clip);
         };
-        if (const ui::Label* label = box.GetElement<ui::Label>(); label && label->Tint.a > 0.f)
-            make(Kind::Text, label->Ink());
+        if (const ui::Label* label = box.GetElement<ui::Label>(); label && label->Tint.a > 0.f) {
+            TextLayout::InkMarks ink = label->Ink();
+            make(Kind::Text, std::move(ink.Lines), {}, std::move(ink.Marks));
+        }
         if (const ui::Control* control = box.GetElement<ui::Control>())
             make(Kind::Control, {control->DrawnRect()});
-        if (const ui::Image* image = box.GetElement<ui::Image>(); image && image->Art && image->Tint.a > 0.f) {
+        if (const ui::Image* image = box.GetElement<ui::Image>();
+            image && image->Art && image->Tint.a > 0.f &&
+            (image->Fill == ui::FillMethod::None || image->FillAmount > 0.f)) {
             // A picture by what it draws solid, not by its soft shadow; a panel by all of it.
             const Rect art = image->ArtRect();
             if (image->IsSliced()) {
@@ -198,19 +229,23 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
                 std::vector<Rect> solid;
                 for (const Rect& strip : image->Art.SolidArea())
                     solid.push_back({art.min + strip.min * art.Size(), art.min + strip.max * art.Size()});
-                make(Kind::Icon, std::move(solid));
+                make(Kind::Icon, std::move(solid), art);
             }
         }
     }
 
     std::vector<Overlap> found;
     for (std::size_t first = 0; first < parts.size(); ++first) {
+        // A heap of the world's labels is told once for each of them, not once for every two.
+        bool toldWorld = false;
         for (std::size_t second = first + 1; second < parts.size(); ++second) {
             const Part& a = parts[first];
             const Part& b = parts[second];
+            const bool world = !a.Owner && !b.Owner;
             if ((!IsObject(a) && !IsObject(b)) || a.Floating != b.Floating || !a.Bounds.Overlaps(b.Bounds) ||
-                Related(a, b))
+                Related(a, b) || (world && toldWorld))
                 continue;
+            toldWorld = toldWorld || (world && RunsInto(a, b));
             // Each side in turn is the one that runs, so that either may stand on the other as its ground.
             if (IsObject(a) && RunsInto(a, b))
                 found.push_back({{a.What, a.Bounds}, {b.What, b.Bounds}});
@@ -233,14 +268,34 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
                         break;
                     }
         }
-        if (container && (Holds(container->Bounds, part.Bounds) || part.Owner->LiesOn(*container->Owner)))
+        if (container && (Holds(container->Frame, part.Bounds) || part.Owner->LiesOn(*container->Owner)))
             continue;
         if (!container && Holds(window, part.Bounds))
             continue;
         found.push_back(
             {{part.What, part.Bounds},
-             container ? Overlap::Part{container->What, container->Bounds} : Overlap::Part{"the window", window},
+             container ? Overlap::Part{container->What, container->Frame} : Overlap::Part{"the window", window},
              true});
+    }
+
+    // A text cut off by the box it is shown in, such as a field too narrow for it. A list cuts the rows it scrolls
+    // past its edges on purpose.
+    for (const Part& part : parts) {
+        if (part.Type != Kind::Text || !part.Owner)
+            continue;
+        for (const Box* above = part.Owner->ParentBox(); above; above = above->ParentBox()) {
+            if (!above->ClipsChildren())
+                continue;
+            if (above->GetElement<ui::ScrollView>())
+                break;
+            if (const Rect clip = above->CanvasBounds(); !Holds(clip, part.Whole) && !part.Owner->LiesOn(*above)) {
+                const ui::Control* control = above->GetElement<ui::Control>();
+                found.push_back({{part.What, part.Whole},
+                                 {control ? NameOf(*above, Kind::Control) : "box " + above->Object().Name(), clip},
+                                 true});
+                break;
+            }
+        }
     }
     return found;
 }

@@ -93,11 +93,12 @@ public:
     Vec2 LaidSize() const;
     // The size it is drawn at in its box, after any shrinking to fit.
     float LaidFontSize() const;
-    // Where its lines are drawn in the box's own space, one rectangle a line: see TextLayout::Ink.
-    std::vector<Rect> Ink() const;
+    // Where its lines and glyphs are drawn in the box's own space: see TextLayout::Ink.
+    TextLayout::InkMarks Ink() const;
 
     void Draw(Renderer& renderer) const override;
     std::optional<Vec2> ContentSize() const override;
+    void OnArranged() override { _measuredFree = false; }
 
 private:
     const TextLayout& LayoutFor(Vec2 box) const;
@@ -111,6 +112,9 @@ private:
     int _visibleGlyphs = -1;
     Subscription _localeChanged;
 
+    // A new text, or one in a new language, measures at its own width until it is given one, as on the first
+    // frame: the width that the old words were given says nothing of the new.
+    bool _measuredFree = true;
     mutable std::optional<TextLayout> _layout;
     mutable Vec2 _layoutBox{-1.f, -1.f};
     mutable int _layoutCount = 0;
