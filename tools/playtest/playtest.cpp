@@ -128,7 +128,7 @@ private:
     std::optional<DataNode> _mark;
     // Put in by the script, and again into each launch's services.
     std::vector<std::pair<std::string, TestGameServices::Row>> _scores;
-    std::function<void(const std::string&)> _onLook;
+    std::function<void(const std::string&, const std::string&)> _onLook;
 };
 
 void Interpreter::Run(std::string_view line) {
@@ -153,7 +153,13 @@ void Interpreter::Run(std::string_view line) {
         {"hover", [&] { _hands.Hover(Aim(words)); }},
         {"pinch", [&] { _hands.Pinch(words.Number()); }},
         {"wheel", [&] { _hands.Wheel(words.Number()); }},
-        {"key", [&] { _hands.Press(ReadControl(words, KeyFromName)); }},
+        {"key",
+         [&] {
+             const Key key = ReadControl(words, KeyFromName);
+             // As many strokes as asked, one at first.
+             for (int times = ParseNumber(words.Peek()) ? RoundToInt(words.Number()) : 1; times > 0; --times)
+                 _hands.Press(key);
+         }},
         {"type", [&] { _hands.Type(words.Rest()); }},
         {"pad", [&] { _hands.Press(ReadControl(words, PadButtonFromName)); }},
         {"stick", [&] { Stick(words); }},
@@ -318,9 +324,11 @@ std::size_t Interpreter::PrintOverlaps() {
 
 void Interpreter::Look(Words& words) {
     const std::string screen = words.Next();
+    // The screen of a fresh start that this one must be laid out as, which only a sweep has at hand.
+    const std::string like = words.IsEmpty() || words.Peek().starts_with('#') ? std::string() : words.Next();
     _rig.Running();
     if (_onLook) {
-        _onLook(screen);
+        _onLook(screen, like);
         return;
     }
     const std::size_t overflows = PrintOverflows();

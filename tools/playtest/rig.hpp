@@ -16,9 +16,10 @@ struct Options {
     Vec2Int ScreenSize{1280, 720};
     // Speaks this language from the first frame, as after a player chose it on the Game tab; empty keeps the save's.
     std::string Locale;
-    // Takes each `look NAME` of a script in place of its own `fits` and `overlaps`, as a sweep that records what
-    // every screen shows does; the script goes on whatever it finds.
-    std::function<void(const std::string& screen)> OnLook;
+    // Takes each `look NAME [LIKE]` of a script in place of its own `fits` and `overlaps`, as a sweep that records
+    // what every screen shows does; the script goes on whatever it finds. LIKE names the screen of a fresh start that
+    // this one must be laid out as, or is empty.
+    std::function<void(const std::string& screen, const std::string& like)> OnLook;
 };
 
 class Rig {

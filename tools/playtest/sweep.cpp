@@ -4,6 +4,9 @@
 #include "engine/base/files.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/picture.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/text/text.hpp"
+#include "engine/ui/widgets.hpp"
 #include "menus/settings/settings_windows.hpp"
 #include "playtest/playtest.hpp"
 
@@ -68,22 +71,84 @@ fs::path ShotPath(const fs::path& folder, const std::string& screen, const std::
     return folder / screen / fmt::format("{}-{}.png", locale, SizeName(size));
 }
 
+// A text on screen as laid out, in window pixels: where its box stands and how much its lines take. The key is the
+// path of its object and its words.
+struct LaidLabel {
+    std::string Key;
+    Rect Box;
+    Vec2 Laid;
+};
+
+struct Look {
+    std::string Screen;
+    // The screen of a fresh start that this one must be laid out as, if any.
+    std::string Like;
+    std::string Locale;
+    Vec2Int Size;
+    std::vector<LaidLabel> Labels;
+};
+
+struct Visited {
+    std::vector<SweepFinding> Found;
+    std::vector<Look> Looks;
+};
+
+std::string ObjectPath(const SceneObject& object) {
+    return object.Parent() ? ObjectPath(*object.Parent()) + "/" + object.Name() : object.Name();
+}
+
+std::vector<LaidLabel> LaidLabels() {
+    const Ui& ui = Ui::Current();
+    std::vector<LaidLabel> labels;
+    std::map<std::string, int> seen;
+    for (const ui::Label* label : Scene::Current().Root().GetAllInChildren<ui::Label>()) {
+        const ui::Box& box = label->GetBox();
+        if (!label->IsActiveAndEnabled() || label->Text().empty() || box.AlphaInHierarchy() <= 0.f)
+            continue;
+        std::string key = OneLine(ObjectPath(label->Object()) + "|" + StripMarkup(label->Text()));
+        if (const int count = seen[key]++; count > 0)
+            key += fmt::format("#{}", count);
+        const Rect bounds = box.CanvasBounds();
+        labels.push_back({std::move(key),
+                          {ui.CanvasToScreen(bounds.min), ui.CanvasToScreen(bounds.max)},
+                          ui.CanvasToScreen(label->LaidSize())});
+    }
+    return labels;
+}
+
+// The screens that some tour compares a screen with: `look NAME LIKE`.
+std::set<std::string> ComparedScreens(const std::vector<std::string>& tours) {
+    std::set<std::string> screens;
+    for (const std::string& tour : tours) {
+        std::istringstream lines(ReadFile(SourceFolder() / "tests/sweep" / (tour + ".play")).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string command, screen, like;
+            if (words >> command >> screen >> like && command == "look" && !like.starts_with('#'))
+                screens.insert(like);
+        }
+    }
+    return screens;
+}
+
 // What one tour finds in one language, at every size.
-std::vector<SweepFinding> Visit(const std::string& tour, const std::string& locale, const SweepOptions& options,
-                                const std::vector<Vec2Int>& sizes) {
+Visited Visit(const std::string& tour, const std::string& locale, const SweepOptions& options,
+              const std::vector<Vec2Int>& sizes, const std::set<std::string>& compared) {
     const auto source = ReadFile(SourceFolder() / "tests/sweep" / (tour + ".play"));
     if (!source)
-        return {{tour, locale, {}, "there is no such tour"}};
+        return {{{tour, locale, {}, "there is no such tour"}}, {}};
     const int index = OfferedLanguageIndex(locale);
     const std::string text = Replaced(Replaced(*source, "{locale}", locale), "{language}", fmt::format("{}", index));
-    std::vector<SweepFinding> found;
+    Visited visited;
     for (const Vec2Int size : sizes) {
         Options play{.ScreenSize = size, .Locale = locale};
-        play.OnLook = [&](const std::string& screen) {
+        play.OnLook = [&](const std::string& screen, const std::string& like) {
             for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
-                found.push_back({screen, locale, size, Describe(overflow)});
+                visited.Found.push_back({screen, locale, size, Describe(overflow)});
             for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
-                found.push_back({screen, locale, size, Describe(overlap)});
+                visited.Found.push_back({screen, locale, size, Describe(overlap)});
+            if (!like.empty() || compared.contains(screen))
+                visited.Looks.push_back({screen, like, locale, size, LaidLabels()});
             if (!options.Shots.empty()) {
                 const fs::path file = ShotPath(options.Shots, screen, locale, size);
                 fs::create_directories(file.parent_path());
@@ -94,30 +159,92 @@ std::vector<SweepFinding> Visit(const std::string& tour, const std::string& loca
         std::ostringstream output;
         std::ostringstream log;
         if (const auto failure = Play(script, play, output, log))
-            found.push_back({tour, locale, size, "the tour failed: " + OneLine(*failure)});
+            visited.Found.push_back({tour, locale, size, "the tour failed: " + OneLine(*failure)});
+    }
+    return visited;
+}
+
+// A screen reached by changing the language while playing, against the same screen of a game started in it.
+std::vector<SweepFinding> Compare(const std::vector<Look>& looks) {
+    constexpr float kTolerance = 2.f;
+    std::map<std::tuple<std::string, std::string, int, int>, const Look*> fresh;
+    for (const Look& look : looks)
+        if (look.Like.empty())
+            fresh.try_emplace({look.Screen, look.Locale, look.Size.x, look.Size.y}, &look);
+    const auto place = [](const Rect& box, Vec2 laid) {
+        return fmt::format("{:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}", laid.x, laid.y, box.Width(),
+                           box.Height(), box.min.x, box.min.y);
+    };
+    const auto apart = [](Vec2 a, Vec2 b) {
+        return std::abs(a.x - b.x) > kTolerance || std::abs(a.y - b.y) > kTolerance;
+    };
+    std::vector<SweepFinding> found;
+    for (const Look& look : looks) {
+        if (look.Like.empty())
+            continue;
+        const auto target = fresh.find({look.Like, look.Locale, look.Size.x, look.Size.y});
+        if (target == fresh.end()) {
+            found.push_back({look.Screen, look.Locale, look.Size, "no fresh start shows " + look.Like + " to compare"});
+            continue;
+        }
+        std::map<std::string, const LaidLabel*> started;
+        for (const LaidLabel& label : target->second->Labels)
+            started[label.Key] = &label;
+        for (const LaidLabel& label : look.Labels) {
+            const auto same = started.find(label.Key);
+            if (same == started.end())
+                continue;
+            const LaidLabel& other = *same->second;
+            if (apart(label.Box.min, other.Box.min) || apart(label.Box.max, other.Box.max) ||
+                apart(label.Laid, other.Laid))
+                found.push_back({look.Screen, look.Locale, look.Size,
+                                 fmt::format("'{}' is laid out {}, where a fresh start lays it out {}",
+                                             label.Key.substr(label.Key.find('|') + 1), place(label.Box, label.Laid),
+                                             place(other.Box, other.Laid))});
+        }
     }
     return found;
 }
 
 std::string Serialised(const SweepFinding& finding) {
-    return fmt::format("{}\t{}\t{}\t{}\t{}\n", finding.Screen, finding.Locale, finding.Size.x, finding.Size.y,
+    return fmt::format("F\t{}\t{}\t{}\t{}\t{}\n", finding.Screen, finding.Locale, finding.Size.x, finding.Size.y,
                        OneLine(finding.Problem));
 }
 
-std::vector<SweepFinding> Deserialised(std::string_view text) {
-    std::vector<SweepFinding> found;
+std::string Serialised(const Look& look) {
+    std::string text =
+        fmt::format("L\t{}\t{}\t{}\t{}\t{}\n", look.Screen, look.Like, look.Locale, look.Size.x, look.Size.y);
+    for (const LaidLabel& label : look.Labels)
+        text += fmt::format("T\t{} {} {} {} {} {}\t{}\n", label.Box.min.x, label.Box.min.y, label.Box.max.x,
+                            label.Box.max.y, label.Laid.x, label.Laid.y, label.Key);
+    return text;
+}
+
+Visited Deserialised(std::string_view text) {
+    Visited visited;
     std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         std::istringstream parts(line);
-        for (std::string field; fields.size() < 4 && std::getline(parts, field, '\t');)
+        for (std::string field; std::getline(parts, field, '\t');)
             fields.push_back(field);
-        std::string problem;
-        std::getline(parts, problem);
-        if (fields.size() == 4)
-            found.push_back({fields[0], fields[1], {std::stoi(fields[2]), std::stoi(fields[3])}, problem});
+        if (fields.size() >= 6 && fields[0] == "F") {
+            std::string problem = fields[5];
+            for (std::size_t more = 6; more < fields.size(); ++more)
+                problem += " " + fields[more];
+            visited.Found.push_back({fields[1], fields[2], {std::stoi(fields[3]), std::stoi(fields[4])}, problem});
+        } else if (fields.size() == 6 && fields[0] == "L") {
+            visited.Looks.push_back(
+                {fields[1], fields[2], fields[3], {std::stoi(fields[4]), std::stoi(fields[5])}, {}});
+        } else if (fields.size() == 3 && fields[0] == "T" && !visited.Looks.empty()) {
+            LaidLabel label{fields[2], {}, {}};
+            std::istringstream numbers(fields[1]);
+            numbers >> label.Box.min.x >> label.Box.min.y >> label.Box.max.x >> label.Box.max.y >> label.Laid.x >>
+                label.Laid.y;
+            visited.Looks.back().Labels.push_back(std::move(label));
+        }
     }
-    return found;
+    return visited;
 }
 
 struct Job {
@@ -132,13 +259,13 @@ void Print(std::ostream& output, const std::vector<SweepFinding>& found) {
     output.flush();
 }
 
-// Each job in a child process that writes its findings to a file of its own; this process starts no game.
-std::vector<SweepFinding> RunApart(const std::vector<Job>& jobs, const SweepOptions& options,
-                                   const std::vector<Vec2Int>& sizes, std::ostream& output) {
+// Each job in a child process that writes what it found to a file of its own; this process starts no game.
+Visited RunApart(const std::vector<Job>& jobs, const SweepOptions& options, const std::vector<Vec2Int>& sizes,
+                 const std::set<std::string>& compared, std::ostream& output) {
     const fs::path scratch = fs::temp_directory_path() / ("velmora-sweep-" + NewGuid());
     fs::create_directories(scratch);
     std::map<pid_t, std::size_t> running;
-    std::vector<SweepFinding> found;
+    Visited all;
     const auto reap = [&] {
         int status = 0;
         const pid_t child = waitpid(-1, &status, 0);
@@ -147,12 +274,12 @@ std::vector<SweepFinding> RunApart(const std::vector<Job>& jobs, const SweepOpti
             return;
         const std::size_t index = job->second;
         running.erase(job);
-        const fs::path file = scratch / fmt::format("{}.tsv", index);
-        std::vector<SweepFinding> each = Deserialised(ReadFile(file).value_or(""));
+        Visited each = Deserialised(ReadFile(scratch / fmt::format("{}.tsv", index)).value_or(""));
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            each.push_back({jobs[index].Tour, jobs[index].Locale, {}, "the tour's process died"});
-        Print(output, each);
-        found.insert(found.end(), each.begin(), each.end());
+            each.Found.push_back({jobs[index].Tour, jobs[index].Locale, {}, "the tour's process died"});
+        Print(output, each.Found);
+        std::ranges::move(each.Found, std::back_inserter(all.Found));
+        std::ranges::move(each.Looks, std::back_inserter(all.Looks));
     };
     for (std::size_t index = 0; index < jobs.size(); ++index) {
         while (static_cast<int>(running.size()) >= options.Jobs)
@@ -164,9 +291,12 @@ std::vector<SweepFinding> RunApart(const std::vector<Job>& jobs, const SweepOpti
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
+            const Visited visited = Visit(jobs[index].Tour, jobs[index].Locale, options, sizes, compared);
             std::string text;
-            for (const SweepFinding& finding : Visit(jobs[index].Tour, jobs[index].Locale, options, sizes))
+            for (const SweepFinding& finding : visited.Found)
                 text += Serialised(finding);
+            for (const Look& look : visited.Looks)
+                text += Serialised(look);
             WriteFileAtomic(file, text);
             _exit(0);
         }
@@ -178,7 +308,7 @@ std::vector<SweepFinding> RunApart(const std::vector<Job>& jobs, const SweepOpti
         reap();
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
-    return found;
+    return all;
 }
 
 void WriteSheets(const SweepOptions& options, const std::vector<std::string>& locales,
@@ -232,18 +362,23 @@ std::vector<SweepFinding> Sweep(const SweepOptions& options, std::ostream& outpu
     for (const std::string& tour : tours)
         for (const std::string& locale : locales)
             jobs.push_back({tour, locale});
-    std::vector<SweepFinding> found;
+    const std::set<std::string> compared = ComparedScreens(tours);
+    Visited all;
     if (options.Jobs > 1) {
-        found = RunApart(jobs, options, sizes, output);
+        all = RunApart(jobs, options, sizes, compared, output);
     } else {
         for (const Job& job : jobs) {
-            const std::vector<SweepFinding> each = Visit(job.Tour, job.Locale, options, sizes);
-            Print(output, each);
-            found.insert(found.end(), each.begin(), each.end());
+            Visited each = Visit(job.Tour, job.Locale, options, sizes, compared);
+            Print(output, each.Found);
+            std::ranges::move(each.Found, std::back_inserter(all.Found));
+            std::ranges::move(each.Looks, std::back_inserter(all.Looks));
         }
     }
+    const std::vector<SweepFinding> unlike = Compare(all.Looks);
+    Print(output, unlike);
+    all.Found.insert(all.Found.end(), unlike.begin(), unlike.end());
     WriteSheets(options, locales, sizes, output);
-    return found;
+    return all.Found;
 }
 
 int RunSweep(const SweepOptions& options, std::ostream& output) {

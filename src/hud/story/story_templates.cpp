@@ -78,7 +78,7 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     // The night outside the page; it takes every press, so nothing on the floor answers while the story is told.
     ui::ColorFill& dim =
         ui::AddFill(canvas, theme.GetColor("midnight").WithAlpha(0.9f), theme.GetColor("plum").WithAlpha(0.9f));
-    dim.GetBox().Stretch();
+    dim.GetBox().Stretch().SetDimsBeneath();
     dim.BlocksPointer = true;
 
     ui::Box& page = ui::AddBox(canvas, "Page");
