@@ -169,8 +169,12 @@ TextLayout::InkMarks TextLayout::Ink(const Rect& box) const {
         const Vec2 pen = origins[glyph.Line] + glyph.Pen;
         add(glyph.Line, Rect::FromSize(pen + bitmap.Offset * unit, bitmap.Size * unit).Grown(outline));
     }
-    for (const LaidSprite& sprite : text.Sprites)
-        add(sprite.Line, sprite.Box.Moved(origins[sprite.Line]));
+    // An inline picture by where it is solid, as a glyph by its bitmap.
+    for (const LaidSprite& sprite : text.Sprites) {
+        const Rect box = sprite.Box.Moved(origins[sprite.Line]);
+        for (const Rect& strip : sprite.Picture.SolidArea())
+            add(sprite.Line, {box.min + strip.min * box.Size(), box.min + strip.max * box.Size()});
+    }
     for (const LaidStrike& strike : text.Strikes)
         add(strike.Line, strike.Box.Moved(origins[strike.Line]).Grown(outline));
     for (const std::optional<Rect>& line : lines)

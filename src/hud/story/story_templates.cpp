@@ -106,7 +106,11 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     plaque.PreserveAspect = false;
     plaque.SetSlices({56.f, 40.f, 56.f, 40.f});
     plaque.BlocksPointer = false;
-    plaque.GetBox().Place(ui::kTop, {0.f, kFrameSize.y - kPlaqueSize.y * 0.55f}, kPlaqueSize);
+    // The plaque is pinned across the foot of the frame and the head of the text.
+    plaque.GetBox()
+        .Place(ui::kTop, {0.f, kFrameSize.y - kPlaqueSize.y * 0.55f}, kPlaqueSize)
+        .SetLiesOn(frame.GetBox())
+        .SetLiesOn(textPanel.GetBox());
     ui::Label& title = ui::AddLabel(plaque, entry.Title, "heading");
     TextStyle titleStyle = title.Style();
     titleStyle.Size = 44.f;
