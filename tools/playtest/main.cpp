@@ -51,6 +51,10 @@ bool ReadOption(std::string_view name, std::string_view value, Command& command)
     }
     if (name == "--jobs")
         return Parse(value, command.SweepOptions.Jobs) && command.SweepOptions.Jobs > 0;
+    if (name == "--known" || name == "--write-known") {
+        (name == "--known" ? command.SweepOptions.Known : command.SweepOptions.WriteKnown) = value;
+        return true;
+    }
     if (name != "--data-dir" && name != "--assets")
         return false;
     (name == "--assets" ? options.AssetsFolder : options.DataFolder) = value;
@@ -64,9 +68,14 @@ int main(int argc, char** argv) {
     bool understood = true;
     for (int index = 1; index < argc && understood; ++index) {
         const std::string_view argument = argv[index];
-        if (argument == "--sweep")
+        if (argument == "--sweep") {
             command.Sweep = true;
-        else if (argument.starts_with("--"))
+        } else if (argument == "--short") {
+            // The test suite's form, which later options may add to.
+            const playtest::SweepOptions form = playtest::ShortSweep();
+            command.SweepOptions.Locales = form.Locales;
+            command.SweepOptions.Sizes = form.Sizes;
+        } else if (argument.starts_with("--"))
             understood = ++index < argc && ReadOption(argument, argv[index], command);
         else
             command.Arguments.emplace_back(argument);
@@ -78,8 +87,8 @@ int main(int argc, char** argv) {
             << "usage: velmora-playtest [--data-dir DIR] [--assets DIR] [--seed N] [--size WxH] [--locale CODE] "
                "SCRIPT|-\n"
                "       velmora-playtest --autoplay normal|dopamine|click [--seed N] [--data-dir DIR] [--size WxH]\n"
-               "       velmora-playtest --sweep [--locale CODE]... [--size WxH]... [--shots DIR] [--jobs N] "
-               "[TOUR...]\n";
+               "       velmora-playtest --sweep [--short] [--locale CODE]... [--size WxH]... [--shots DIR] [--jobs N]\n"
+               "                        [--known FILE] [--write-known FILE] [TOUR...]\n";
         return 1;
     }
     if (command.Sweep) {

@@ -407,7 +407,9 @@ Vec2 Interpreter::Aim(Words& words) {
 
 } // namespace
 
-std::string Describe(const Ui::Overflow& overflow) {
+std::string Describe(const Ui::Overflow& overflow, bool places) {
+    if (!places)
+        return fmt::format("'{}' is laid out past its box", overflow.Text);
     const Ui& ui = Ui::Current();
     const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
     const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
@@ -416,15 +418,17 @@ std::string Describe(const Ui::Overflow& overflow) {
                        laid.x, laid.y, box.x, box.y, corner.x, corner.y);
 }
 
-std::string Describe(const Ui::Overlap& overlap) {
+std::string Describe(const Ui::Overlap& overlap, bool places) {
     const Ui& ui = Ui::Current();
-    const auto place = [&ui](const Rect& bounds) {
-        const Rect screen{ui.CanvasToScreen(bounds.min), ui.CanvasToScreen(bounds.max)};
-        return fmt::format("{:.0f}x{:.0f} at {:.0f} {:.0f}", screen.Width(), screen.Height(), screen.min.x,
-                           screen.min.y);
+    const auto part = [&](const Ui::Overlap::Part& what) {
+        if (!places)
+            // The amount of a label of the world changes with every tuning of the economy; what it runs into does not.
+            return what.What.starts_with("world text") ? std::string("world text") : what.What;
+        const Rect screen{ui.CanvasToScreen(what.Bounds.min), ui.CanvasToScreen(what.Bounds.max)};
+        return fmt::format("{} ({:.0f}x{:.0f} at {:.0f} {:.0f})", what.What, screen.Width(), screen.Height(),
+                           screen.min.x, screen.min.y);
     };
-    return fmt::format("{} ({}) {} {} ({})", overlap.First.What, place(overlap.First.Bounds),
-                       overlap.Leaves ? "leaves" : "runs into", overlap.Second.What, place(overlap.Second.Bounds));
+    return fmt::format("{} {} {}", part(overlap.First), overlap.Leaves ? "leaves" : "runs into", part(overlap.Second));
 }
 
 std::optional<std::string> Play(std::istream& script, const Options& options, std::ostream& output, std::ostream& log) {

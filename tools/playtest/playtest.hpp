@@ -12,8 +12,9 @@ namespace velmora::playtest {
 // What the script prints goes to `output`, the game's log to `log`.
 std::optional<std::string> Play(std::istream& script, const Options& options, std::ostream& output, std::ostream& log);
 
-// How `fits` and `overlaps` tell what they find, in window pixels as every place of a script is.
-std::string Describe(const Ui::Overflow& overflow);
-std::string Describe(const Ui::Overlap& overlap);
+// How `fits` and `overlaps` tell what they find, in window pixels as every place of a script is; without places, as
+// a list of known faults keeps them, which must not change with every pixel that a screen moves.
+std::string Describe(const Ui::Overflow& overflow, bool places = true);
+std::string Describe(const Ui::Overlap& overlap, bool places = true);
 
 } // namespace velmora::playtest

@@ -136,7 +136,7 @@ Visited Visit(const std::string& tour, const std::string& locale, const SweepOpt
               const std::vector<Vec2Int>& sizes, const std::set<std::string>& compared) {
     const auto source = ReadFile(SourceFolder() / "tests/sweep" / (tour + ".play"));
     if (!source)
-        return {{{tour, locale, {}, "there is no such tour"}}, {}};
+        return {{{tour, locale, {}, "there is no such tour", "there is no such tour"}}, {}};
     const int index = OfferedLanguageIndex(locale);
     const std::string text = Replaced(Replaced(*source, "{locale}", locale), "{language}", fmt::format("{}", index));
     Visited visited;
@@ -144,9 +144,9 @@ Visited Visit(const std::string& tour, const std::string& locale, const SweepOpt
         Options play{.ScreenSize = size, .Locale = locale};
         play.OnLook = [&](const std::string& screen, const std::string& like) {
             for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
-                visited.Found.push_back({screen, locale, size, Describe(overflow)});
+                visited.Found.push_back({screen, locale, size, Describe(overflow), Describe(overflow, false)});
             for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
-                visited.Found.push_back({screen, locale, size, Describe(overlap)});
+                visited.Found.push_back({screen, locale, size, Describe(overlap), Describe(overlap, false)});
             if (!like.empty() || compared.contains(screen))
                 visited.Looks.push_back({screen, like, locale, size, LaidLabels()});
             if (!options.Shots.empty()) {
@@ -158,8 +158,10 @@ Visited Visit(const std::string& tour, const std::string& locale, const SweepOpt
         std::istringstream script(text);
         std::ostringstream output;
         std::ostringstream log;
-        if (const auto failure = Play(script, play, output, log))
-            visited.Found.push_back({tour, locale, size, "the tour failed: " + OneLine(*failure)});
+        if (const auto failure = Play(script, play, output, log)) {
+            const std::string problem = "the tour failed: " + OneLine(*failure);
+            visited.Found.push_back({tour, locale, size, problem, problem});
+        }
     }
     return visited;
 }
@@ -184,7 +186,8 @@ std::vector<SweepFinding> Compare(const std::vector<Look>& looks) {
             continue;
         const auto target = fresh.find({look.Like, look.Locale, look.Size.x, look.Size.y});
         if (target == fresh.end()) {
-            found.push_back({look.Screen, look.Locale, look.Size, "no fresh start shows " + look.Like + " to compare"});
+            const std::string problem = "no fresh start shows " + look.Like + " to compare";
+            found.push_back({look.Screen, look.Locale, look.Size, problem, problem});
             continue;
         }
         std::map<std::string, const LaidLabel*> started;
@@ -195,20 +198,21 @@ std::vector<SweepFinding> Compare(const std::vector<Look>& looks) {
             if (same == started.end())
                 continue;
             const LaidLabel& other = *same->second;
+            const std::string text = label.Key.substr(label.Key.find('|') + 1);
             if (apart(label.Box.min, other.Box.min) || apart(label.Box.max, other.Box.max) ||
                 apart(label.Laid, other.Laid))
                 found.push_back({look.Screen, look.Locale, look.Size,
-                                 fmt::format("'{}' is laid out {}, where a fresh start lays it out {}",
-                                             label.Key.substr(label.Key.find('|') + 1), place(label.Box, label.Laid),
-                                             place(other.Box, other.Laid))});
+                                 fmt::format("'{}' is laid out {}, where a fresh start lays it out {}", text,
+                                             place(label.Box, label.Laid), place(other.Box, other.Laid)),
+                                 fmt::format("'{}' is laid out otherwise than a fresh start lays it out", text)});
         }
     }
     return found;
 }
 
 std::string Serialised(const SweepFinding& finding) {
-    return fmt::format("F\t{}\t{}\t{}\t{}\t{}\n", finding.Screen, finding.Locale, finding.Size.x, finding.Size.y,
-                       OneLine(finding.Problem));
+    return fmt::format("F\t{}\t{}\t{}\t{}\t{}\t{}\n", finding.Screen, finding.Locale, finding.Size.x, finding.Size.y,
+                       OneLine(finding.Problem), OneLine(finding.Known));
 }
 
 std::string Serialised(const Look& look) {
@@ -228,11 +232,9 @@ Visited Deserialised(std::string_view text) {
         std::istringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');)
             fields.push_back(field);
-        if (fields.size() >= 6 && fields[0] == "F") {
-            std::string problem = fields[5];
-            for (std::size_t more = 6; more < fields.size(); ++more)
-                problem += " " + fields[more];
-            visited.Found.push_back({fields[1], fields[2], {std::stoi(fields[3]), std::stoi(fields[4])}, problem});
+        if (fields.size() == 7 && fields[0] == "F") {
+            visited.Found.push_back(
+                {fields[1], fields[2], {std::stoi(fields[3]), std::stoi(fields[4])}, fields[5], fields[6]});
         } else if (fields.size() == 6 && fields[0] == "L") {
             visited.Looks.push_back(
                 {fields[1], fields[2], fields[3], {std::stoi(fields[4]), std::stoi(fields[5])}, {}});
@@ -276,7 +278,8 @@ Visited RunApart(const std::vector<Job>& jobs, const SweepOptions& options, cons
         running.erase(job);
         Visited each = Deserialised(ReadFile(scratch / fmt::format("{}.tsv", index)).value_or(""));
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            each.Found.push_back({jobs[index].Tour, jobs[index].Locale, {}, "the tour's process died"});
+            each.Found.push_back(
+                {jobs[index].Tour, jobs[index].Locale, {}, "the tour's process died", "the tour's process died"});
         Print(output, each.Found);
         std::ranges::move(each.Found, std::back_inserter(all.Found));
         std::ranges::move(each.Looks, std::back_inserter(all.Looks));
@@ -381,8 +384,56 @@ std::vector<SweepFinding> Sweep(const SweepOptions& options, std::ostream& outpu
     return all.Found;
 }
 
+SweepOptions ShortSweep() {
+    return {.Locales = {"de", "el", "ja", "th", "uk"}, .Sizes = {{1024, 768}}};
+}
+
+std::string KnownLine(const SweepFinding& finding) {
+    return fmt::format("{} {} {}: {}", finding.Screen, finding.Locale, SizeName(finding.Size), finding.Known);
+}
+
+std::vector<std::string> ReadKnown(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream text(ReadFile(file).value_or(""));
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && !line.starts_with('#'))
+            lines.push_back(line);
+    return lines;
+}
+
 int RunSweep(const SweepOptions& options, std::ostream& output) {
-    const std::vector<SweepFinding> found = Sweep(options, output);
+    std::ostringstream quiet;
+    const bool listed = !options.Known.empty();
+    const std::vector<SweepFinding> found = Sweep(options, listed ? quiet : output);
+    std::set<std::string> lines;
+    for (const SweepFinding& finding : found)
+        lines.insert(KnownLine(finding));
+    if (!options.WriteKnown.empty()) {
+        std::string text =
+            "# Faults that the sweep finds today, each waiting for its screen's mend: the mend takes its "
+            "line off.\n# Written by velmora-playtest --sweep --short --write-known FILE.\n";
+        for (const std::string& line : lines)
+            text += line + "\n";
+        WriteFileAtomic(options.WriteKnown, text);
+    }
+    if (listed) {
+        const std::vector<std::string> known = ReadKnown(options.Known);
+        const std::set<std::string> knownSet(known.begin(), known.end());
+        int unlisted = 0, gone = 0;
+        for (const std::string& line : lines)
+            if (!knownSet.contains(line)) {
+                output << "new: " << line << '\n';
+                ++unlisted;
+            }
+        for (const std::string& line : knownSet)
+            if (!lines.contains(line)) {
+                output << "gone: " << line << '\n';
+                ++gone;
+            }
+        output << fmt::format("{} faults not on the list, {} on it that are gone, {} known\n", unlisted, gone,
+                              knownSet.size());
+        return unlisted + gone == 0 ? 0 : 1;
+    }
     std::map<std::string, std::pair<std::set<std::string>, int>> screens;
     for (const SweepFinding& finding : found) {
         auto& [locales, count] = screens[finding.Screen];

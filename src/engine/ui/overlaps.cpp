@@ -134,9 +134,10 @@ bool RunsInto(const Part& part, const Part& other) {
     if (!AnyCross(part.Pieces, other.Pieces) ||
         !AnyCross(part.Marks.empty() ? part.Pieces : part.Marks, other.Marks.empty() ? other.Pieces : other.Marks))
         return false;
-    // A text or a control drawn wholly on a picture or panel behind it stands on it, as on a backdrop.
+    // A text or a control drawn wholly on a picture or panel behind it stands on it, as on a backdrop, whatever the
+    // picture leaves empty there.
     const bool ground = other.Type == Kind::Icon || other.Type == Kind::Panel;
-    return !(ground && other.Order < part.Order && Holds(other.Bounds, part.Bounds));
+    return !(ground && other.Order < part.Order && Holds(other.Frame, part.Bounds));
 }
 
 bool Related(const Part& a, const Part& b) {
