@@ -235,6 +235,26 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
         }
     }
 
+    // The panel, picture or control that each text or control stands in, if any, else the window.
+    std::vector<const Part*> containers(parts.size(), nullptr);
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part& part = parts[index];
+        if (!IsObject(part) || !part.Owner)
+            continue;
+        for (const Box* above = part.Type == Kind::Control ? part.Owner->ParentBox() : part.Owner;
+             above && !containers[index]; above = above->ParentBox())
+            for (const Part& other : parts)
+                if (other.Owner == above && &other != &part && other.Type != Kind::Text) {
+                    containers[index] = &other;
+                    break;
+                }
+    }
+    // What lies beneath the panel that a part stands wholly in is hidden by that panel, not run into.
+    const auto beneath = [&](std::size_t index, const Part& other) {
+        const Part* container = containers[index];
+        return container && other.Order < container->Order && Holds(container->Frame, parts[index].Bounds);
+    };
+
     std::vector<Overlap> found;
     for (std::size_t first = 0; first < parts.size(); ++first) {
         // A heap of the world's labels is told once for each of them, not once for every two.
@@ -244,7 +264,7 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
             const Part& b = parts[second];
             const bool world = !a.Owner && !b.Owner;
             if ((!IsObject(a) && !IsObject(b)) || a.Floating != b.Floating || !a.Bounds.Overlaps(b.Bounds) ||
-                Related(a, b) || (world && toldWorld))
+                Related(a, b) || (world && toldWorld) || beneath(first, b) || beneath(second, a))
                 continue;
             toldWorld = toldWorld || (world && RunsInto(a, b));
             // Each side in turn is the one that runs, so that either may stand on the other as its ground.
@@ -256,19 +276,11 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
     }
 
     // Each text or control against the panel, picture or control it stands in, else the window.
-    for (const Part& part : parts) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part& part = parts[index];
+        const Part* container = containers[index];
         if (!IsObject(part))
             continue;
-        const Part* container = nullptr;
-        if (part.Owner) {
-            for (const Box* above = part.Type == Kind::Control ? part.Owner->ParentBox() : part.Owner;
-                 above && !container; above = above->ParentBox())
-                for (const Part& other : parts)
-                    if (other.Owner == above && &other != &part && other.Type != Kind::Text) {
-                        container = &other;
-                        break;
-                    }
-        }
         if (container && (Holds(container->Frame, part.Bounds) || part.Owner->LiesOn(*container->Owner)))
             continue;
         if (!container && Holds(window, part.Bounds))
