@@ -110,10 +110,13 @@ public:
     std::vector<Overflow> OverflowingLabels();
 
     // Something on screen that runs into what it does not belong to: a text into another text, an icon or a control;
-    // a control into another, or under a panel or an icon drawn over it; or either out of the panel or window it
-    // stands in. The world's texts (WorldText) count against the UI and against each other. What lies under the top
-    // modal layer, and what the boxes declare (Box::SetLiesOn, SetDecorative, SetFloating), does not count. A text
-    // or a control drawn wholly on a picture or panel behind it stands on it.
+    // a control into another, or under a panel or an icon drawn over it; either out of the panel, picture or control
+    // it stands in, or the window; or a text cut off by a box that clips it, other than a scrolling list. The world's
+    // texts (WorldText) count against the UI and against each other. A text counts by its glyphs, a picture by where
+    // it is solid, a control by what it draws (Control::DrawnRect); one drawn wholly on a picture or panel behind it
+    // stands on it, and what lies beneath the panel it stands wholly in is hidden, not run into. What lies under the
+    // top modal layer or a box that dims what is beneath (Box::SetDimsBeneath) does not count, nor what the boxes
+    // declare (Box::SetLiesOn, SetDecorative, SetFloating).
     struct Overlap {
         struct Part {
             std::string What;
