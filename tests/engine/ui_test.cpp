@@ -2,7 +2,9 @@
 #include "engine/input/input.hpp"
 #include "engine/input/press_targets.hpp"
 #include "engine/platform/window.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/text/world_text.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
 #include "support/test_game.hpp"
@@ -336,6 +338,82 @@ TEST_F(UiTest, OnlyLabelsWhoseTextRunsPastTheirBoxOverflow) {
     EXPECT_THAT(texts, testing::UnorderedElementsAre(cut->Text(), tall->Text()));
 }
 
+// What runs into what on a small screen: two texts, a text over an icon beside it, a text out of its panel or cut off
+// by its field, a badge
+// that was not declared to stand out of its icon, and the world's texts under the HUD and on each other (a heap told
+// once for each) are found; a
+// text on a picture behind it, a declared badge, a text in its own button and what lies beside a modal's dim are not.
+TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
+    ui::Image& panel = ui::AddPanel(*Canvas);
+    panel.Object().SetName("Frame");
+    Box(panel).Place(ui::kTopLeft, {40.f, 40.f}, {800.f, 700.f});
+    const auto text = [](ui::Parent parent, std::string words, Vec2 at) -> ui::Label& {
+        ui::Label& label = ui::AddText(parent, std::move(words), "body");
+        Box(label).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition(at);
+        return label;
+    };
+    const auto icon = [](ui::Parent parent, std::string_view art, Vec2 at, float side) -> ui::Image& {
+        ui::Image& image = ui::AddImage(parent, Sprite(art), {side, side});
+        Box(image).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition(at);
+        return image;
+    };
+
+    text(panel, "Left words", {40.f, 40.f});
+    text(panel, "Right words", {120.f, 40.f});
+    icon(panel, "settings/gear", {40.f, 200.f}, 100.f);
+    text(panel, "Over the gear", {70.f, 230.f});
+    text(panel, "Out of the frame", {700.f, 600.f});
+    // A backdrop behind a text holds the whole of it.
+    icon(panel, "title/backdrop", {350.f, 40.f}, 400.f);
+    text(panel, "On the backdrop", {400.f, 200.f});
+    for (const bool declared : {true, false}) {
+        ui::Image& gear = icon(panel, "settings/gear", {declared ? 300.f : 150.f, 450.f}, 100.f);
+        ui::Label& badge = text(gear, declared ? "3" : "4", {85.f, 75.f});
+        if (declared)
+            Box(badge).SetLiesOn(Box(gear));
+    }
+    ui::Button& button = ui::AddButton(panel, "fixture.press", "");
+    button.GetLabel().SetText("Press");
+    Box(button).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition({60.f, 580.f});
+    // A name longer than its field is cut where the field ends.
+    ui::TextField& name = ui::AddTextField(*Canvas, "fixture.name");
+    Box(name).Place(ui::kTopLeft, {900.f, 40.f}, {240.f, 80.f});
+    name.SetText("WWWWWWWWWWWWWWWWWWWWWWWW");
+
+    // Under the HUD's counter, and one on the other.
+    ui::Label& counter = ui::AddText(*Canvas, "Counter", "body");
+    Box(counter).Place(ui::kCenter, {}, {}).FitContent(true, true);
+    SceneObject& world = Scene::Current().Root().AddChild("Payouts");
+    for (const auto& [words, x] : {std::pair{"+5", 0.f}, {"+50", 8.f}, {"+500", 12.f}}) {
+        SceneObject& payout = world.AddChild(words);
+        payout.Add<WorldText>(words, TextStyle{.Size = 40.f});
+        payout.SetPosition(
+            {Camera::Main().VisibleRect().Center().x + x * 0.1f, Camera::Main().VisibleRect().Center().y});
+    }
+    Step();
+
+    std::vector<std::string> found;
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + (overlap.Leaves ? " leaves " : " into ") + overlap.Second.What);
+    EXPECT_THAT(found,
+                testing::UnorderedElementsAre(
+                    "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
+                    "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
+                    "world text '+5' into world text '+50'", "world text '+50' into world text '+500'",
+                    "world text '+5' into 'Counter'", "world text '+50' into 'Counter'",
+                    "world text '+500' into 'Counter'", "'WWWWWWWWWWWWWWWWWWWWWWWW' leaves control fixture.name"));
+
+    // Under a modal's dim nothing counts, but what its frame holds does.
+    const ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {600.f, 400.f});
+    text(modal.Frame, "Question", {40.f, 40.f});
+    text(modal.Frame, "Questioned", {60.f, 40.f});
+    Step();
+    found.clear();
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + " into " + overlap.Second.What);
+    EXPECT_THAT(found, ElementsAre("'Question' into 'Questioned'"));
+}
+
 // A script must not be told that it can press a machine that a panel covers: the press would land on the panel.
 TEST_F(UiTest, AWorldTargetUnderThePanelIsNotPressableButOneBesideItIs) {
     ui::Image& panel = ui::AddPanel(*Canvas);
@@ -651,6 +729,39 @@ TEST_F(UiTest, AnOpenDropdownListShowsTheChosenEntry) {
         dropdown.Object().Destroy();
         Step();
     }
+}
+
+// A list longer than it shows scrolls by a bar along its side, which no row runs under.
+TEST_F(UiTest, AnOpenDropdownListKeepsItsRowsClearOfItsBar) {
+    ui::Dropdown& dropdown = ui::AddDropdown(*Canvas, "languages", std::vector<std::string>(20, "Hud.Window.Items"), 5);
+    Box(dropdown).Place(ui::kTopLeft, {40.f, 20.f}, {560.f, 86.f});
+    Step();
+    dropdown.Open();
+    Step(10);
+    std::vector<std::string> found;
+    for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+        found.push_back(overlap.First.What + " into " + overlap.Second.What);
+    EXPECT_THAT(found, testing::IsEmpty());
+    dropdown.Close();
+}
+
+// A label that takes the width of its words lays out new words, as a change of language brings, as it lays them out
+// from the first frame, not wrapped at the width that the old ones took.
+TEST_F(UiTest, ALabelLaysOutNewWordsAsItLaysThemOutFresh) {
+    const auto titled = [this](std::string words) -> ui::Label& {
+        ui::Layout& column = ui::AddColumn(*Canvas, 10.f);
+        column.SetCrossAlign(ui::Align::Center);
+        Box(column).Place(ui::kTop, {0.f, 100.f}, {});
+        return ui::AddCenteredText(column, std::move(words), "body");
+    };
+    const std::string longer = "Das Spiel ruht, bis du wiederkommst";
+    ui::Label& switched = titled("Pause");
+    Step();
+    switched.SetText(longer);
+    ui::Label& fresh = titled(longer);
+    Step();
+    EXPECT_EQ(switched.LaidSize(), fresh.LaidSize());
+    EXPECT_EQ(Bounds(switched).Size(), Bounds(fresh).Size());
 }
 
 TEST_F(UiTest, LabelsAreLaidOutOnlyWhenTheirTextStyleOrSizeChanges) {

@@ -88,7 +88,8 @@ std::string FieldText(const DataNode& state, std::string_view field) {
 class Interpreter {
 public:
     Interpreter(const Options& options, std::ostream& output, std::function<std::optional<std::string>()> problem)
-        : _rig(options), _output(output), _monkey(_rig, _hands, options.Seed, std::move(problem)) {}
+        : _rig(options), _output(output), _monkey(_rig, _hands, options.Seed, std::move(problem)),
+          _onLook(options.OnLook) {}
 
     void Run(std::string_view line);
     // Even a script without commands starts the game and quits it.
@@ -109,7 +110,10 @@ private:
     void Stick(Words& words);
     void Focus(Words& words);
     void PrintIds();
-    void Fits();
+    // Each prints what it finds, and gives how many.
+    std::size_t PrintOverflows();
+    std::size_t PrintOverlaps();
+    void Look(Words& words);
 
     Condition OnScreen(const std::string& id);
     Condition FieldHolds(const std::string& field, Words& words);
@@ -124,6 +128,7 @@ private:
     std::optional<DataNode> _mark;
     // Put in by the script, and again into each launch's services.
     std::vector<std::pair<std::string, TestGameServices::Row>> _scores;
+    std::function<void(const std::string&, const std::string&)> _onLook;
 };
 
 void Interpreter::Run(std::string_view line) {
@@ -134,6 +139,7 @@ void Interpreter::Run(std::string_view line) {
         {"from", [&] { From(words); }},
         {"listen", [&] { _rig.Listen(); }},
         {"seed", [&] { Seed(words); }},
+        {"locale", [&] { _rig.SetLocale(words.Next()); }},
         {"services", [&] { Services(words); }},
         {"score", [&] { Score(words); }},
         {"wait", [&] { _rig.Step(Rig::Frames(words.Seconds())); }},
@@ -147,7 +153,13 @@ void Interpreter::Run(std::string_view line) {
         {"hover", [&] { _hands.Hover(Aim(words)); }},
         {"pinch", [&] { _hands.Pinch(words.Number()); }},
         {"wheel", [&] { _hands.Wheel(words.Number()); }},
-        {"key", [&] { _hands.Press(ReadControl(words, KeyFromName)); }},
+        {"key",
+         [&] {
+             const Key key = ReadControl(words, KeyFromName);
+             // As many strokes as asked, one at first.
+             for (int times = ParseNumber(words.Peek()) ? RoundToInt(words.Number()) : 1; times > 0; --times)
+                 _hands.Press(key);
+         }},
         {"type", [&] { _hands.Type(words.Rest()); }},
         {"pad", [&] { _hands.Press(ReadControl(words, PadButtonFromName)); }},
         {"stick", [&] { Stick(words); }},
@@ -159,7 +171,17 @@ void Interpreter::Run(std::string_view line) {
         {"focus", [&] { Focus(words); }},
         {"shot", [&] { _rig.Screenshot(words.Next()); }},
         {"ids", [&] { PrintIds(); }},
-        {"fits", [&] { Fits(); }},
+        {"fits",
+         [&] {
+             if (const std::size_t count = PrintOverflows())
+                 Fail(fmt::format("{} texts overflow their boxes", count));
+         }},
+        {"overlaps",
+         [&] {
+             if (const std::size_t count = PrintOverlaps())
+                 Fail(fmt::format("{} overlaps on screen", count));
+         }},
+        {"look", [&] { Look(words); }},
         {"state", [&] { _output << _rig.State().Dump() << std::endl; }},
         {"monkey", [&] { _monkey.Play(RoundToInt(words.Number())); }},
         {"restart", [&] { _rig.Restart(); }},
@@ -282,21 +304,37 @@ void Interpreter::PrintIds() {
     _output.flush();
 }
 
-void Interpreter::Fits() {
+std::size_t Interpreter::PrintOverflows() {
     _rig.Running();
-    const Ui& ui = Ui::Current();
     const auto overflows = Ui::Current().OverflowingLabels();
-    // In window pixels, as every other place of a script.
-    for (const Ui::Overflow& overflow : overflows) {
-        const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
-        const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
-        const Vec2 corner = ui.CanvasToScreen(overflow.Bounds.min);
-        _output << fmt::format("'{}' is laid out {:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}\n",
-                               overflow.Text, laid.x, laid.y, box.x, box.y, corner.x, corner.y);
-    }
+    for (const Ui::Overflow& overflow : overflows)
+        _output << Describe(overflow) << '\n';
     _output.flush();
-    if (!overflows.empty())
-        Fail(fmt::format("{} texts overflow their boxes", overflows.size()));
+    return overflows.size();
+}
+
+std::size_t Interpreter::PrintOverlaps() {
+    _rig.Running();
+    const auto overlaps = Ui::Current().Overlaps();
+    for (const Ui::Overlap& overlap : overlaps)
+        _output << Describe(overlap) << '\n';
+    _output.flush();
+    return overlaps.size();
+}
+
+void Interpreter::Look(Words& words) {
+    const std::string screen = words.Next();
+    // The screen of a fresh start that this one must be laid out as, which only a sweep has at hand.
+    const std::string like = words.IsEmpty() || words.Peek().starts_with('#') ? std::string() : words.Next();
+    _rig.Running();
+    if (_onLook) {
+        _onLook(screen, like);
+        return;
+    }
+    const std::size_t overflows = PrintOverflows();
+    const std::size_t overlaps = PrintOverlaps();
+    if (overflows + overlaps > 0)
+        Fail(fmt::format("{}: {} texts overflow their boxes, {} overlaps", screen, overflows, overlaps));
 }
 
 Interpreter::Condition Interpreter::OnScreen(const std::string& id) {
@@ -368,6 +406,30 @@ Vec2 Interpreter::Aim(Words& words) {
 }
 
 } // namespace
+
+std::string Describe(const Ui::Overflow& overflow, bool places) {
+    if (!places)
+        return fmt::format("'{}' is laid out past its box", overflow.Text);
+    const Ui& ui = Ui::Current();
+    const Vec2 laid = ui.CanvasToScreen(overflow.Laid);
+    const Vec2 box = ui.CanvasToScreen(overflow.Bounds.Size());
+    const Vec2 corner = ui.CanvasToScreen(overflow.Bounds.min);
+    return fmt::format("'{}' is laid out {:.0f}x{:.0f} in a box of {:.0f}x{:.0f} at {:.0f} {:.0f}", overflow.Text,
+                       laid.x, laid.y, box.x, box.y, corner.x, corner.y);
+}
+
+std::string Describe(const Ui::Overlap& overlap, bool places) {
+    const Ui& ui = Ui::Current();
+    const auto part = [&](const Ui::Overlap::Part& what) {
+        if (!places)
+            // The amount of a label of the world changes with every tuning of the economy; what it runs into does not.
+            return what.What.starts_with("world text") ? std::string("world text") : what.What;
+        const Rect screen{ui.CanvasToScreen(what.Bounds.min), ui.CanvasToScreen(what.Bounds.max)};
+        return fmt::format("{} ({:.0f}x{:.0f} at {:.0f} {:.0f})", what.What, screen.Width(), screen.Height(),
+                           screen.min.x, screen.min.y);
+    };
+    return fmt::format("{} {} {}", part(overlap.First), overlap.Leaves ? "leaves" : "runs into", part(overlap.Second));
+}
 
 std::optional<std::string> Play(std::istream& script, const Options& options, std::ostream& output, std::ostream& log) {
     std::string place = "at the start";

@@ -2,6 +2,7 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/base/files.hpp"
+#include "engine/data/json_writer.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/picture.hpp"
 #include "playtest/state.hpp"
@@ -14,6 +15,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kLevelFrames = 30;
+
+// Writes the language into the save's settings, keeping whatever else they hold.
+void SaveLocale(const fs::path& dataFolder, std::string_view locale) {
+    const fs::path file = dataFolder / "local" / "Settings.json";
+    JsonWriter settings;
+    settings.BeginObject();
+    settings.Key("Localization:0");
+    settings.BeginObject();
+    settings.Key("LocalizationCoreData");
+    settings.BeginObject();
+    settings.Member("LocaleCode", locale);
+    settings.EndObject();
+    settings.EndObject();
+    if (const auto text = ReadFile(file))
+        for (const auto& [key, value] : DataNode::Parse(*text, file.string()).Members())
+            if (key != "Localization:0") {
+                settings.Key(key);
+                settings.Raw(value.Dump());
+            }
+    settings.EndObject();
+    fs::create_directories(file.parent_path());
+    WriteFileAtomic(file, settings.Text());
+}
 
 } // namespace
 
@@ -40,6 +64,11 @@ void Rig::SetSeed(std::uint64_t seed) {
     _options.Seed = seed;
 }
 
+void Rig::SetLocale(std::string locale) {
+    RequireNotLaunched();
+    _options.Locale = std::move(locale);
+}
+
 void Rig::BeforeBoot(std::function<void()> setUp) {
     RequireNotLaunched();
     _setUps.push_back(std::move(setUp));
@@ -64,6 +93,9 @@ Engine& Rig::Running() {
     if (_hasQuit)
         throw std::runtime_error("the game has quit");
     if (!_game) {
+        // Only the first launch: a restart keeps what the player chose since.
+        if (!_options.Locale.empty())
+            SaveLocale(_options.DataFolder, std::exchange(_options.Locale, {}));
         _game.emplace(GameOptions{
             .Core = {.DataFolder = _options.DataFolder, .AssetsFolder = _options.AssetsFolder, .Seed = _options.Seed},
             .ScreenSize = _options.ScreenSize,

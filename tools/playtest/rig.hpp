@@ -14,6 +14,12 @@ struct Options {
     std::filesystem::path AssetsFolder;
     std::uint64_t Seed = 1;
     Vec2Int ScreenSize{1280, 720};
+    // Speaks this language from the first frame, as after a player chose it on the Game tab; empty keeps the save's.
+    std::string Locale;
+    // Takes each `look NAME [LIKE]` of a script in place of its own `fits` and `overlaps`, as a sweep that records
+    // what every screen shows does; the script goes on whatever it finds. LIKE names the screen of a fresh start that
+    // this one must be laid out as, or is empty.
+    std::function<void(const std::string& screen, const std::string& like)> OnLook;
 };
 
 class Rig {
@@ -25,6 +31,7 @@ public:
     void CopySave(const std::filesystem::path& folder);
     void BeforeBoot(std::function<void()> setUp);
     void SetSeed(std::uint64_t seed);
+    void SetLocale(std::string locale);
     // Really mixes the sound, which takes time, and adds its loudness to the state as `level`, with `peak`, the
     // largest sample since, and `clipped`, how many samples reached full scale.
     void Listen();

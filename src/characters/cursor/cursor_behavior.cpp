@@ -184,6 +184,8 @@ void CursorBehavior::Initialize() {
 
 void CursorBehavior::BuildLook() {
     ui::Canvas& canvas = ui::Canvas::Create("CursorCanvas", kCursorCanvasOrder);
+    // The pointer passes over everything.
+    canvas.GetBox().SetFloating();
     _canvas = canvas;
     SceneObject& hover = canvas.Object().AddChild("HoverCircle");
     _hoverView = hover.Add<HoverView>(Sprite(_settings.Looks.HoverCircle));

@@ -7,7 +7,7 @@ namespace velmora {
 
 ui::Image& AddDimmedFrame(ui::Canvas& canvas, std::string name, Vec2 size) {
     ui::ColorFill& dim = ui::AddFill(canvas, ui::Theme::Current().GetColor("midnight").WithAlpha(0.72f));
-    dim.GetBox().Stretch();
+    dim.GetBox().Stretch().SetDimsBeneath();
     dim.BlocksPointer = true;
     ui::Image& frame = ui::AddPanel(canvas, "panel", std::move(name));
     frame.GetBox().Place(ui::kCenter, {}, size);

@@ -4,6 +4,8 @@
 #include "engine/base/files.hpp"
 #include "engine/base/log.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/math.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/sprite_source.hpp"
 
 #include <fmt/format.h>
@@ -86,6 +88,47 @@ Vec2 Sprite::Size() const {
 
 std::string_view Sprite::Address() const {
     return _source ? std::string_view(_source->Address) : std::string_view();
+}
+
+const std::vector<Rect>& Sprite::SolidArea() const {
+    // Fine enough to tell a shadow from the thing that casts it, and a round drawing from its square.
+    constexpr float kLargestSide = 256.f;
+    constexpr int kCells = 16;
+    static const std::vector<Rect> kWhole{{{0.f, 0.f}, {1.f, 1.f}}};
+    if (!_source)
+        return kWhole;
+    if (_source->Solid)
+        return *_source->Solid;
+    std::optional<Image> rasterised;
+    if (_source->IsDrawing()) {
+        const Vec2 size =
+            _source->Size * std::min(1.f, kLargestSide / std::max({_source->Size.x, _source->Size.y, 1.f}));
+        if (const auto text = ReadFile(_source->SvgFile))
+            rasterised = RasteriseSvg(*text, {std::max(1, RoundToInt(size.x)), std::max(1, RoundToInt(size.y))});
+    }
+    const Image& image = rasterised ? *rasterised : _source->Bitmap;
+    if (image.Pixels.empty())
+        return *(_source->Solid = kWhole);
+    // A cell is solid where any of its pixels is; runs of solid cells along a row make one strip.
+    const auto edge = [](int cell, int pixels) { return cell * pixels / kCells; };
+    std::vector<Rect> strips;
+    for (int row = 0; row < kCells; ++row) {
+        int runStart = -1;
+        for (int column = 0; column <= kCells; ++column) {
+            bool solid = false;
+            for (int y = edge(row, image.Size.y); column < kCells && !solid && y < edge(row + 1, image.Size.y); ++y)
+                for (int x = edge(column, image.Size.x); !solid && x < edge(column + 1, image.Size.x); ++x)
+                    solid = image.At(x, y)[3] >= 128;
+            if (solid && runStart < 0)
+                runStart = column;
+            if (!solid && runStart >= 0) {
+                strips.push_back({{static_cast<float>(runStart) / kCells, static_cast<float>(row) / kCells},
+                                  {static_cast<float>(column) / kCells, static_cast<float>(row + 1) / kCells}});
+                runStart = -1;
+            }
+        }
+    }
+    return *(_source->Solid = std::move(strips));
 }
 
 void Sprite::Read(const DataNode& node) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -35,6 +36,10 @@ public:
     Vec2 Size() const;
     Vec2 WorldSize() const { return Size() / kPixelsPerUnit; }
     std::string_view Address() const;
+    // Where the drawing is solid, at least half opaque, as strips of a coarse grid laid over it, from (0, 0) at its
+    // top left to (1, 1) at its bottom right: its soft shadows and glows and the empty corners of a round drawing lie
+    // outside. Worked out on first use, which reads and rasterises the art.
+    const std::vector<Rect>& SolidArea() const;
     const std::shared_ptr<const SpriteSource>& Source() const { return _source; }
 
     void Read(const DataNode& node);

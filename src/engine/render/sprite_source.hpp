@@ -4,7 +4,9 @@
 #include "engine/render/image.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -25,6 +27,8 @@ struct SpriteSource {
     // Empty for a bitmap.
     std::filesystem::path SvgFile;
     Image Bitmap;
+    // Sprite::SolidArea, once asked for.
+    mutable std::optional<std::vector<Rect>> Solid;
     // The renderer's cache, kept here because it is read for every sprite of every frame.
     mutable std::array<TextureSlot, kLevelCount> Slots;
 

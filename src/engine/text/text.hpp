@@ -68,6 +68,16 @@ public:
     // The last line's width with the spaces at its end: where a caret after the text stands in left-aligned text.
     float EndAdvance() const;
 
+    // Where the drawn glyphs, inline sprites and strikes stand once placed in the box as Draw places them, outlines
+    // included: what a reader sees of the text, not the box it is given.
+    struct InkMarks {
+        // One rectangle around each line.
+        std::vector<Rect> Lines;
+        // One for each glyph, sprite and strike.
+        std::vector<Rect> Marks;
+    };
+    InkMarks Ink(const Rect& box) const;
+
     // Into the box, aligned by the style; a negative count shows everything.
     void Draw(Renderer& renderer, const Rect& box, int visibleGlyphs = -1, Color tint = Color::White()) const;
 

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -42,6 +43,27 @@ private:
     bool _enabled = false;
 };
 
+// Where each line's left end and the text's top stand in the box, by the style's alignment.
+std::vector<Vec2> LineOrigins(const LaidText& text, const Rect& box) {
+    const TextStyle& style = text.Style;
+    float top = box.min.y;
+    if (style.VerticalAlign == TextVerticalAlign::Middle)
+        top = box.Center().y - text.Size.y / 2.f;
+    else if (style.VerticalAlign == TextVerticalAlign::Bottom)
+        top = box.max.y - text.Size.y;
+    std::vector<Vec2> origins;
+    origins.reserve(text.Lines.size());
+    for (const LaidLine& line : text.Lines) {
+        float left = box.min.x;
+        if (style.Align == TextAlign::Center)
+            left = box.Center().x - line.Width / 2.f;
+        else if (style.Align == TextAlign::Right)
+            left = box.max.x - line.Width;
+        origins.push_back({left, top});
+    }
+    return origins;
+}
+
 } // namespace
 
 void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Color tint) const {
@@ -55,21 +77,7 @@ void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Co
         return;
     const int visible = visibleGlyphs < 0 ? INT_MAX : visibleGlyphs;
 
-    float top = box.min.y;
-    if (style.VerticalAlign == TextVerticalAlign::Middle)
-        top = box.Center().y - text.Size.y / 2.f;
-    else if (style.VerticalAlign == TextVerticalAlign::Bottom)
-        top = box.max.y - text.Size.y;
-    std::vector<Vec2> lineOrigins;
-    lineOrigins.reserve(text.Lines.size());
-    for (const LaidLine& line : text.Lines) {
-        float left = box.min.x;
-        if (style.Align == TextAlign::Center)
-            left = box.Center().x - line.Width / 2.f;
-        else if (style.Align == TextAlign::Right)
-            left = box.max.x - line.Width;
-        lineOrigins.push_back({left, top});
-    }
+    const std::vector<Vec2> lineOrigins = LineOrigins(text, box);
 
     FontSet& fonts = *text.Fonts;
     const PixelSnap snap(renderer.GetState().ToScreen);
@@ -133,6 +141,46 @@ void TextLayout::Draw(Renderer& renderer, const Rect& box, int visibleGlyphs, Co
     for (const LaidStrike& strike : text.Strikes)
         if (strike.Reveal <= visible)
             renderer.Fill(strikeBox(strike, {}, 0.f), Paint(strike.Fill * tint));
+}
+
+TextLayout::InkMarks TextLayout::Ink(const Rect& box) const {
+    const LaidText* laid = Laid();
+    if (!laid || laid->Lines.empty())
+        return {};
+    const LaidText& text = *laid;
+    const std::vector<Vec2> origins = LineOrigins(text, box);
+    InkMarks ink;
+    std::vector<std::optional<Rect>> lines(text.Lines.size());
+    const auto add = [&](int line, const Rect& rect) {
+        ink.Marks.push_back(rect);
+        std::optional<Rect>& around = lines[static_cast<std::size_t>(line)];
+        around = around ? Rect{Min(around->min, rect.min), Max(around->max, rect.max)} : rect;
+    };
+    // Each glyph's bitmap at the size it is laid out at, which lies within a pixel of where any window draws it.
+    const float outline = text.Style.Outline.a > 0.f ? text.Style.OutlineWidth * text.Scale : 0.f;
+    for (const LaidGlyph& glyph : text.Glyphs) {
+        if (glyph.Fill.a <= 0.f || glyph.Size < 1.f)
+            continue;
+        const int pixels = PixelBucket(glyph.Size);
+        const GlyphBitmap& bitmap = text.Fonts->Glyph(glyph.Font, glyph.Glyph, pixels, 0);
+        if (!bitmap.Picture)
+            continue;
+        const float unit = glyph.Size / static_cast<float>(pixels);
+        const Vec2 pen = origins[glyph.Line] + glyph.Pen;
+        add(glyph.Line, Rect::FromSize(pen + bitmap.Offset * unit, bitmap.Size * unit).Grown(outline));
+    }
+    // An inline picture by where it is solid, as a glyph by its bitmap.
+    for (const LaidSprite& sprite : text.Sprites) {
+        const Rect box = sprite.Box.Moved(origins[sprite.Line]);
+        for (const Rect& strip : sprite.Picture.SolidArea())
+            add(sprite.Line, {box.min + strip.min * box.Size(), box.min + strip.max * box.Size()});
+    }
+    for (const LaidStrike& strike : text.Strikes)
+        add(strike.Line, strike.Box.Moved(origins[strike.Line]).Grown(outline));
+    for (const std::optional<Rect>& line : lines)
+        if (line)
+            ink.Lines.push_back(*line);
+    return ink;
 }
 
 } // namespace velmora

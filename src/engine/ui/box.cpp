@@ -110,6 +110,36 @@ Box& Box::SetInteractable(bool interactable) {
     return *this;
 }
 
+Box& Box::SetLiesOn(Box& other) {
+    if (std::ranges::find(_liesOn, Handle<Box>(other)) == _liesOn.end())
+        _liesOn.emplace_back(other);
+    return *this;
+}
+
+Box& Box::SetDecorative(bool decorative) {
+    _decorative = decorative;
+    return *this;
+}
+
+Box& Box::SetDimsBeneath(bool dims) {
+    _dims = dims;
+    return *this;
+}
+
+Box& Box::SetFloating(bool floating) {
+    _floating = floating;
+    return *this;
+}
+
+bool Box::LiesOn(const Box& other) const {
+    for (const Box* box = this; box; box = box->ParentBox())
+        for (const Handle<Box>& target : box->_liesOn)
+            for (const Box* held = &other; held && target; held = held->ParentBox())
+                if (held == target.Get())
+                    return true;
+    return false;
+}
+
 bool Box::IsInteractableInHierarchy() const {
     for (const Box* box = this; box; box = box->ParentBox())
         if (!box->_interactable)

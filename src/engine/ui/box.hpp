@@ -98,6 +98,25 @@ public:
     // Off disables every control in the box and below.
     Box& SetInteractable(bool interactable);
 
+    // Overlaps that are meant, declared once where the box is built, so that the check for text that runs into what
+    // it does not belong to (Ui::Overlaps) leaves them be and never has to guess.
+    // This box and all in it lie on `other` by design, as a badge on its icon or a price on its button do; it may
+    // also stand out of `other`.
+    Box& SetLiesOn(Box& other);
+    // Drawn for the look alone, as light, glow and sparkles are: text and controls may cross it.
+    Box& SetDecorative(bool decorative = true);
+    // Lies over the rest of the screen on purpose, as an open list, a tooltip or the cursor does: what it holds is
+    // checked against each other, never against what it covers.
+    Box& SetFloating(bool floating = true);
+    // Dims or hides all that is drawn before it, as the ground of a dialog does: what lies beneath is no longer on
+    // the screen that a player reads.
+    Box& SetDimsBeneath(bool dims = true);
+    // Whether this box, or a box it lies within, was declared to lie on `other` or on a box that holds it.
+    bool LiesOn(const Box& other) const;
+    bool IsDecorative() const { return _decorative; }
+    bool IsFloating() const { return _floating; }
+    bool DimsBeneath() const { return _dims; }
+
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
     Vec2 Pivot() const { return _pivot; }
@@ -161,6 +180,10 @@ private:
     bool _fitHeight = false;
     bool _clips = false;
     bool _interactable = true;
+    bool _decorative = false;
+    bool _floating = false;
+    bool _dims = false;
+    std::vector<Handle<Box>> _liesOn;
     Rect _rect;
     std::vector<Element*> _elements;
 };

@@ -214,6 +214,10 @@ void Button::Draw(Renderer& renderer) const {
         _label->Tint = IsInteractable() ? Color::White() : Color::White().WithAlpha(0.55f);
 }
 
+Rect Button::DrawnRect() const {
+    return Theme::Current().HasSkin(_selected ? _selectedSkin : _skin) ? GetBox().LocalRect() : Rect{};
+}
+
 std::optional<Vec2> Button::ContentSize() const {
     if (!_label)
         return std::nullopt;
@@ -519,7 +523,7 @@ void Dropdown::Open() {
     ScrollView& scroll = panel.Object().AddChild("Choices").Add<ScrollView>(Axis::Vertical);
     scroll.GetBox().Stretch(padding);
     scroll.GetBox().SetClipsChildren(true);
-    scroll.Content().Add<Layout>(Layout::Kind::Column, spacing);
+    Layout& rows = scroll.Content().Add<Layout>(Layout::Kind::Column, spacing);
     Button* chosen = nullptr;
     for (std::size_t index = 0; index < _choices.size(); ++index) {
         Button& option = scroll.Content().AddChild("Choice").Add<Button>(fmt::format("{}.{}", Id(), index),
@@ -533,6 +537,10 @@ void Dropdown::Open() {
             chosen = &option;
     }
     catcher.SetActive(true);
+    // A list longer than it shows keeps its rows clear of the bar that scrolls it.
+    ui.RefreshLayout();
+    if (scroll.MaxOffset() > 0.f)
+        rows.SetPadding({0.f, 0.f, ScrollView::BarRoom(), 0.f});
     panel.GetBox().SetAlpha(0.f);
     tween::Progress(panel, 0.12f, [&panel](float t) { panel.GetBox().SetAlpha(t); }).SetUnscaled();
     if (ui.IsFocusVisible() && chosen)

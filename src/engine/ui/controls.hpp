@@ -51,6 +51,8 @@ public:
     virtual void FocusChanged(bool /*focused*/) {}
 
     bool TakesPointer() const override { return true; }
+    // What it draws, in its box's own space: the whole box, or less for one whose box is wider for the thumb.
+    virtual Rect DrawnRect() const { return GetBox().LocalRect(); }
 
     bool Focusable = true;
     // A squash and a sound on every press.
@@ -91,6 +93,8 @@ public:
 
     std::string PressText() const override;
     void Draw(Renderer& renderer) const override;
+    // Nothing for a button without a skin, laid over something else to make all of it pressable.
+    Rect DrawnRect() const override;
     std::optional<Vec2> ContentSize() const override;
 
 private:

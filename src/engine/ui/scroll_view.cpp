@@ -80,16 +80,21 @@ void ScrollBar::Draw(Renderer& renderer) const {
     const auto [lane, thumb] = Parts();
     const Skin& track = theme.GetSkin("scrollbar.track");
     const Skin& grip = theme.GetSkin("scrollbar.thumb");
-    const bool vertical = _view->GetAxis() == Axis::Vertical;
-    const float thickness =
-        std::min(track.MinSize.x > 0.f ? track.MinSize.x : 16.f, vertical ? lane.Width() : lane.Height());
-    const auto narrow = [&](const Rect& rect) {
-        return vertical ? Rect{{rect.max.x - thickness, rect.min.y}, rect.max}
-                        : Rect{{rect.min.x, rect.max.y - thickness}, rect.max};
-    };
-    renderer.DrawNineSlice(track.Art, narrow(lane), track.Slices, {}, track.BorderScale);
+    renderer.DrawNineSlice(track.Art, Track(lane), track.Slices, {}, track.BorderScale);
     const Paint paint = IsPressed() ? Paint({}, false, Color::White().WithAlpha(0.2f)) : Paint();
-    renderer.DrawNineSlice(grip.Art, narrow(thumb), grip.Slices, paint, grip.BorderScale);
+    renderer.DrawNineSlice(grip.Art, Track(thumb), grip.Slices, paint, grip.BorderScale);
+}
+
+Rect ScrollBar::Track(const Rect& rect) const {
+    const bool vertical = !_view || _view->GetAxis() == Axis::Vertical;
+    const float skin = ScrollbarThickness();
+    const float thickness = std::min(skin > 0.f ? skin : 16.f, vertical ? rect.Width() : rect.Height());
+    return vertical ? Rect{{rect.max.x - thickness, rect.min.y}, rect.max}
+                    : Rect{{rect.min.x, rect.max.y - thickness}, rect.max};
+}
+
+Rect ScrollBar::DrawnRect() const {
+    return Track(Parts().first);
 }
 
 ScrollView::ScrollView(SceneObject& object, Axis axis) : Element(object), _axis(axis) {
@@ -100,13 +105,17 @@ ScrollView::ScrollView(SceneObject& object, Axis axis) : Element(object), _axis(
     else
         content.SetAnchors(kTopLeft, kBottomLeft).SetPivot(kTopLeft).SetSize({}).FitContent(true, false);
     _content = content;
-    const float thickness = ScrollbarThickness() + 12.f;
+    const float thickness = BarRoom();
     ScrollBar& bar = object.AddChild("Bar").Add<ScrollBar>(*this);
     if (axis == Axis::Vertical)
         bar.GetBox().SetAnchors(kTopRight, kBottomRight).SetPivot(kRight).SetSize({thickness, -8.f});
     else
         bar.GetBox().SetAnchors(kBottomLeft, kBottomRight).SetPivot(kBottom).SetSize({-8.f, thickness});
     _bar = bar;
+}
+
+float ScrollView::BarRoom() {
+    return ScrollbarThickness() + 12.f;
 }
 
 float ScrollView::MaxOffset() const {

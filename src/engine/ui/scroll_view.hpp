@@ -16,10 +16,13 @@ public:
     void PointerDrag(Vec2 local) override;
     bool WantsDrag() const override { return true; }
     void Draw(Renderer& renderer) const override;
+    Rect DrawnRect() const override;
 
 private:
     // The lane and the thumb, in the bar's own space.
     std::pair<Rect, Rect> Parts() const;
+    // The track's strip of the lane.
+    Rect Track(const Rect& rect) const;
 
     Handle<ScrollView> _view;
     float _grip = 0.f;
@@ -37,6 +40,8 @@ public:
     // From 0 at the start; beyond the ends only while it stretches.
     float Offset() const { return _offset; }
     float MaxOffset() const;
+    // How much of the view's side its bar takes, for content that keeps clear of it.
+    static float BarRoom();
     void ScrollTo(float offset, bool animate = false);
     // Brings a box inside the content into view.
     virtual void Reveal(const Box& box);

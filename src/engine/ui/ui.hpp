@@ -109,6 +109,27 @@ public:
     };
     std::vector<Overflow> OverflowingLabels();
 
+    // Something on screen that runs into what it does not belong to: a text into another text, an icon or a control;
+    // a control into another, or under a panel or an icon drawn over it; either out of the panel, picture or control
+    // it stands in, or the window; or a text cut off by a box that clips it, other than a scrolling list. The world's
+    // texts (WorldText) count against the UI and against each other. A text counts by its glyphs, a picture by where
+    // it is solid, a control by what it draws (Control::DrawnRect); one drawn wholly on a picture or panel behind it
+    // stands on it, and what lies beneath the panel it stands wholly in is hidden, not run into. What lies under the
+    // top modal layer or a box that dims what is beneath (Box::SetDimsBeneath) does not count, nor what the boxes
+    // declare (Box::SetLiesOn, SetDecorative, SetFloating).
+    struct Overlap {
+        struct Part {
+            std::string What;
+            // Canvas pixels; a text's drawn lines, not its box.
+            Rect Bounds;
+        };
+        Part First;
+        Part Second;
+        // First reaches out of Second, the panel or window it stands in.
+        bool Leaves = false;
+    };
+    std::vector<Overlap> Overlaps();
+
     // Tooltips and dropdown lists go on this canvas, above all others.
     ui::Canvas& Overlay();
 

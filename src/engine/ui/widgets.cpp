@@ -121,6 +121,7 @@ void Label::SetColor(Color fill) {
 
 void Label::Changed() {
     _layout.reset();
+    _measuredFree = true;
     GetBox().MarkDirty();
 }
 
@@ -158,10 +159,17 @@ float Label::LaidFontSize() const {
     return LayoutFor(GetBox().ArrangedSize()).FontSize();
 }
 
+TextLayout::InkMarks Label::Ink() const {
+    if (_text.empty())
+        return {};
+    const Rect box = GetBox().LocalRect();
+    return LayoutFor(box.Size()).Ink(box);
+}
+
 std::optional<Vec2> Label::ContentSize() const {
     // A wrapped text measures at the width it was last given, so its height follows that width.
     const Vec2 arranged = GetBox().ArrangedSize();
-    return LayoutFor(_style.Wrap && arranged.x > 0.f ? arranged : Vec2{}).Size();
+    return LayoutFor(_style.Wrap && arranged.x > 0.f && !_measuredFree ? arranged : Vec2{}).Size();
 }
 
 void Label::Draw(Renderer& renderer) const {

@@ -21,6 +21,10 @@ public:
     void SetSkin(const Skin& skin);
     void SetSlices(Borders slices, float borderScale = 1.f);
     void ClearSlices() { _sliced = false; }
+    // Drawn as a panel, whose corners keep their size, rather than as a picture.
+    bool IsSliced() const { return _sliced; }
+    // Where the drawing lands in the box's own space: all of it, or less where it keeps its aspect.
+    Rect ArtRect() const;
 
     void Draw(Renderer& renderer) const override;
     bool TakesPointer() const override { return BlocksPointer && Art; }
@@ -35,8 +39,6 @@ public:
     bool BlocksPointer = true;
 
 private:
-    Rect ArtRect() const;
-
     Borders _slices;
     float _borderScale = 1.f;
     bool _sliced = false;
@@ -91,9 +93,12 @@ public:
     Vec2 LaidSize() const;
     // The size it is drawn at in its box, after any shrinking to fit.
     float LaidFontSize() const;
+    // Where its lines and glyphs are drawn in the box's own space: see TextLayout::Ink.
+    TextLayout::InkMarks Ink() const;
 
     void Draw(Renderer& renderer) const override;
     std::optional<Vec2> ContentSize() const override;
+    void OnArranged() override { _measuredFree = false; }
 
 private:
     const TextLayout& LayoutFor(Vec2 box) const;
@@ -107,6 +112,9 @@ private:
     int _visibleGlyphs = -1;
     Subscription _localeChanged;
 
+    // A new text, or one in a new language, measures at its own width until it is given one, as on the first
+    // frame: the width that the old words were given says nothing of the new.
+    bool _measuredFree = true;
     mutable std::optional<TextLayout> _layout;
     mutable Vec2 _layoutBox{-1.f, -1.f};
     mutable int _layoutCount = 0;

@@ -96,7 +96,7 @@ void SkinCapsuleView::OnInit() {
     _iconImage = AddPicture(iconFace, {}, ui::kTop, {0.f, 2.f}, {kIconSize, kIconSize}, "Icon");
     ui::Image& badge =
         AddPicture(iconFace, "cosmetics/count_badge", ui::kBottomRight, {-4.f, -4.f}, {58.f, 58.f}, "Count");
-    badge.GetBox().SetPivot(ui::kBottomRight);
+    badge.GetBox().SetPivot(ui::kBottomRight).SetLiesOn(_iconImage->GetBox());
     _amountBadge = badge;
     _amountText = ui::AddFittedText(badge, "0", "number", 30.f, 18.f, ui::Insets::All(6.f));
     _iconButton = iconFace;
@@ -117,7 +117,12 @@ void SkinCapsuleView::OnInit() {
     priceStyle.Wrap = false;
     priceStyle.VerticalAlign = TextVerticalAlign::Middle;
     price.SetStyle(priceStyle);
-    price.GetBox().Place(ui::kBottom, {0.f, -8.f}, {kCapsuleSize.x - 16.f, 44.f}).FitContent(false, false);
+    // The price tag stands on the figure's feet.
+    price.GetBox()
+        .Place(ui::kBottom, {0.f, -8.f}, {kCapsuleSize.x - 16.f, 44.f})
+        .FitContent(false, false)
+        .SetLiesOn(_lockedIcon->GetBox())
+        .SetLiesOn(fill.GetBox());
     _priceText = price;
     _lockButton = lockFace;
 

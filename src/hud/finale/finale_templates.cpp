@@ -327,7 +327,9 @@ SceneObject& BuildEndGameMachine(SceneObject& parent) {
         AddMachineButton<EndGameMachineWalkAwayButton>(exit, "finale.walk_away", "Finale.WalkAway", "button.secondary");
     ui::Box::Of(walk.Object())
         .Place(ui::kTop, {kDoorMiddle * doorSize.x, kDoorFloorAt * doorSize.y - 150.f}, {300.f, 96.f})
-        .SetPivot(ui::kBottom);
+        .SetPivot(ui::kBottom)
+        // A sign hung across the door.
+        .SetLiesOn(door.GetBox());
     parts.WalkAwayButton = &walk;
 
     parts.MachineIntroPanel =

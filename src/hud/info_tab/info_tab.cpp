@@ -263,6 +263,8 @@ InfoTabController::InfoTabController(SceneObject& object, ui::Box& buttonBar, Sc
     _openButton_v2 = AddOpenButton(buttonBar);
     HudBox(object).Stretch();
     _view = object.AddChild("InfoTabPanel").Add<InfoTabView>();
+    // The open ledger slides over the button that opens it.
+    HudBox(_view->Object()).SetLiesOn(_openButton_v2->GetBox());
 }
 
 void InfoTabController::Initialize() {

@@ -108,7 +108,7 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     const float badgeSize = look.IconSize * 0.6f;
     ui::Image& badge = ui::AddImage(iconFrame, look.SaleBadge, {badgeSize, badgeSize}, "Sale");
     badge.GetBox().Place(ui::kTopLeft, {-badgeSize * 0.3f, -badgeSize * 0.3f}, {badgeSize, badgeSize});
-    badge.GetBox().SetPivot(ui::kTopLeft);
+    badge.GetBox().SetPivot(ui::kTopLeft).SetLiesOn(icon.GetBox());
     badge.BlocksPointer = false;
     ui::Label& badgeText = ui::AddText(badge, "", "button");
     TextStyle badgeStyle = badgeText.Style();

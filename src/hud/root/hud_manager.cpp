@@ -52,7 +52,9 @@ struct HudManager::Base {
             .SetPivot(ui::kTopRight)
             .SetPosition({-(config.SideHubWidth + config.Margin * 2.f), config.Margin * 2.f + config.CounterSize.y})
             .SetSize({config.DescriptionWidth, 0.f})
-            .FitContent(false, true);
+            .FitContent(false, true)
+            // Notes on what the pointer rests on, over whatever lies beneath, as tooltips are.
+            .SetFloating();
         descriptionView.Object().Get<ui::Layout>()->SetCrossAlign(ui::Align::Stretch);
     }
 
@@ -124,6 +126,8 @@ HudManager::Widgets::Widgets(Base& base)
         .SetPosition({config.Margin + config.CounterIconSize, config.Margin + config.CounterSize.y + 8.f})
         .SetSize({config.CounterSize.x, 0.f});
     sidePanelButton.GetBox().SetAnchor(ui::kRight).SetPivot(ui::kRight).SetPosition({-config.Margin, 0.f});
+    // The open shop slides over the button that opens it.
+    HudBox(base.sideHubView.Object()).SetLiesOn(sidePanelButton.GetBox());
     pauseMenuButton.GetBox()
         .SetAnchor(ui::kTopRight)
         .SetPivot(ui::kTopRight)

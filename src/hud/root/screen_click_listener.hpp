@@ -17,6 +17,8 @@ public:
     void Deactivate() { Object().SetActive(false); }
 
     void PointerDown(Vec2 /*local*/) override { OnScreenClick(); }
+    // It shows nothing, so nothing on screen runs into it.
+    Rect DrawnRect() const override { return {}; }
 
     Event<> OnScreenClick;
 };

@@ -78,7 +78,7 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     // The night outside the page; it takes every press, so nothing on the floor answers while the story is told.
     ui::ColorFill& dim =
         ui::AddFill(canvas, theme.GetColor("midnight").WithAlpha(0.9f), theme.GetColor("plum").WithAlpha(0.9f));
-    dim.GetBox().Stretch();
+    dim.GetBox().Stretch().SetDimsBeneath();
     dim.BlocksPointer = true;
 
     ui::Box& page = ui::AddBox(canvas, "Page");
@@ -106,7 +106,11 @@ SceneObject& BuildStoryPanel(SceneObject& parent, StoryPanelType type) {
     plaque.PreserveAspect = false;
     plaque.SetSlices({56.f, 40.f, 56.f, 40.f});
     plaque.BlocksPointer = false;
-    plaque.GetBox().Place(ui::kTop, {0.f, kFrameSize.y - kPlaqueSize.y * 0.55f}, kPlaqueSize);
+    // The plaque is pinned across the foot of the frame and the head of the text.
+    plaque.GetBox()
+        .Place(ui::kTop, {0.f, kFrameSize.y - kPlaqueSize.y * 0.55f}, kPlaqueSize)
+        .SetLiesOn(frame.GetBox())
+        .SetLiesOn(textPanel.GetBox());
     ui::Label& title = ui::AddLabel(plaque, entry.Title, "heading");
     TextStyle titleStyle = title.Style();
     titleStyle.Size = 44.f;

@@ -79,9 +79,10 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
     SceneObject& root = parent.AddChild(std::string(typeName));
     ui::Canvas& canvas = root.Add<ui::Canvas>(kTutorialCanvasOrder);
 
-    // The dim also takes the press, so that dismissing a lesson never spins the machine beneath it.
+    // The dim also takes the press, so that dismissing a lesson never spins the machine beneath it. Otis and his
+    // bubble stand over what he explains.
     ui::ColorFill& dim = ui::AddFill(canvas, theme.GetColor("midnight").WithAlpha(look.Dim));
-    dim.GetBox().Stretch();
+    dim.GetBox().Stretch().SetDimsBeneath();
     dim.BlocksPointer = true;
 
     const Vec2 corner = left ? ui::kBottomLeft : ui::kBottomRight;

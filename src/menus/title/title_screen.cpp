@@ -83,7 +83,8 @@ TitleScreen::TitleScreen(SceneObject& object)
             .SetPivot({0.5f, 1.f})
             .SetPosition({0.f, 40.f})
             .SetSize({300.f, 1120.f})
-            .SetAlpha(0.55f);
+            .SetAlpha(0.55f)
+            .SetDecorative();
         beam.BlocksPointer = false;
         _beams.push_back(&beam);
     }
@@ -99,7 +100,7 @@ TitleScreen::TitleScreen(SceneObject& object)
     ui::Box& signArea = ui::AddBox(root, "SignArea");
     signArea.Place(ui::kTop, {0.f, kSignTop}, kSignSize);
     ui::Image& glow = ui::AddImage(signArea, "title/glow", {}, "Glow");
-    glow.GetBox().Place(ui::kCenter, {0.f, 10.f}, {1500.f, 760.f}).SetAlpha(0.8f);
+    glow.GetBox().Place(ui::kCenter, {0.f, 10.f}, {1500.f, 760.f}).SetAlpha(0.8f).SetDecorative();
     glow.BlocksPointer = false;
 
     for (std::size_t index = 0; index < static_cast<std::size_t>(_settings.SparkleCount); ++index) {

@@ -158,6 +158,8 @@ public:
     void OnCreate() override;
     void PointerEnter() override;
     void PointerLeave() override;
+    // Its shutters, chain and padlock draw it; it draws nothing of its own over the cells, open or shut.
+    Rect DrawnRect() const override { return {}; }
 
     Event<> OnClicked;
     Event<> OnHoverEnter;

@@ -102,7 +102,7 @@ RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon, std::s
     ui::Image& plate = ui::AddPanel(object, "panel.inset", "Price");
     plate.BlocksPointer = false;
     // Its plate hangs from the badge's rim, clear of the row below.
-    plate.GetBox().Place(ui::kBottom, {0.f, 6.f}, {108.f, 48.f}).SetPivot(ui::kCenter);
+    plate.GetBox().Place(ui::kBottom, {0.f, 6.f}, {108.f, 48.f}).SetPivot(ui::kCenter).SetLiesOn(GetBox());
     _pricePlate = plate;
     ui::Label& price = ui::AddText(plate, {}, "caption");
     price.SetStyle(Outlined("caption", 34.f));
@@ -333,6 +333,8 @@ void RebootPanelController::Build() {
     // The top bar: the RAM in hand, the title, and the way out.
     ui::Image& bar = ui::AddPanel(canvas, "panel", "TopBar");
     bar.GetBox().SetAnchors(ui::kTopLeft, ui::kTopRight).SetPivot(ui::kTop).SetSize({0.f, kTopBarHeight});
+    // The bar and the side panel lie over the board, which pans on beneath them.
+    bar.GetBox().SetLiesOn(_board.View->GetBox());
     ui::Layout& row = ui::AddRow(bar, 24.f, ui::Insets::Symmetric(36.f, 16.f));
     row.GetBox().Stretch();
     row.SetCrossAlign(ui::Align::Center);
@@ -359,7 +361,8 @@ void RebootPanelController::Build() {
         .SetAnchors({1.f, 0.f}, {1.f, 1.f})
         .SetPivot({1.f, 0.f})
         .SetSize({kSidePanelWidth, -(kTopBarHeight + 40.f)})
-        .SetPosition({-20.f, kTopBarHeight + 20.f});
+        .SetPosition({-20.f, kTopBarHeight + 20.f})
+        .SetLiesOn(_board.View->GetBox());
     _sidePanelParent = side.Object();
     ui::Layout& column = ui::AddColumn(side, 22.f, ui::Insets::Symmetric(36.f, 36.f));
     column.GetBox().Stretch();
