@@ -12,7 +12,6 @@
 #include "economy/floor_layers.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_drawable.hpp"
 #include "engine/time.hpp"
@@ -22,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
 
 namespace velmora {
@@ -426,15 +426,18 @@ CoinCollectFeedback* CoinsManager::SpawnCollectFeedback(CoinType type, Money amo
         if (other != label && other->Object().IsActiveSelf())
             taken.push_back(other->RestingBounds());
     const Rect wanted = label->RestingBounds();
-    std::function<bool(const Rect&)> allowed;
-    if (Camera::Main().VisibleRect().Overlaps(wanted)) {
-        if (_openViewFrame != Time::Frame()) {
-            _openView = OpenView::Now();
-            _openViewFrame = Time::Frame();
+    // The view is read only for a label that has to move, and once in a frame: most labels never do.
+    std::optional<bool> wantedInView;
+    const auto allowed = [this, &wanted, &wantedInView](const Rect& rect) {
+        if (!wantedInView) {
+            if (_openViewFrame != Time::Frame()) {
+                _openView = OpenView::Now();
+                _openViewFrame = Time::Frame();
+            }
+            wantedInView = _openView.IsOpen(wanted);
         }
-        if (_openView.IsOpen(wanted))
-            allowed = [this](const Rect& rect) { return _openView.IsOpen(rect); };
-    }
+        return !*wantedInView || _openView.IsOpen(rect);
+    };
     label->MoveBy(FindLabelRoom(wanted, taken, allowed));
     return label;
 }

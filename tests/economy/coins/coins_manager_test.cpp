@@ -5,8 +5,11 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/text/world_text.hpp"
+#include "engine/ui/ui.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -323,6 +326,39 @@ TEST_F(Coins, LabelsThatShowTogetherRestApartNearWhereTheyCameFrom) {
         Run(1.5f);
         ASSERT_EQ(ShownLabels(), 0);
         Manager().SetMaxCoinsOnScreen(500);
+    }
+}
+
+// Right under the counters, labels making room for each other go aside or below: one the player can see is never
+// pushed behind the HUD.
+TEST_F(Coins, ALabelMakingRoomIsNotPushedBehindTheHud) {
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    Run(0.5f);
+    const ui::Box* gold = nullptr;
+    for (const ui::Box* box : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
+        if (box->Object().Name() == "GoldCounter")
+            gold = box;
+    ASSERT_NE(gold, nullptr);
+    const Camera& camera = Camera::Main();
+    Ui& ui = Ui::Current();
+    const Rect counter = gold->CanvasBounds();
+    const Vec2 under = camera.ScreenToWorld(ui.CanvasToScreen({counter.Center().x, counter.max.y}));
+    // A label rises half a unit and stands nearly a unit tall: at rest the first all but touches the counter.
+    const Vec2 spot = under - Vec2{0.f, 1.f};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Manager().SpawnCollectFeedback(CoinType::Gold, 25, spot), nullptr);
+    Run(0.4f);
+    const Rect screen{{}, camera.ScreenSize()};
+    for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>()) {
+        if (!label->Object().IsActiveSelf())
+            continue;
+        const Rect bounds =
+            Rect::FromCenter(label->Object().Position(), label->Text().Bounds().Size() / kPixelsPerUnit);
+        for (const Vec2 corner :
+             {bounds.min, bounds.max, Vec2{bounds.min.x, bounds.max.y}, Vec2{bounds.max.x, bounds.min.y}}) {
+            const Vec2 at = camera.WorldToScreen(corner);
+            EXPECT_TRUE(screen.Contains(at) && !ui.HitTest(at).Box) << corner.x << ", " << corner.y;
+        }
     }
 }
 
