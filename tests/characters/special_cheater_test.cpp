@@ -7,6 +7,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coin.hpp"
+#include "economy/coins/coin_collect_feedback.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
@@ -16,10 +17,20 @@
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/pathfinding/path_agent.hpp"
+#include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/text/world_text.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
+#include "hud/active_skills/active_skills_hub.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
+
+#include <fmt/format.h>
+
+#include <set>
 
 namespace velmora {
 namespace {
@@ -264,6 +275,96 @@ TEST_F(Cheater, ThePlayersPressCatchesTheCheaterAndParksThePitBoss) {
     ASSERT_EQ(boss.State(), PitBossState::Walking);
     press({-6.f, -2.2f});
     EXPECT_EQ(boss.State(), PitBossState::Idle);
+}
+
+class CheaterByTheHud : public Cheater {
+protected:
+    void SetUp() override {
+        LaunchOnTheFloor();
+        Run(0.5f);
+    }
+};
+
+// Caught with his feet behind the HUD, he hands back what he owes where the player can see it and press it: the reward
+// coins and the label of his loot lie on screen, clear of every control, near where he stood.
+TEST_F(CheaterByTheHud, HisRewardAndLootLandWhereThePlayerCanSeeAndPickThemUp) {
+    struct Place {
+        const char* Name;
+        std::function<const ui::Box&()> Box;
+    };
+    const Place places[] = {
+        {"a skill button",
+         []() -> const ui::Box& {
+             return HudManager::Instance()
+                 .ActiveSkills()
+                 ->View()
+                 .SkillView(ActiveSkillType::DoubleBet)
+                 .Button()
+                 .GetBox();
+         }},
+        {"the gold counter",
+         []() -> const ui::Box& {
+             for (const ui::Box* box : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
+                 if (box->Object().Name() == "GoldCounter")
+                     return *box;
+             throw std::runtime_error("The HUD has no gold counter");
+         }},
+        {"the shop button", []() -> const ui::Box& { return HudManager::Instance().HudButton("hub.open")->GetBox(); }},
+    };
+    const Camera& camera = Camera::Main();
+    Ui& ui = Ui::Current();
+    // Three coins of a kind that nothing else on a new floor pays out.
+    constexpr int kReward = 1500;
+    constexpr Money kRewardCoin = 500;
+    for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{1024, 768}})
+        for (const Place& place : places) {
+            SCOPED_TRACE(fmt::format("{}x{}, behind {}", size.x, size.y, place.Name));
+            Window::Current().Resize(size);
+            Run(0.3f);
+            const Rect screen{{}, camera.ScreenSize()};
+            const auto reachable = [&](Vec2 world) {
+                const Vec2 at = camera.WorldToScreen(world);
+                return screen.Contains(at) && !ui.HitTest(at).Box;
+            };
+            const Vec2 feet = camera.ScreenToWorld(ui.CanvasToScreen(place.Box().CanvasBounds().Center()));
+            ASSERT_FALSE(reachable(feet));
+
+            CheaterCharacter& cheater = Sneak(feet, kReward);
+            Drop(CoinType::Gold, 25, feet);
+            Run(0.3f);
+            ASSERT_EQ(cheater.AutoCoinCollector()->CollectedCoinAmount(), 25);
+            std::set<const Coin*> before;
+            for (const Handle<Coin>& coin : CoinsManager::Instance().GetActiveCoins(CoinType::Gold))
+                before.insert(coin.Get());
+            cheater.OnClicked();
+            Run(1.05f);
+
+            std::vector<Handle<Coin>> reward;
+            for (const Handle<Coin>& coin : CoinsManager::Instance().GetActiveCoins(CoinType::Gold))
+                if (!before.contains(coin.Get()) &&
+                    coin->CoinData().GetTrait<SingleCurrencyTrait>()->TargetCurrency.Amount == kRewardCoin)
+                    reward.push_back(coin);
+            ASSERT_EQ(reward.size(), 3u);
+            for (const Handle<Coin>& coin : reward) {
+                EXPECT_TRUE(reachable(coin->Position())) << coin->Position().x << ", " << coin->Position().y;
+                EXPECT_LT(Distance(coin->Position(), feet), 6.f);
+            }
+            const CoinCollectFeedback* loot = nullptr;
+            for (const CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>())
+                if (label->Object().IsActiveSelf() && label->Text().Text() == "+ 25")
+                    loot = label;
+            ASSERT_NE(loot, nullptr);
+            const Rect bounds =
+                Rect::FromCenter(loot->Object().Position(), loot->Text().Bounds().Size() / kPixelsPerUnit);
+            for (const Vec2 corner :
+                 {bounds.min, bounds.max, Vec2{bounds.min.x, bounds.max.y}, Vec2{bounds.max.x, bounds.min.y}})
+                EXPECT_TRUE(reachable(corner)) << corner.x << ", " << corner.y;
+
+            // Taken away as he takes coins: picked up, they would bring the lesson on upgrades over the floor.
+            for (const Handle<Coin>& coin : reward)
+                coin->Object().Destroy();
+            Run(1.5f);
+        }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/reset/data_reset_manager.hpp"
+#include "engine/platform/window.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "hud/counters/passive_income.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/root/hud_listeners.hpp"
@@ -7,6 +9,8 @@
 #include "hud/side_hub/side_hub.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
+
+#include <fmt/format.h>
 
 namespace velmora {
 namespace {
@@ -107,6 +111,38 @@ TEST_F(HudManagerTest, EachPassiveIncomePaymentGetsAPopUpThatGoesByItself) {
     EXPECT_TRUE(views[1]->HasIcon());
     Run(3.f);
     EXPECT_EQ(Hud().PassiveIncomePopUpCount(), 0u);
+}
+
+// The pop-up tells what the gold counter gains: on every screen shape it rises to rest just under the counter, and at
+// no moment lies over the digits it adds to.
+TEST_F(HudManagerTest, APassiveIncomePopUpRisesToRestUnderTheGoldCounterNeverOverIt) {
+    Hud().ChangeHudState(HudState::Normal);
+    const ui::Box* gold = nullptr;
+    for (const ui::Box* box : Hud().Object().GetAllInChildren<ui::Box>())
+        if (box->Object().Name() == "GoldCounter")
+            gold = box;
+    ASSERT_NE(gold, nullptr);
+    for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{1024, 768}, Vec2Int{2400, 1080}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+        Window::Current().Resize(size);
+        Run(0.5f);
+        Hud().ShowPassiveIncome({.Amount = 0, .Icon = "icons/Gold_Icon"});
+        const std::vector<PassiveIncomeView*> views = Hud().Object().GetAllInChildren<PassiveIncomeView>();
+        ASSERT_EQ(views.size(), 1u);
+        const Handle<SceneObject> popUp(views.front()->Object());
+        Rect last;
+        int frames = 0;
+        for (; popUp && popUp->IsAlive(); ++frames) {
+            Ui::Current().RefreshLayout();
+            const Rect counter = gold->CanvasBounds();
+            last = ui::Box::Of(*popUp).CanvasBounds();
+            ASSERT_GT(last.Width(), 0.f);
+            ASSERT_FALSE(last.Overlaps(counter)) << "at frame " << frames;
+            Step();
+        }
+        EXPECT_GT(frames, 30);
+        EXPECT_LT(last.min.y - gold->CanvasBounds().max.y, 40.f) << "it rests by the counter";
+    }
 }
 
 // Both resets bring the hub back to its items window; the full reset also empties the description stack.

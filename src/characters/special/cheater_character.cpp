@@ -2,6 +2,7 @@
 
 #include "characters/body/gambler_body.hpp"
 #include "characters/special/special_character_manager.hpp"
+#include "core/camera/open_view.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/async_wait_helper.hpp"
@@ -163,7 +164,11 @@ Task<> CheaterCharacter::BeCaught() {
 }
 
 void CheaterCharacter::SpawnRewards() {
-    const Vec2 position = Position();
+    // Where he was caught, unless that lies behind the HUD or past the edge of the screen: what he hands back is to be
+    // seen and picked up. The reach takes in the scatter, a coin's own size and the label rising over it.
+    constexpr float kCoinAndLabelReach = 0.45f;
+    const Vec2 position =
+        OpenView::Now().NearestOpenPoint(Position(), _settings.SpreadOffsetMultiplier + kCoinAndLabelReach);
     CoinsManager& coins = CoinsManager::Instance();
     if (const auto* reward = _configData.GetTrait<InteractionRewardTrait>()) {
         for (const CoinRun& run : coins.GetCoinAssetsToSpawnByAmount(CoinType::Gold, reward->RewardAmount))

@@ -201,6 +201,8 @@ void WorkshopState::Enter() {
     HoverRadiusZero();
     SetHover(false);
     LoadPanel<WorkshopHubPanel>(std::string(kPanelAddress), [](WorkshopHubPanel& hub) {
+        // The panel does not cover the whole screen: the HUD must be gone, not fading out behind it.
+        HudManager::Instance().FinishFade();
         hub.Object().SetParent(PopupManager::Instance().GetPopupParent());
         hub.Object().SetLocalScale(1.f);
         hub.Initialize();
@@ -244,6 +246,10 @@ void EndGameMachineState::Enter() {
     Hud(HudState::Disable);
     SetHover(false);
     ClearDescriptions();
+    // The shop led here, and the finale ends in the menu: it must not be waiting open when the player is back on the
+    // floor after the credits.
+    if (HudManager& hud = HudManager::Instance(); hud.IsInitialized() && hud.SideHub().IsOpen())
+        hud.SideHub().ClosePanel();
     LoadPanel<EndGameMachineManager>(std::string(kPanelAddress),
                                      [](EndGameMachineManager& machine) { machine.Show(); });
     CameraReset();

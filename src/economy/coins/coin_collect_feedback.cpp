@@ -28,6 +28,10 @@ TextStyle LabelStyle() {
     return style;
 }
 
+// Between two labels side by side, room for a letter, so that "+ 10" and "+ 25" never read as one sum; between two
+// stacked ones, a sliver, so that their outlines do not touch.
+constexpr Vec2 kLabelGap{0.3f, 0.05f};
+
 } // namespace
 
 CoinCollectFeedback::CoinCollectFeedback(SceneObject& object, const CoinLabelSettings& settings)
@@ -76,11 +80,58 @@ void CoinCollectFeedback::Update() {
         Return();
 }
 
+Rect CoinCollectFeedback::RestingBounds() const {
+    const Vec2 size = _text.Bounds().Size() * (_settings.TargetScale / kPixelsPerUnit);
+    return Rect::FromCenter({_from.x, _from.y + _rise}, size);
+}
+
+void CoinCollectFeedback::MoveBy(Vec2 offset) {
+    _from += offset;
+    Object().SetPosition(Object().Position() + offset);
+}
+
 void CoinCollectFeedback::Return() {
     if (CoinsManager* manager = CoinsManager::TryInstance())
         manager->ReturnCollectFeedback(this, _type);
     else
         Object().Destroy();
+}
+
+Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken, const std::function<bool(const Rect&)>& allowed) {
+    // Rows of labels above and below, and half-widths to either side: enough for every label a busy floor shows at
+    // once round one point.
+    constexpr int kRowsAbove = 6;
+    constexpr int kRowsBelow = 3;
+    constexpr int kHalfWidths = 4;
+    // Labels rise, and a stack that grows upward reads in the order it came.
+    constexpr float kBelowCost = 1.5f;
+
+    const auto free = [taken](const Rect& rect) {
+        const Rect around{rect.min - kLabelGap / 2.f, rect.max + kLabelGap / 2.f};
+        return std::ranges::none_of(taken, [&around](const Rect& other) { return other.Overlaps(around); });
+    };
+    if (free(wanted))
+        return {};
+    const Vec2 step{(wanted.Width() + kLabelGap.x) / 2.f, wanted.Height() + kLabelGap.y};
+    struct Candidate {
+        Vec2 Offset;
+        float Cost;
+    };
+    std::vector<Candidate> candidates;
+    for (int row = -kRowsBelow; row <= kRowsAbove; ++row)
+        for (int column = -kHalfWidths; column <= kHalfWidths; ++column) {
+            const Vec2 offset{static_cast<float>(column) * step.x, static_cast<float>(row) * step.y};
+            const float cost = Vec2{offset.x, row < 0 ? offset.y * kBelowCost : offset.y}.Length();
+            if (row != 0 || column != 0)
+                candidates.push_back({offset, cost});
+        }
+    std::ranges::stable_sort(candidates, {}, &Candidate::Cost);
+    for (const Candidate& candidate : candidates) {
+        const Rect moved = wanted.Moved(candidate.Offset);
+        if (free(moved) && (!allowed || allowed(moved)))
+            return candidate.Offset;
+    }
+    return {};
 }
 
 SceneObject& BuildCoinCollectFeedback(SceneObject& parent, const CoinLabelSettings& settings) {

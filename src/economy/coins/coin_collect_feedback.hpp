@@ -8,6 +8,9 @@
 #include "engine/math/color.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <functional>
+#include <span>
+
 namespace velmora {
 
 class WorldText;
@@ -36,6 +39,10 @@ public:
 
     void Activate(CoinType type, Money amount, Vec2 position, bool largerFont);
     void Update() override;
+    // Where the label stands once it has risen and popped in, in world units.
+    Rect RestingBounds() const;
+    // Moves the whole rise, as when the label makes room for those already showing.
+    void MoveBy(Vec2 offset);
 
     CoinType Type() const { return _type; }
     const WorldText& Text() const { return _text; }
@@ -57,5 +64,11 @@ private:
 };
 
 SceneObject& BuildCoinCollectFeedback(SceneObject& parent, const CoinLabelSettings& settings);
+
+// How far a label at rest must move so that it runs into none of those already taken: none when it is clear. It looks
+// for the nearest free place that `allowed` (when given) accepts, a little sooner above than below; on a floor crowded
+// past that it stays where it is.
+Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken,
+                   const std::function<bool(const Rect&)>& allowed = {});
 
 } // namespace velmora

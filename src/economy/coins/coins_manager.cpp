@@ -14,12 +14,14 @@
 #include "engine/particles/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_drawable.hpp"
+#include "engine/time.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
 
 namespace velmora {
@@ -198,9 +200,10 @@ std::vector<CoinRun> CoinsManager::TakeSpawnableRuns(std::vector<CoinRun> runs, 
     const int cap =
         _settings.MaxCoinsOnScreen > 0 ? std::min(_settings.MaxCoinsOnScreen, kHardCoinCeiling) : kHardCoinCeiling;
     std::vector<CoinRun> kept;
+    std::vector<CoinRun> credited;
     for (CoinRun& run : runs) {
         if (!HasTemplate(*run.Kind)) {
-            CreditDirectly(run, position);
+            credited.push_back(run);
             continue;
         }
         // VIP tokens lie on the floor past the cap, to be picked up by hand, but only so far.
@@ -208,23 +211,29 @@ std::vector<CoinRun> CoinsManager::TakeSpawnableRuns(std::vector<CoinRun> runs, 
         const Money room = std::max(0, limit - _coinCount);
         const Money taken = std::min(run.Count, room);
         if (taken < run.Count)
-            CreditDirectly({run.Kind, run.Count - taken}, position);
+            credited.push_back({run.Kind, run.Count - taken});
         if (taken > 0) {
             kept.push_back({run.Kind, taken});
             _coinCount += static_cast<int>(taken);
         }
     }
+    CreditDirectly(credited, position);
     return kept;
 }
 
-void CoinsManager::CreditDirectly(const CoinRun& run, Vec2 position) {
+void CoinsManager::CreditDirectly(std::span<const CoinRun> runs, Vec2 position) {
     // No multiplier and no count: these coins were never on the floor to be collected.
     CurrencyManager& wallet = CurrencyManager::Instance();
-    for (const CoinCollectData& currency : run.Kind->Currencies()) {
-        const Money amount = SaturatingMultiply(currency.Amount, run.Count);
-        SpawnCollectFeedback(currency.CoinType, amount, position);
-        wallet.AddCurrency(currency.CoinType, amount, "CoinCapacity", "MaxCoinsOnScreen");
-    }
+    // One payout reads as one number for each currency, not as a label for each of its coins' kinds.
+    OrderedMap<CoinType, Money> shown;
+    for (const CoinRun& run : runs)
+        for (const CoinCollectData& currency : run.Kind->Currencies()) {
+            const Money amount = SaturatingMultiply(currency.Amount, run.Count);
+            shown[currency.CoinType] = SaturatingAdd(shown.ValueOr(currency.CoinType), amount);
+            wallet.AddCurrency(currency.CoinType, amount, "CoinCapacity", "MaxCoinsOnScreen");
+        }
+    for (const auto& [type, amount] : shown)
+        SpawnCollectFeedback(type, amount, position);
 }
 
 Handle<Coin> CoinsManager::Place(const CoinAssetData& kind, Vec2 position, bool reserved) {
@@ -241,7 +250,8 @@ Handle<Coin> CoinsManager::Place(const CoinAssetData& kind, Vec2 position, bool 
             VLog::LogError(fmt::format("CoinsManager: the template of coinID {} has no coin", kind.DatabaseID));
             if (reserved)
                 --_coinCount;
-            CreditDirectly({&kind, 1}, position);
+            const CoinRun run{&kind, 1};
+            CreditDirectly({&run, 1}, position);
             return {};
         }
     }
@@ -409,6 +419,26 @@ CoinCollectFeedback* CoinsManager::SpawnCollectFeedback(CoinType type, Money amo
     CoinCollectFeedback* label = pool->front();
     pool->pop_front();
     label->Activate(type, amount, position, graphics.IsFontScalingOn);
+    // Labels that show together stay apart, whatever their currency, so that each amount can be read; one that the
+    // player sees is not pushed behind the HUD or off the screen to make room.
+    std::vector<Rect> taken;
+    for (const CoinCollectFeedback* other : _labelParent->GetAllInChildren<CoinCollectFeedback>())
+        if (other != label && other->Object().IsActiveSelf())
+            taken.push_back(other->RestingBounds());
+    const Rect wanted = label->RestingBounds();
+    // The view is read only for a label that has to move, and once in a frame: most labels never do.
+    std::optional<bool> wantedInView;
+    const auto allowed = [this, &wanted, &wantedInView](const Rect& rect) {
+        if (!wantedInView) {
+            if (_openViewFrame != Time::Frame()) {
+                _openView = OpenView::Now();
+                _openViewFrame = Time::Frame();
+            }
+            wantedInView = _openView.IsOpen(wanted);
+        }
+        return !*wantedInView || _openView.IsOpen(rect);
+    };
+    label->MoveBy(FindLabelRoom(wanted, taken, allowed));
     return label;
 }
 

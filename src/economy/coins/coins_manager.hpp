@@ -1,6 +1,7 @@
 // Owns every coin on the floor: breaks payouts into coins, sprays, caps, pools and saves them.
 #pragma once
 
+#include "core/camera/open_view.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
@@ -146,7 +147,7 @@ private:
     bool HasTemplate(const CoinAssetData& kind);
     void Recycle(Coin& coin);
     void Forget(Coin& coin);
-    void CreditDirectly(const CoinRun& run, Vec2 position);
+    void CreditDirectly(std::span<const CoinRun> runs, Vec2 position);
     void AdvanceSpray(Spray& spray, float deltaSeconds);
     Task<> RestoreCoins(CoinManagerData saved);
     void ClearFloor();
@@ -171,6 +172,9 @@ private:
     std::int64_t _totalCollectCount = 0;
     std::map<std::pair<CoinType, std::int64_t>, Money> _collectionMultipliers;
     OrderedMap<CoinType, std::deque<CoinCollectFeedback*>> _labels;
+    // What of the floor is in view and clear of the HUD, read once in a frame that shows labels.
+    OpenView _openView;
+    std::int64_t _openViewFrame = -1;
     FrameBudget _collectEffects;
     FrameBudget _spawnEffects;
 };

@@ -227,6 +227,23 @@ Ui::Hit Ui::HitTest(Vec2 screen) {
     return {entry->Box, ControlOf(entry->Box)};
 }
 
+std::vector<Rect> Ui::PressRects() {
+    BuildEntries();
+    std::vector<Rect> rects;
+    for (const Entry& entry : _entries) {
+        if (!TakesPointer(*entry.Box))
+            continue;
+        if (entry.Box->GetElement<ui::Modal>()) {
+            rects.push_back({{}, CanvasSize()});
+            continue;
+        }
+        const Rect bounds = BoundsOf(entry.ToCanvas, entry.Box->LocalRect()).Intersection(entry.Clip);
+        if (!bounds.IsEmpty())
+            rects.push_back(bounds);
+    }
+    return rects;
+}
+
 std::size_t Ui::ModalFloor() const {
     for (std::size_t index = _entries.size(); index-- > 0;)
         if (_entries[index].Box->GetElement<ui::Modal>())

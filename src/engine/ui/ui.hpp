@@ -100,6 +100,8 @@ public:
         ui::Control* Control = nullptr;
     };
     Hit HitTest(Vec2 screen);
+    // The canvas rectangles of all that would take a press now, as HitTest finds them; a modal takes the whole canvas.
+    std::vector<Rect> PressRects();
 
     // A label on screen whose laid-out text reaches past its box, as a translation that is too long does.
     struct Overflow {

@@ -35,9 +35,11 @@ bool PassiveIncomeView::HasIcon() const {
 void PassiveIncomeView::StartSequence(float rise, float seconds) {
     SceneObject& object = Object();
     object.SetLocalScale(0.6f);
-    // y points down on the canvas.
+    // y points down on the canvas. It rises from below into its place under the gold counter and stops there, clear
+    // of the digits it adds to.
+    object.SetLocalPosition({0.f, rise});
     tween::Scale(object, 1.f, 0.18f).SetEase(Ease::OutBack);
-    tween::LocalMove(object, {0.f, -rise}, seconds).SetEase(Ease::OutCubic);
+    tween::LocalMove(object, {0.f, 0.f}, seconds).SetEase(Ease::OutCubic);
     tween::Progress(*this, seconds * 0.4f, [&object](float t) {
         ui::Box::Of(object).SetAlpha(1.f - t);
     }).SetDelay(seconds * 0.6f);

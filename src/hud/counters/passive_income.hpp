@@ -1,4 +1,4 @@
-// The short-lived label that floats from the gold counter when passive income is paid.
+// The short-lived label that rises to just under the gold counter when passive income is paid.
 #pragma once
 
 #include "core/framework/mvp.hpp"
@@ -23,7 +23,7 @@ public:
     using BaseView::BaseView;
 
     void UpdateDisplay(const PassiveIncomeData& data) override;
-    // Rises and fades, then destroys itself.
+    // Rises by `rise` into its place and fades, then destroys itself.
     void StartSequence(float rise, float seconds);
     void SelfDestruct() { Object().Destroy(); }
 

@@ -249,6 +249,11 @@ void HudManager::ShowHud(bool active) {
     }
 }
 
+void HudManager::FinishFade() {
+    if (_widgets)
+        _widgets->fade.Complete();
+}
+
 void HudManager::ApplyStyle(HudStyle style) {
     _currentStyle = style;
     Widgets& widgets = Built();

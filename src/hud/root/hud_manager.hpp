@@ -41,6 +41,8 @@ public:
     // Always notifies: the choice itself is kept with the workshop's data.
     void ChangeHudStyle(HudStyle hudStyle) { OnHudStyleChanged(hudStyle); }
     HudStyle CurrentStyle() const { return _currentStyle; }
+    // Ends a running fade in or out at once: a screen that opens over the HUD must not have it fading behind.
+    void FinishFade();
 
     void OpenSidePanel();
     void OpenPauseMenu();

@@ -5,8 +5,11 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/text/world_text.hpp"
+#include "engine/ui/ui.hpp"
+#include "hud/root/hud_manager.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -111,8 +114,8 @@ TEST_F(Coins, AHugePayoutFillsTheFloorToTheCapAndCreditsTheRestInOneExactSum) {
     EXPECT_EQ(Manager().CoinCount(), 500);
     // Nothing is lost between what lies on the floor and what went straight to the wallet.
     EXPECT_EQ(Balance(CoinType::Gold) - before + ValueOnFloor(CoinType::Gold), amount);
-    // One label for each kind that went past the cap, not one for each coin, as far as the pool goes.
-    EXPECT_EQ(ShownLabels(), std::min<int>(8, static_cast<int>(Breakdown(CoinType::Gold, amount).size())));
+    // One label for what went past the cap, not one for each coin or each kind of coin.
+    EXPECT_EQ(ShownLabels(), 1);
 
     // The wallet saturates instead of wrapping.
     Manager().SpawnCoinsByAmount(CoinType::Gold, kMaxMoney, {});
@@ -249,6 +252,113 @@ TEST_F(Coins, ALabelReadsThePlusAmountAndGrowsOnlyTowardsTwoToThe31) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->Text().Text(), test.Text);
         EXPECT_NEAR(label->FontSize(), test.Size * CoinCollectFeedback::kArtPixelsPerSize, 0.001f) << test.Amount;
+    }
+}
+
+// Labels that show together are read together: whatever brings them, each rests clear of every other, near where it
+// came from, and keeps its own text. A payout credited at once at the cap is one number, not one for each coin kind.
+TEST_F(Coins, LabelsThatShowTogetherRestApartNearWhereTheyCameFrom) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Show;
+        std::multiset<std::string> Texts;
+    };
+    const auto collectAt = [this](std::vector<std::pair<int, Vec2>> coins) {
+        std::vector<Handle<Coin>> spawned;
+        for (const auto& [kind, at] : coins)
+            spawned.push_back(Manager().SpawnCoinByID(kind, at));
+        Step();
+        for (Handle<Coin>& coin : spawned)
+            coin->Collect();
+    };
+    const std::vector<Case> cases{
+        {"eight gold coins picked up in one spot",
+         [&] {
+             collectAt(std::vector(8, std::pair{2, Vec2{}}));
+         },
+         std::multiset<std::string>{"+ 25", "+ 25", "+ 25", "+ 25", "+ 25", "+ 25", "+ 25", "+ 25"}},
+        {"a sweep over coins lying side by side",
+         [&] {
+             collectAt({{2, {0.f, 0.f}},
+                        {4, {0.15f, 0.05f}},
+                        {1, {0.3f, 0.f}},
+                        {3, {0.45f, -0.05f}},
+                        {0, {0.6f, 0.f}},
+                        {2, {0.75f, 0.05f}}});
+         },
+         {"+ 25", "+ 500", "+ 5", "+ 100", "+ 1", "+ 25"}},
+        {"coins of several currencies, one of them of two",
+         [&] {
+             collectAt({{2, {}}, {15, {}}, {15, {0.1f, 0.f}}});
+         },
+         {"+ 25", "+ 500", "+ 25", "+ 500", "+ 25"}},
+        {"neighbouring machines paying at the cap",
+         [] {
+             Manager().SetMaxCoinsOnScreen(1);
+             Manager().SpawnCoinByID(0, {20.f, 20.f});
+             Manager().SpawnCoinsByAmount(CoinType::Gold, 735, {0.f, 0.f});
+             Manager().SpawnCoinsByAmount(CoinType::Gold, 680, {0.8f, 0.f});
+             Manager().SpawnCoinsByAmount(CoinType::Gold, 31, {-0.6f, 0.2f});
+         },
+         {"+ 735", "+ 680", "+ 31"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        test.Show();
+        // Risen and popped in.
+        Run(0.4f);
+        std::vector<Rect> shown;
+        std::multiset<std::string> texts;
+        for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>()) {
+            if (!label->Object().IsActiveSelf())
+                continue;
+            const Vec2 size = label->Text().Bounds().Size() * label->Object().LocalScale() / kPixelsPerUnit;
+            ASSERT_GT(size.x * size.y, 0.f);
+            shown.push_back(Rect::FromCenter(label->Object().Position(), size));
+            texts.insert(label->Text().Text());
+        }
+        EXPECT_EQ(texts, test.Texts);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_LT(Distance(shown[i].Center(), {0.3f, 0.5f}), 3.f) << texts.size() << " labels, the " << i << "th";
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].Overlaps(shown[j])) << "the " << i << "th and " << j << "th";
+        }
+        Run(1.5f);
+        ASSERT_EQ(ShownLabels(), 0);
+        Manager().SetMaxCoinsOnScreen(500);
+    }
+}
+
+// Right under the counters, labels making room for each other go aside or below: one the player can see is never
+// pushed behind the HUD.
+TEST_F(Coins, ALabelMakingRoomIsNotPushedBehindTheHud) {
+    HudManager::Instance().ChangeHudState(HudState::Normal);
+    Run(0.5f);
+    const ui::Box* gold = nullptr;
+    for (const ui::Box* box : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
+        if (box->Object().Name() == "GoldCounter")
+            gold = box;
+    ASSERT_NE(gold, nullptr);
+    const Camera& camera = Camera::Main();
+    Ui& ui = Ui::Current();
+    const Rect counter = gold->CanvasBounds();
+    const Vec2 under = camera.ScreenToWorld(ui.CanvasToScreen({counter.Center().x, counter.max.y}));
+    // A label rises half a unit and stands nearly a unit tall: at rest the first all but touches the counter.
+    const Vec2 spot = under - Vec2{0.f, 1.f};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Manager().SpawnCollectFeedback(CoinType::Gold, 25, spot), nullptr);
+    Run(0.4f);
+    const Rect screen{{}, camera.ScreenSize()};
+    for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>()) {
+        if (!label->Object().IsActiveSelf())
+            continue;
+        const Rect bounds =
+            Rect::FromCenter(label->Object().Position(), label->Text().Bounds().Size() / kPixelsPerUnit);
+        for (const Vec2 corner :
+             {bounds.min, bounds.max, Vec2{bounds.min.x, bounds.max.y}, Vec2{bounds.max.x, bounds.min.y}}) {
+            const Vec2 at = camera.WorldToScreen(corner);
+            EXPECT_TRUE(screen.Contains(at) && !ui.HitTest(at).Box) << corner.x << ", " << corner.y;
+        }
     }
 }
 
