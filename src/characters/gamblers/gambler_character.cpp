@@ -205,9 +205,19 @@ void GamblerCharacter::SpinCurrentMachine() {
         stats->IncrementTotalGamblerSpinsForMachineType(static_cast<SlotMachineType>(machine->GetMachineBaseID()), 1);
 }
 
+std::optional<Vec2> GamblerCharacter::RestSpot() const {
+    if (_currentState == GamblerState::Sleeping)
+        return Position();
+    // A claim holds only until the sleep it was made for; energy is refilled as the gambler falls asleep.
+    if (_restSpot && _currentEnergy <= 0.f)
+        return _restSpot;
+    return std::nullopt;
+}
+
 void GamblerCharacter::DoSleep() {
     if (_pathAgent)
         _pathAgent->Stop();
+    _restSpot.reset();
     OnSleep();
     SetTargetMachine(nullptr);
     if (GamblerAutoCoinCollector* collector = _autoCoinCollector.Get())

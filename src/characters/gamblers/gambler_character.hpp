@@ -66,6 +66,9 @@ public:
     // The tree it borrowed from the manager, or null.
     BehaviourTree* Tree() const { return _tree.get(); }
     float MovementSpeed() const { return GetMovementSpeed(); }
+    // Where it lies: its own place while it sleeps, and the spot it has claimed while, out of energy, it goes there.
+    std::optional<Vec2> RestSpot() const;
+    void ClaimRestSpot(Vec2 spot) { _restSpot = spot; }
 
     // Entry actions still see the old state.
     void SetState(GamblerState state);
@@ -152,6 +155,7 @@ private:
     std::vector<SpeedBoostEntry> _activeSpeedBoosts;
     Handle<GamblerBody> _body;
     std::optional<std::string> _bodyId;
+    std::optional<Vec2> _restSpot;
     Handle<GamblerAutoCoinCollector> _autoCoinCollector;
     Subscription _upgradeSubscription;
     int _id = -1;
