@@ -16,6 +16,7 @@ namespace velmora {
 
 class Animator;
 class BehaviourTree;
+class Coin;
 class GamblerAutoCoinCollector;
 class GamblerBody;
 class PathAgent;
@@ -140,6 +141,7 @@ private:
     Task<> SetBodyAsync(const GamblerSkinData* skin);
     void ReleaseBody();
     void WakeUpActions();
+    void FanOut(std::vector<Handle<Coin>>& dropped) const;
     void RefreshSpeed();
     bool AddBoost(float duration, float multiplier);
     void UpdateWalkAnimation(float dt);
