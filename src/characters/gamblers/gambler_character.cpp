@@ -275,16 +275,18 @@ void GamblerCharacter::DoPoop() {
 
 void GamblerCharacter::FanOut(std::vector<Handle<Coin>>& dropped) const {
     std::erase_if(dropped, [](const Handle<Coin>& coin) { return !coin; });
-    if (_config.PoopFanSpeed <= 0.f || dropped.size() < 2)
+    if (_config.PoopFanRadius <= 0.f || dropped.size() < 2)
         return;
-    // From the front left to the front right, each coin the way it already lies, so that none is thrown back
-    // under the body across the others.
+    // From the front left to the front right, each coin to the side it already lies on, so that none is thrown back
+    // across the others.
     std::ranges::sort(dropped, {}, [](const Handle<Coin>& coin) { return coin->Position().x; });
+    const Vec2 point = Position() + _config.PoopingPoint;
     const float last = static_cast<float>(dropped.size() - 1);
     for (std::size_t index = 0; index < dropped.size(); ++index) {
         const float degrees = kPoopFanFrom + (kPoopFanTo - kPoopFanFrom) * static_cast<float>(index) / last;
         const float radians = degrees * std::numbers::pi_v<float> / 180.f;
-        dropped[index]->Push(Vec2{std::cos(radians), std::sin(radians)} * _config.PoopFanSpeed);
+        const Vec2 spot = point + Vec2{std::cos(radians), std::sin(radians)} * _config.PoopFanRadius;
+        dropped[index]->PushBy(spot - dropped[index]->Position());
     }
 }
 
