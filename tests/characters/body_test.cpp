@@ -248,6 +248,40 @@ TEST_F(BodyTest, AShownAuraTurnsAndBreathesAroundItsOwnSize) {
     EXPECT_NEAR(largest, size * 1.03f, 0.01f);
 }
 
+TEST_F(BodyTest, TheWhalesRingLiesStillAtItsFeetWhileTheBossAuraSendsRingsOutToWhereItReaches) {
+    // The whale's riches are drawn lying flat on the carpet: turned, they would tilt.
+    GamblerBody& whale = Build("whale");
+    const SceneObject& ring = *whale.Object().Find("Aura");
+    Run(2.f);
+    EXPECT_EQ(ring.LocalRotation(), 0.f);
+    EXPECT_EQ(ring.Find("AuraPing"), nullptr);
+
+    // The boss's aura acts on the machines inside it: a ring starts at his feet, grows to the rim and fades there.
+    GamblerBody& boss = Build("pit_boss");
+    SceneObject& aura = *boss.Object().Find("Aura");
+    aura.SetActive(true);
+    const SceneObject* ping = aura.Find("AuraPing");
+    ASSERT_NE(ping, nullptr);
+    const auto& drawn = *ping->Get<SpriteRenderer>();
+    const float period = GamblerSkins().FindBody("pit_boss")->AuraPingSeconds;
+    float smallest = 1.f, largest = 0.f, faintest = 1.f;
+    int restarts = 0;
+    float last = 0.f;
+    for (int frame = 0; frame < static_cast<int>(period * 60.f * 2.5f); ++frame) {
+        Step();
+        const float scale = ping->LocalScale().x;
+        restarts += scale < last ? 1 : 0;
+        last = scale;
+        smallest = std::min(smallest, scale);
+        largest = std::max(largest, scale);
+        faintest = std::min(faintest, drawn.Tint.a);
+    }
+    EXPECT_LT(smallest, 0.3f);
+    EXPECT_GT(largest, 0.95f);
+    EXPECT_LT(faintest, 0.05f);
+    EXPECT_EQ(restarts, 2);
+}
+
 TEST_F(BodyTest, EverySoundThatTheBodiesPlayIsKnown) {
     int sounds = 0;
     for (const std::string& file : Assets::Current().List("data/animations")) {

@@ -1,5 +1,6 @@
 #include "characters/gamblers/gorvak_character.hpp"
 #include "characters/special/special_character_manager.hpp"
+#include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
@@ -67,6 +68,29 @@ TEST_F(Gorvak, APoopDropsFiveCoinsAndMakesTheGamblersInHisAuraPoopButNotTheFarOr
     EXPECT_GT(gorvak.TimeLeftToNextPoop(), 40.f);
     for (const Handle<Coin>& coin : CoinsManager::Instance().GetActiveCoins(CoinType::Poop))
         EXPECT_LE(Distance(coin->Position(), here + gorvak.Config().PoopingPoint), 0.46f);
+}
+
+TEST_F(Gorvak, HisFiveCoinsFanOutInFrontOfHimWhereHisBodyHidesNone) {
+    GorvakCharacter& gorvak = Arrive();
+    gorvak.Agent().Stop();
+    Step();
+    const Vec2 feet = gorvak.Position();
+    gorvak.SetState(GamblerState::Pooping);
+    Run(2.f);
+    const std::vector<Handle<Coin>> coins = CoinsManager::Instance().GetActiveCoins(CoinType::Poop);
+    ASSERT_EQ(coins.size(), 5u);
+    // His body stands over his feet, about a unit wide: a coin behind his feet and under it is drawn over by him.
+    constexpr float kHalfBody = 0.6f;
+    constexpr float kCoinWidth = 0.54f;
+    // Closer than this, one coin covers most of the other.
+    constexpr float kApart = 0.75f * kCoinWidth;
+    for (std::size_t a = 0; a < coins.size(); ++a) {
+        const Vec2 offset = coins[a]->Position() - feet;
+        EXPECT_TRUE(offset.y <= -kCoinWidth / 2.f || std::abs(offset.x) >= kHalfBody)
+            << "coin " << a << " at (" << offset.x << ", " << offset.y << ") lies under him";
+        for (std::size_t b = a + 1; b < coins.size(); ++b)
+            EXPECT_GE(Distance(coins[a]->Position(), coins[b]->Position()), kApart) << a << " and " << b;
+    }
 }
 
 TEST_F(Gorvak, TwoPoopsInQuickSuccessionKeepTheAuraUntilTheDelayAfterTheSecond) {

@@ -200,6 +200,30 @@ TEST_F(GamblerTasks, WalkingToAMachineEndsOnItsStandPointAndFollowsItWhenItIsPut
     EXPECT_LE(gambler.Agent().SearchCount() - searches, 3);
 }
 
+TEST_F(GamblerTasks, SleepersOnOneFloorNeverShareASpotNorLieWhereAPlayerStandsToSpin) {
+    // More gamblers than machines: every one tires at the same few stand points, some at about the same time.
+    std::vector<GamblerCharacter*> gamblers;
+    for (int i = 0; i < 8; ++i)
+        gamblers.push_back(&Spawn());
+    const auto allAsleep = [&gamblers] {
+        return std::ranges::all_of(gamblers, [](const GamblerCharacter* gambler) {
+            return gambler->CurrentState() == GamblerState::Sleeping;
+        });
+    };
+    ASSERT_TRUE(RunUntil(allAsleep, 400.f));
+
+    // A body is about a unit across: closer than that, two are drawn as one.
+    constexpr float kBodyWidth = 1.f;
+    for (std::size_t a = 0; a < gamblers.size(); ++a) {
+        const Vec2 here = gamblers[a]->Position();
+        for (std::size_t b = a + 1; b < gamblers.size(); ++b)
+            EXPECT_GE(Distance(here, gamblers[b]->Position()), kBodyWidth)
+                << "sleepers " << a << " and " << b << " at (" << here.x << ", " << here.y << ")";
+        for (const Handle<SlotMachine>& machine : Machines())
+            EXPECT_GE(Distance(here, machine->GamblerStandPoint()), kBodyWidth) << "sleeper " << a;
+    }
+}
+
 TEST_F(GamblerTasks, ConditionsReadTheGamblerAndTheManager) {
     GamblerCharacter& gambler = SpawnIdle();
     GamblerManager& manager = GamblerManager::Instance();

@@ -9,6 +9,7 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "progression/reboot/panel/reboot_panel.hpp"
+#include "progression/reboot/panel/skill_link_route.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -146,6 +147,57 @@ TEST_F(RebootPanelTest, NoNodeCanLieUnderTheZoomButtons) {
         ASSERT_TRUE(button) << id;
         EXPECT_FALSE(board.Overlaps(button->GetBox().CanvasBounds())) << id;
     }
+}
+
+TEST_F(RebootPanelTest, EveryLinkJoinsOnlyItsOwnTwoNodesAndPassesClearOfTheRest) {
+    Reboot().OpenRebootPanel(true);
+    Ui::Current().RefreshLayout();
+    const std::vector<SkillLinks*> boards = Scene::Current().Root().GetAllInChildren<SkillLinks>();
+    ASSERT_EQ(boards.size(), 1u);
+    const SkillLinks& links = *boards.front();
+    std::size_t expected = 0;
+    for (const PrestigeSkillNodeData& node : Reboot().GetAllPrestigeSkills())
+        expected += node.PrerequisiteSkillIds.size();
+    ASSERT_EQ(links.Links.size(), expected);
+    for (const SkillLinks::Link& link : links.Links) {
+        ASSERT_TRUE(link.From && link.To);
+        const std::string which = fmt::format("the link from {} to {}", link.From->NodeId(), link.To->NodeId());
+        ASSERT_GE(link.Points.size(), 2u) << which;
+        EXPECT_EQ(link.Points.front(), link.From->GetBox().ArrangedRect().Center()) << which;
+        EXPECT_EQ(link.Points.back(), link.To->GetBox().ArrangedRect().Center()) << which;
+        for (const Handle<RebootNode>& node : Panel().Nodes()) {
+            if (node.Get() == link.From.Get() || node.Get() == link.To.Get())
+                continue;
+            // The link's outline must not touch the badge, or the eye reads the two as joined.
+            const Rect badge = node->GetBox().ArrangedRect();
+            const float reach = badge.Width() / 2.f + SkillLinks::kInkWidth / 2.f;
+            for (std::size_t index = 0; index + 1 < link.Points.size(); ++index)
+                EXPECT_GE(DistanceToSegment(badge.Center(), link.Points[index], link.Points[index + 1]), reach)
+                    << which << " runs over node " << node->NodeId();
+        }
+    }
+}
+
+TEST(SkillLinkRoutes, AWayBlockedByABadgeGoesRoundItOnTheSideWhereNoOtherLinkIsCrossed) {
+    // A column of three with a link from top to bottom, and the middle one's own link going off to the left.
+    const std::vector<Vec2> badges{{0.f, 0.f}, {0.f, 300.f}, {0.f, 600.f}, {-180.f, 300.f}};
+    const std::vector<SkillLinkEnds> links{{badges[0], badges[2]}, {badges[1], badges[3]}};
+    constexpr float kClearance = 80.f;
+    const std::vector<std::vector<Vec2>> routes = RouteSkillLinks(badges, links, kClearance);
+    ASSERT_EQ(routes.size(), 2u);
+
+    const std::vector<Vec2>& round = routes[0];
+    ASSERT_GT(round.size(), 2u);
+    EXPECT_EQ(round.front(), badges[0]);
+    EXPECT_EQ(round.back(), badges[2]);
+    for (std::size_t index = 0; index + 1 < round.size(); ++index) {
+        EXPECT_GE(DistanceToSegment(badges[1], round[index], round[index + 1]), kClearance);
+        EXPECT_GE(DistanceToSegment(badges[3], round[index], round[index + 1]), kClearance);
+    }
+    for (const Vec2 point : round)
+        EXPECT_GE(point.x, 0.f) << "crosses the middle badge's link";
+    // Nothing stands in the other's way: it stays straight.
+    EXPECT_EQ(routes[1], (std::vector<Vec2>{badges[1], badges[3]}));
 }
 
 TEST_F(RebootPanelTest, APreviewOpensItsLessonOnceAndBackBringsTheHudBack) {

@@ -27,9 +27,9 @@ constexpr Vec2 kSideFootBack{-9.f, 10.f};
 constexpr Vec2 kSideHandFront{25.f, 33.f};
 constexpr Vec2 kSideHandBack{-22.f, 40.f};
 constexpr std::string_view kSoundEvent = "sound:";
-constexpr float kAuraDegreesPerSecond = 10.f;
-constexpr float kAuraPulse = 0.03f;
 constexpr float kAuraPulseRate = 2.2f;
+// A ping starts this small at the feet and fades as it reaches the rim.
+constexpr float kPingStartScale = 0.2f;
 
 Vec2 Art(Vec2 pixels) {
     return pixels / kPixelsPerUnit;
@@ -88,8 +88,16 @@ void SetOrder(const SceneObject& root, std::string_view name, int order) {
 GamblerBody::GamblerBody(SceneObject& object, std::string reference)
     : Component(object), _reference(std::move(reference)), _animator(object.Get<Animator>()),
       _aura(object.Find("Aura")) {
-    if (_aura)
+    if (_aura) {
         _auraScale = _aura->LocalScale().x;
+        if (SceneObject* ping = _aura->Find("AuraPing"))
+            _auraPing = ping->Get<SpriteRenderer>();
+    }
+    if (const GamblerBodyLook* look = GamblerSkins().FindBody(_reference)) {
+        _auraSpin = look->AuraSpin;
+        _auraPulse = look->AuraPulse;
+        _auraPingSeconds = look->AuraPingSeconds;
+    }
     AnimationAudioBridge* audio = object.Get<AnimationAudioBridge>();
     if (!audio)
         audio = &object.Add<AnimationAudioBridge>();
@@ -123,11 +131,18 @@ void GamblerBody::SetSortingOrder(int order) {
 }
 
 void GamblerBody::LateUpdate() {
-    // A shown aura turns slowly and breathes, so that it reads as alive rather than painted on the carpet.
+    // A shown aura turns slowly and breathes, so that it reads as alive rather than painted on the carpet; one that
+    // acts on the floor sends rings out to its rim, so that its reach shows.
     if (_aura && _aura->IsActiveSelf()) {
         _auraTime += Time::Delta();
-        _aura->SetLocalRotation(std::fmod(_auraTime * kAuraDegreesPerSecond, 360.f));
-        _aura->SetLocalScale(_auraScale * (1.f + kAuraPulse * std::sin(_auraTime * kAuraPulseRate)));
+        _aura->SetLocalRotation(std::fmod(_auraTime * _auraSpin, 360.f));
+        _aura->SetLocalScale(_auraScale * (1.f + _auraPulse * std::sin(_auraTime * kAuraPulseRate)));
+        if (SpriteRenderer* ping = _auraPing.Get()) {
+            const float along = std::fmod(_auraTime, _auraPingSeconds) / _auraPingSeconds;
+            const float eased = 1.f - (1.f - along) * (1.f - along);
+            ping->Object().SetLocalScale(kPingStartScale + (1.f - kPingStartScale) * eased);
+            ping->Tint = Color::White().WithAlpha(1.f - along);
+        }
     }
     const Animator* animator = GetAnimator();
     if (!animator)
@@ -201,6 +216,12 @@ GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplate
         // On the carpet, under every character and machine that stands in it.
         aura.Layer = SortingLayer::FloorDecals;
         aura.Object().SetLocalScale(look->AuraScale);
+        if (!look->AuraPing.empty()) {
+            SpriteRenderer& ping =
+                AddPiece(aura.Object(), "AuraPing", look->AuraPing, {}, 1, Sprite(look->AuraPing).Size() / 2.f);
+            ping.Layer = SortingLayer::FloorDecals;
+            ping.Object().SetLocalScale(kPingStartScale);
+        }
     }
     AddPiece(root, "Shadow", "characters/shadow", {0.f, 4.f}, 0, {46.f, 16.f});
     AddPiece(root, "Puff", "characters/puff", {-6.f, 12.f}, 9, {32.f, 28.f}, false);

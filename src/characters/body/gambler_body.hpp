@@ -46,14 +46,18 @@ private:
     BodyFacing _facing = BodyFacing::Front;
     Handle<Animator> _animator;
     Handle<SceneObject> _aura;
+    Handle<SpriteRenderer> _auraPing;
     float _auraScale = 1.f;
     float _auraTime = 0.f;
+    float _auraSpin = 0.f;
+    float _auraPulse = 0.f;
+    float _auraPingSeconds = 1.f;
 };
 
 // Builds the body named by a skin's BodyTemplateReference (or "whale", "gorvak", "pit_boss", "cheater") as a child of
 // the parent, its feet on the parent's origin. An unknown reference logs a warning and builds the first skin's body.
 // Special bodies carry a child "Aura" that their owner shows and hides, hidden at first but for the whale's, which is
-// part of its look; the cheater's also "Snatch".
+// part of its look, and the pit boss's "Aura" a ping of its own inside it; the cheater's also "Snatch".
 GamblerBody& BuildGamblerBody(SceneObject& parent, std::string_view bodyTemplateReference);
 
 } // namespace velmora

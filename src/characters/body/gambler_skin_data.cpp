@@ -41,6 +41,11 @@ void GamblerSkinCatalog::Validate(const DataNode& node) const {
                    "Animations: '" + look.Animations + "' is not an animation set");
         at.Require(look.Aura.empty() || Assets::Current().Exists(AssetKind::Sprite, look.Aura),
                    "Aura: '" + look.Aura + "' is not a sprite");
+        at.Require(look.AuraPulse >= 0.f && look.AuraPulse < 1.f, "AuraPulse: expected a share from 0 to below 1");
+        at.Require(look.AuraPing.empty() ||
+                       (!look.Aura.empty() && Assets::Current().Exists(AssetKind::Sprite, look.AuraPing)),
+                   "AuraPing: '" + look.AuraPing + "' is not a sprite, or there is no aura to send it across");
+        at.Require(look.AuraPingSeconds > 0.f, "AuraPingSeconds: expected a time above 0");
         at.Require(look.Snatch.empty() || Assets::Current().Exists(AssetKind::Sprite, look.Snatch),
                    "Snatch: '" + look.Snatch + "' is not a sprite");
     }

@@ -63,9 +63,18 @@ struct GamblerBodyLook {
     std::string Aura;
     float AuraScale = 1.f;
     bool AuraShown = false;
+    // How a shown aura lives: degrees it turns a second (0 for one drawn lying flat, which must not turn) and the
+    // share of its size by which it breathes.
+    float AuraSpin = 10.f;
+    float AuraPulse = 0.03f;
+    // A ring sent out from the feet to the aura's rim every so many seconds, for an aura that acts on what stands in
+    // it; empty for none.
+    std::string AuraPing;
+    float AuraPingSeconds = 1.5f;
     // Held up by the cheater.
     std::string Snatch;
-    VELMORA_RECORD(Art, Hands, Feet, Scale, Animations, Aura, AuraScale, AuraShown, Snatch)
+    VELMORA_RECORD(Art, Hands, Feet, Scale, Animations, Aura, AuraScale, AuraShown, AuraSpin, AuraPulse, AuraPing,
+                   AuraPingSeconds, Snatch)
 };
 
 // data/gamblers/skins.json.

@@ -7,6 +7,7 @@
 #include "core/haptics/haptics_manager.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/coin.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/items_manager.hpp"
@@ -19,7 +20,10 @@
 #include "engine/pathfinding/path_agent.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numbers>
 
 namespace velmora {
 namespace {
@@ -27,6 +31,9 @@ namespace {
 constexpr float kFacingDampingTime = 0.1f;
 constexpr float kDisposeDelay = 0.1f;
 constexpr float kPoopScatter = 0.45f;
+// The fan of a poop of several coins, in degrees from the right, y up: the front half, a little short of the sides.
+constexpr float kPoopFanFrom = -165.f;
+constexpr float kPoopFanTo = -15.f;
 
 Vec2 NormalisedOrZero(Vec2 vector) {
     const float length = vector.Length();
@@ -205,9 +212,19 @@ void GamblerCharacter::SpinCurrentMachine() {
         stats->IncrementTotalGamblerSpinsForMachineType(static_cast<SlotMachineType>(machine->GetMachineBaseID()), 1);
 }
 
+std::optional<Vec2> GamblerCharacter::RestSpot() const {
+    if (_currentState == GamblerState::Sleeping)
+        return Position();
+    // A claim holds only until the sleep it was made for; energy is refilled as the gambler falls asleep.
+    if (_restSpot && _currentEnergy <= 0.f)
+        return _restSpot;
+    return std::nullopt;
+}
+
 void GamblerCharacter::DoSleep() {
     if (_pathAgent)
         _pathAgent->Stop();
+    _restSpot.reset();
     OnSleep();
     SetTargetMachine(nullptr);
     if (GamblerAutoCoinCollector* collector = _autoCoinCollector.Get())
@@ -243,15 +260,34 @@ void GamblerCharacter::DoPoop() {
     const GamblerManager* manager = GamblerManager::TryInstance();
     const int coinId = manager ? manager->CheckForSpecialPoopChance() : -1;
     const int count = GetTotalPoopCount();
+    std::vector<Handle<Coin>> dropped;
     for (int index = 0; index < count; ++index) {
         const Vec2 position = GetPoopSpawnPosition();
         if (coinId == -1)
-            (void)coins->SpawnCoinsByAmount(CoinType::Poop, 1, position);
+            std::ranges::move(coins->SpawnCoinsByAmount(CoinType::Poop, 1, position), std::back_inserter(dropped));
         else
-            (void)coins->SpawnCoinByID(coinId, position);
+            dropped.push_back(coins->SpawnCoinByID(coinId, position));
     }
+    FanOut(dropped);
     if (StatsManager* stats = StatsManager::TryInstance())
         stats->IncrementTotalGamblerPoopCount(count);
+}
+
+void GamblerCharacter::FanOut(std::vector<Handle<Coin>>& dropped) const {
+    std::erase_if(dropped, [](const Handle<Coin>& coin) { return !coin; });
+    if (_config.PoopFanRadius <= 0.f || dropped.size() < 2)
+        return;
+    // From the front left to the front right, each coin to the side it already lies on, so that none is thrown back
+    // across the others.
+    std::ranges::sort(dropped, {}, [](const Handle<Coin>& coin) { return coin->Position().x; });
+    const Vec2 point = Position() + _config.PoopingPoint;
+    const float last = static_cast<float>(dropped.size() - 1);
+    for (std::size_t index = 0; index < dropped.size(); ++index) {
+        const float degrees = kPoopFanFrom + (kPoopFanTo - kPoopFanFrom) * static_cast<float>(index) / last;
+        const float radians = degrees * std::numbers::pi_v<float> / 180.f;
+        const Vec2 spot = point + Vec2{std::cos(radians), std::sin(radians)} * _config.PoopFanRadius;
+        dropped[index]->PushBy(spot - dropped[index]->Position());
+    }
 }
 
 Vec2 GamblerCharacter::GetPoopSpawnPosition() const {

@@ -16,6 +16,7 @@ namespace velmora {
 
 class Animator;
 class BehaviourTree;
+class Coin;
 class GamblerAutoCoinCollector;
 class GamblerBody;
 class PathAgent;
@@ -66,6 +67,9 @@ public:
     // The tree it borrowed from the manager, or null.
     BehaviourTree* Tree() const { return _tree.get(); }
     float MovementSpeed() const { return GetMovementSpeed(); }
+    // Where it lies: its own place while it sleeps, and the spot it has claimed while, out of energy, it goes there.
+    std::optional<Vec2> RestSpot() const;
+    void ClaimRestSpot(Vec2 spot) { _restSpot = spot; }
 
     // Entry actions still see the old state.
     void SetState(GamblerState state);
@@ -137,6 +141,7 @@ private:
     Task<> SetBodyAsync(const GamblerSkinData* skin);
     void ReleaseBody();
     void WakeUpActions();
+    void FanOut(std::vector<Handle<Coin>>& dropped) const;
     void RefreshSpeed();
     bool AddBoost(float duration, float multiplier);
     void UpdateWalkAnimation(float dt);
@@ -152,6 +157,7 @@ private:
     std::vector<SpeedBoostEntry> _activeSpeedBoosts;
     Handle<GamblerBody> _body;
     std::optional<std::string> _bodyId;
+    std::optional<Vec2> _restSpot;
     Handle<GamblerAutoCoinCollector> _autoCoinCollector;
     Subscription _upgradeSubscription;
     int _id = -1;

@@ -22,6 +22,8 @@ void GamblerConfig::Validate(const DataNode& node) const {
         member->Require(CoinScanInterval > 0.f, "must be above 0");
     if (const auto member = node.Find("PoopCount"))
         member->Require(PoopCount >= 1, "must be at least 1");
+    if (const auto member = node.Find("PoopFanRadius"))
+        member->Require(PoopFanRadius >= 0.f, "must not be negative");
     if (const auto member = node.Find("AuraRadius"))
         member->Require(AuraRadius > 0.f, "must be above 0");
     if (const auto member = node.Find("DeactivateAuraDelay"))

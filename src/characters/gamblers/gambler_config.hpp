@@ -34,6 +34,9 @@ struct GamblerConfig {
     float CoinScanInterval = 0.1f;
     // Gold coins in one poop; 1 for all but Gorvak.
     int PoopCount = 1;
+    // A poop of several coins throws them out to a fan this far in front of the feet, in world units, so that the
+    // body hides none of them; 0 leaves them where they fall.
+    float PoopFanRadius = 0.f;
     // The whale's weight lent to every spin it plays.
     OutcomeChanceIncreasers OutcomeChanceBoosters;
     // Gorvak's aura: how far it reaches and how long it shows after the last poop.
@@ -41,8 +44,8 @@ struct GamblerConfig {
     float DeactivateAuraDelay = 2.f;
     VELMORA_RECORD(BaseMovementSpeed, BaseEnergyMin, BaseEnergyMax, EnergySpentDuringWorkMin, EnergySpentDuringWorkMax,
                    PoopFrequencyMinTime, PoopFrequencyMaxTime, MovementThreshold, BodyLocalPositionOffset, PoopingPoint,
-                   ColliderRadius, SpecialSkin, CoinCollectRadius, CoinScanInterval, PoopCount, OutcomeChanceBoosters,
-                   AuraRadius, DeactivateAuraDelay)
+                   ColliderRadius, SpecialSkin, CoinCollectRadius, CoinScanInterval, PoopCount, PoopFanRadius,
+                   OutcomeChanceBoosters, AuraRadius, DeactivateAuraDelay)
 
     void Validate(const DataNode& node) const;
 };

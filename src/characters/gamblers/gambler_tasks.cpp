@@ -1,6 +1,8 @@
 #include "characters/gamblers/gambler_tasks.hpp"
 
+#include "characters/gamblers/floor_walk_graph.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
+#include "characters/special/special_character_manager.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/graph_node_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
@@ -15,6 +17,8 @@
 #include "engine/pathfinding/path_agent.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace velmora {
@@ -388,6 +392,113 @@ private:
     }
 };
 
+// The room a lying body takes: two sleepers, or a sleeper and a player at a machine, closer than this across, or than
+// this up and down (the one in front hides the legs of the one behind), are drawn as one.
+constexpr Vec2 kRestRoom{1.1f, 1.5f};
+// How far a tired gambler looks for a spot of its own before it settles for the least crowded one.
+constexpr float kRestSearchRadius = 6.f;
+
+// Below 1, the two bodies overlap.
+float Room(Vec2 a, Vec2 b) {
+    return ((a - b) / kRestRoom).Length();
+}
+
+// Where others lie or are about to, and where players stand to spin.
+std::vector<Vec2> TakenPlaces(const GamblerCharacter& gambler) {
+    std::vector<Vec2> taken;
+    const auto add = [&](const GamblerCharacter& other) {
+        if (&other != &gambler && !other.IsDisposed())
+            if (const std::optional<Vec2> spot = other.RestSpot())
+                taken.push_back(*spot);
+    };
+    if (const GamblerManager* manager = GamblerManager::TryInstance())
+        for (const Handle<GamblerCharacter>& other : manager->SpawnedGamblers())
+            if (other)
+                add(*other);
+    if (const SpecialCharacterManager* specials = SpecialCharacterManager::TryInstance())
+        for (const GamblerCharacter* other : specials->CharactersParent().GetAllInChildren<GamblerCharacter>())
+            add(*other);
+    if (const SlotMachinesManager* registry = SlotMachinesManager::TryInstance())
+        for (const Handle<SlotMachine>& machine : registry->SpawnedMachines())
+            if (machine && !machine->IsDisposed())
+                taken.push_back(machine->GamblerStandPoint());
+    return taken;
+}
+
+float LeastRoom(Vec2 spot, const std::vector<Vec2>& taken) {
+    float least = std::numeric_limits<float>::max();
+    for (const Vec2 place : taken)
+        least = std::min(least, Room(spot, place));
+    return least;
+}
+
+// Where it stands, when that is free; else the nearest free spot it can walk to; else the least crowded one.
+Vec2 PickSleepingSpot(const GamblerCharacter& gambler) {
+    const Vec2 here = gambler.Position();
+    const std::vector<Vec2> taken = TakenPlaces(gambler);
+    if (LeastRoom(here, taken) >= 1.f)
+        return here;
+    const FloorWalkGraph* floor = FloorWalkGraph::TryInstance();
+    const GraphNode* start = floor ? floor->Graph().GetNearest(here, true) : nullptr;
+    if (!start)
+        return here;
+    const GridGraph& graph = floor->Graph();
+    const int reach = static_cast<int>(std::ceil(kRestSearchRadius / graph.NodeSize()));
+    const GraphNode* nearestFree = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    const GraphNode* roomiest = start;
+    float mostRoom = LeastRoom(start->Position, taken);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const GraphNode* node = graph.NodeAt(start->Cell + Vec2Int{dx, dy});
+            if (!node || !node->Walkable || node->Area != start->Area)
+                continue;
+            const float distance = Distance(node->Position, here);
+            if (distance > kRestSearchRadius)
+                continue;
+            const float room = LeastRoom(node->Position, taken);
+            if (room >= 1.f && distance < nearestDistance) {
+                nearestFree = node;
+                nearestDistance = distance;
+            } else if (room > mostRoom) {
+                roomiest = node;
+                mostRoom = room;
+            }
+        }
+    return (nearestFree ? nearestFree : roomiest)->Position;
+}
+
+// Out of energy, it drags itself to a spot of its own to lie down: off the machines' stand points and clear of every
+// other sleeper, so that three sleepers read as three.
+class WalkToSleepingSpot final : public GamblerTask {
+public:
+    void OnStart(BehaviourTree& tree) override {
+        GamblerCharacter* gambler = Gambler(tree);
+        if (!gambler)
+            return;
+        const Vec2 spot = PickSleepingSpot(*gambler);
+        gambler->ClaimRestSpot(spot);
+        if (Distance(spot, gambler->Position()) > 0.01f) {
+            gambler->SetState(GamblerState::Traversing);
+            gambler->Agent().SetDestination(spot);
+        }
+    }
+    TaskStatus OnTick(BehaviourTree& tree) override {
+        GamblerCharacter* gambler = Gambler(tree);
+        if (!gambler)
+            return TaskStatus::Failure;
+        if (gambler->Agent().HasDestination())
+            return TaskStatus::Running;
+        // Arrived, or held up on the way: it lies where it is, and says so.
+        gambler->ClaimRestSpot(gambler->Position());
+        return TaskStatus::Success;
+    }
+    void OnAbort(BehaviourTree& tree) override {
+        if (GamblerCharacter* gambler = Gambler(tree))
+            gambler->Agent().Stop();
+    }
+};
+
 // Waits for as many seconds as a blackboard number says, read at the start.
 class WaitForVariable final : public BehaviourTask {
 public:
@@ -632,6 +743,7 @@ void RegisterGamblerTasks(BehaviourRegistry& registry) {
     RegisterWithParams<TriggerGamblerAnimKey>(registry, "TriggerGamblerAnimKey");
     RegisterWithParams<WaitForGamblerAnimState>(registry, "WaitForGamblerAnimState");
     RegisterPlain<WonderRandomly>(registry, "WonderRandomly");
+    RegisterPlain<WalkToSleepingSpot>(registry, "WalkToSleepingSpot");
     RegisterWithParams<WaitForVariable>(registry, "WaitForVariable");
     RegisterWithParams<CanISpinTheMachine>(registry, "CanISpinTheMachine");
     RegisterWithParams<IsMachineFar>(registry, "IsMachineFar");

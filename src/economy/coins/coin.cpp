@@ -10,6 +10,8 @@
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
 
+#include <cmath>
+
 namespace velmora {
 
 bool IsCollectedByHover(const CoinAssetData& kind, int denominationLevel, int hoverLevel, int poopHoverLevel) {
@@ -77,6 +79,12 @@ bool Coin::IsMoving() const {
 void Coin::Push(Vec2 velocity) {
     if (_motion)
         _motion->Launch(velocity);
+}
+
+void Coin::PushBy(Vec2 travel) {
+    // Drag leaves a share of the speed each second, so a glide covers the speed over the log of its inverse.
+    if (const float drag = _motion ? _motion->Settings().Drag : 0.f; drag > 0.f && drag < 1.f)
+        _motion->Launch(travel * -std::log(drag));
 }
 
 Money Coin::MultiplyClamp(Money value, Money multiplier) {

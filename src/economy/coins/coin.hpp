@@ -41,6 +41,8 @@ public:
 
     // Throws it across the floor; the coin simulation moves it from there.
     void Push(Vec2 velocity);
+    // Throws it so that, on open floor, it comes to rest about that far from where it lies.
+    void PushBy(Vec2 travel);
     // Credits it, once. A coin cannot be collected in the frame in which it appears.
     void Collect();
     // Takes it off the floor without crediting it.

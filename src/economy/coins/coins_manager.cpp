@@ -58,8 +58,13 @@ public:
             if (coin && coin->IsInteractable())
                 _order.push_back(coin);
         }
-        std::ranges::stable_sort(_order,
-                                 [](const Coin* a, const Coin* b) { return a->Position().y > b->Position().y; });
+        // Chips pile up where the machines spray them; every other coin lies on top of the piles, so that no pile
+        // hides a poop, a VIP token or a cosmetic token.
+        const auto pile = [](const Coin* coin) { return coin->CoinData().IsDenominationOf(CoinType::Gold) ? 0 : 1; };
+        std::ranges::stable_sort(_order, [&pile](const Coin* a, const Coin* b) {
+            const int below = pile(a) - pile(b);
+            return below != 0 ? below < 0 : a->Position().y > b->Position().y;
+        });
         const Vec2 origin = Object().Position();
         for (const Coin* coin : _order) {
             // The simulation squashes a coin through its object's scale as it bounces.

@@ -559,5 +559,28 @@ TEST_F(Coins, OneDrawableDrawsTheCoinsOnTheFloorFromTheBackForward) {
                                      testing::FloatNear(-3.f, 0.01f)));
 }
 
+TEST_F(Coins, APileOfChipsHidesNoCoinOfAnotherCurrency) {
+    // A poop and a VIP token among chips, in front of some and behind others: a pile, seen from above.
+    constexpr int kChip = 0;
+    constexpr int kPoop = 10;
+    constexpr int kRam = 20;
+    for (const auto& [kind, y] : {std::pair{kChip, -1.f}, {kPoop, -1.5f}, {kChip, -2.f}, {kRam, -1.2f}, {kChip, -3.f}})
+        Manager().SpawnCoinByID(kind, {2.f, y});
+    Step();
+
+    const std::vector<WorldDrawable*> drawables = Manager().CoinParent().GetAllInChildren<WorldDrawable>();
+    ASSERT_EQ(drawables.size(), 1u);
+    CentreRenderer renderer;
+    renderer.BeginFrame({400, 400}, Color::Black());
+    drawables[0]->Draw(renderer);
+    std::vector<float> heights;
+    for (const Vec2 centre : renderer.Centres())
+        heights.push_back(-centre.y / kPixelsPerUnit);
+    // The chips back to front, then the others over them, back to front among themselves.
+    EXPECT_THAT(heights, ElementsAre(testing::FloatNear(-1.f, 0.01f), testing::FloatNear(-2.f, 0.01f),
+                                     testing::FloatNear(-3.f, 0.01f), testing::FloatNear(-1.2f, 0.01f),
+                                     testing::FloatNear(-1.5f, 0.01f)));
+}
+
 } // namespace
 } // namespace velmora

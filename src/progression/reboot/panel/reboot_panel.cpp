@@ -15,9 +15,13 @@
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
+#include "progression/reboot/panel/skill_link_route.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 
+#include <array>
+#include <cmath>
 #include <fmt/format.h>
+#include <numbers>
 
 namespace velmora {
 namespace {
@@ -35,6 +39,8 @@ constexpr float kZoomInset = 36.f;
 // The zoom buttons have a lane of their own beside the board, so that no node can lie under them.
 constexpr float kZoomLaneWidth = kZoomButtonSize + 2.f * kZoomInset;
 constexpr float kSideSlideSeconds = 0.25f;
+// A link keeps its outline off every badge but its own two, by a hair.
+constexpr float kLinkClearance = kNodeSize / 2.f + SkillLinks::kInkWidth / 2.f + 6.f;
 
 Color PaletteColor(std::string_view name) {
     return ui::Theme::Current().GetColor(name);
@@ -65,6 +71,22 @@ DescriptionFieldData PriceEntry(int nodeId, int price) {
     return {fmt::format("{}_PriceInfo", nodeId),
             LocalizedEntryData{"Prestige.Node.Price", {{"price", std::to_string(price)}}},
             {}};
+}
+
+// A line through the points, with round joints so that its bends do not notch.
+void DrawTrace(Renderer& renderer, const std::vector<Vec2>& points, float width, const Paint& paint) {
+    constexpr int kJointSides = 12;
+    for (std::size_t index = 0; index + 1 < points.size(); ++index)
+        renderer.DrawLine(points[index], points[index + 1], width, paint);
+    for (std::size_t index = 1; index + 1 < points.size(); ++index) {
+        std::array<Vec2, kJointSides> joint;
+        for (int side = 0; side < kJointSides; ++side) {
+            const float angle = 2.f * std::numbers::pi_v<float> * static_cast<float>(side) / kJointSides;
+            joint[static_cast<std::size_t>(side)] =
+                points[index] + Vec2{std::cos(angle), std::sin(angle)} * (width / 2.f);
+        }
+        renderer.FillConvex(joint, paint);
+    }
 }
 
 ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::string name) {
@@ -203,18 +225,16 @@ void SkillLinks::Draw(Renderer& renderer) const {
     for (const Link& link : Links) {
         const RebootNode* from = link.From.Get();
         const RebootNode* to = link.To.Get();
-        if (!from || !to || !from->Object().IsActiveSelf() || !to->Object().IsActiveSelf())
+        if (!from || !to || !from->Object().IsActiveSelf() || !to->Object().IsActiveSelf() || link.Points.size() < 2)
             continue;
-        const Vec2 a = from->GetBox().ArrangedRect().Center();
-        const Vec2 b = to->GetBox().ArrangedRect().Center();
         const bool fromBought = from->NodeStatus() == RebootNodeStatus::Unlocked;
         const bool toBought = to->NodeStatus() == RebootNodeStatus::Unlocked;
         // Gold where both ends are bought, cyan where the way is open, a dim trace where it is not yet.
         const Color color = fromBought && toBought ? PaletteColor("gold")
                             : fromBought           ? PaletteColor("cyan")
                                                    : PaletteColor("plum.light");
-        renderer.DrawLine(a, b, 22.f, Paint(ink));
-        renderer.DrawLine(a, b, 10.f, Paint(color));
+        DrawTrace(renderer, link.Points, kInkWidth, Paint(ink));
+        DrawTrace(renderer, link.Points, kWireWidth, Paint(color));
     }
 }
 
@@ -244,10 +264,21 @@ SkillBoard BuildSkillBoard(SceneObject& area, std::string_view idPrefix, bool wi
         node.SetPrice(data.BaseCost);
         board.Nodes.emplace_back(node);
     }
-    if (SkillLinks* links = board.Links.Get())
+    if (SkillLinks* links = board.Links.Get()) {
+        std::vector<Vec2> badges;
+        for (const PrestigeSkillNodeData& data : tree)
+            badges.push_back(origin + data.Position);
+        std::vector<SkillLinkEnds> ends;
         for (const PrestigeSkillNodeData& data : tree)
             for (const int prerequisite : data.PrerequisiteSkillIds)
-                links->Links.push_back({board.Find(prerequisite), board.Find(data.SkillID)});
+                if (const PrestigeSkillNodeData* before = RebootManager::Instance().GetSkillData(prerequisite)) {
+                    links->Links.push_back({board.Find(prerequisite), board.Find(data.SkillID), {}});
+                    ends.push_back({origin + before->Position, origin + data.Position});
+                }
+        std::vector<std::vector<Vec2>> routes = RouteSkillLinks(badges, ends, kLinkClearance);
+        for (std::size_t index = 0; index < routes.size(); ++index)
+            links->Links[index].Points = std::move(routes[index]);
+    }
     return board;
 }
 

@@ -74,13 +74,19 @@ private:
     Tween _pulse;
 };
 
-// The links of the tree, drawn under the badges, lit by how far the player has come along them.
+// The links of the tree, drawn under the badges, lit by how far the player has come along them; a link that another
+// badge stands in the way of goes round it, so that each joins only its own two.
 class SkillLinks : public ui::Element {
 public:
     struct Link {
         Handle<RebootNode> From;
         Handle<RebootNode> To;
+        // From the first badge's centre to the second's, in the board's pixels, round the badges in between.
+        std::vector<Vec2> Points;
     };
+    // The dark outline of a link, and the lit wire inside it.
+    static constexpr float kInkWidth = 22.f;
+    static constexpr float kWireWidth = 10.f;
 
     using Element::Element;
 
