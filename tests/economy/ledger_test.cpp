@@ -40,6 +40,7 @@ public:
         ++Spins;
         _floor.CountSpin(id);
     }
+    std::int64_t SpinsCounted() const override { return _floor.SpinsCounted(); }
     void CountJackpot(int id) override { _floor.CountJackpot(id); }
     void CountMegaJackpot(int id) override { _floor.CountMegaJackpot(id); }
     SlotOutcomeType DrawOutcome(int id, const OutcomeChanceIncreasers& increasers) override {

@@ -1,6 +1,7 @@
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/display/graphics_manager.hpp"
 #include "core/localization/localization_manager.hpp"
+#include "core/platform/platform_service.hpp"
 #include "core/ui/font_scale_handler.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/ui/build.hpp"
@@ -8,6 +9,7 @@
 #include "hud/side_hub/side_hub_window.hpp"
 #include "hud/tutorial_test_support.hpp"
 #include "menus/settings/settings_windows.hpp"
+#include "playtest/test_services.hpp"
 #include "support/larger_text.hpp"
 
 namespace velmora {
@@ -224,6 +226,51 @@ TEST_F(TutorialMuckoPanelTest, ClosedFromOutsideItLetsGoOfTheListAndOfTheClick) 
     EXPECT_FALSE(log.Contains("No panel of type")) << "a handler was left behind on a closed panel";
     EXPECT_EQ(Active(), "");
 }
+
+// The lesson on a hundred Mucko speaks of the leaderboard and pictures its trophy only where the platform keeps one;
+// elsewhere the board's button is hidden, and the lesson says what the Mucko buys instead.
+struct BoardLessonCase {
+    const char* Name;
+    bool SignedIn;
+    std::string_view Text;
+    std::string_view Picture;
+};
+
+class BoardLessonTest : public TutorialPanelsTest, public testing::WithParamInterface<BoardLessonCase> {
+protected:
+    // The platform's wrapper, made anew on services that sign in or on none.
+    BoardLessonTest() {
+        if (GetParam().SignedIn)
+            Engine::Current().AddSystem<IGameServices>(std::make_unique<TestGameServices>());
+        PlatformService& platform = Service<PlatformService>();
+        platform.Dispose();
+        platform.Initialize();
+    }
+};
+
+TEST_P(BoardLessonTest, SpeaksOfTheLeaderboardOnlyWhereThereIsOne) {
+    // The sign-in answers on the frame loop.
+    Run(0.1f);
+    ASSERT_EQ(Service<PlatformService>().Wrapper().SupportsLeaderboards(), GetParam().SignedIn);
+    Tutorials().OpenTutorialPanel<MuckoBoardTutorialPanel>();
+    ASSERT_TRUE(RunUntil([] { return Tutorials().ActivePanel() && Tutorials().ActivePanel()->IsShown(); }));
+    SceneObject& panel = Tutorials().ActivePanel()->Object();
+    const std::string text = Localize(GetParam().Text);
+    const std::vector<ui::Label*> labels = panel.GetAllInChildren<ui::Label>();
+    EXPECT_TRUE(std::ranges::any_of(labels, [&text](const ui::Label* label) { return label->Text() == text; }))
+        << "no label says " << GetParam().Text;
+    const std::vector<ui::Image*> images = panel.GetAllInChildren<ui::Image>();
+    const auto picture =
+        std::ranges::find_if(images, [](const ui::Image* image) { return image->Object().Name() == "Picture"; });
+    ASSERT_NE(picture, images.end());
+    EXPECT_EQ((*picture)->Art.Address(), GetParam().Picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, BoardLessonTest,
+    testing::Values(BoardLessonCase{"WithLeaderboards", true, "Tutorial.MuckoBoard", "leaderboard/trophy"},
+                    BoardLessonCase{"WithoutLeaderboards", false, "Tutorial.MuckoBoard.NoBoard", "icons/Poop_Icon"}),
+    [](const testing::TestParamInfo<BoardLessonCase>& info) { return info.param.Name; });
 
 TEST_F(TutorialPanelsTest, APanStepLongerThanATenthClosesThePanningLessonAndShorterOnesDoNotAddUp) {
     VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();

@@ -11,6 +11,7 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 
 #include <fmt/format.h>
+#include <fstream>
 #include <iostream>
 
 using namespace velmora;
@@ -66,8 +67,13 @@ void Shoot(Game& game, const fs::path& folder, std::string_view name, Vec2Int si
     Step(game, 10);
 }
 
-void RunSize(const fs::path& folder, Vec2Int size, const std::vector<std::string>& names) {
+void RunSize(const fs::path& folder, Vec2Int size, std::string_view locale, const std::vector<std::string>& names) {
     const fs::path data = fs::temp_directory_path() / ("velmora-lessons-" + NewGuid());
+    if (!locale.empty()) {
+        fs::create_directories(data / "local");
+        std::ofstream(data / "local" / "Settings.json", std::ios::binary)
+            << fmt::format(R"({{"Localization:0":{{"LocalizationCoreData":{{"LocaleCode":"{}"}}}}}})", locale);
+    }
     {
         Game game({.Core = {.DataFolder = data}, .ScreenSize = size, .Window = WindowKind::Offscreen});
         EnterFloor(game);
@@ -82,11 +88,16 @@ void RunSize(const fs::path& folder, Vec2Int size, const std::vector<std::string
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: velmora-lessons FOLDER [PANEL...]\n";
+        std::cerr << "usage: velmora-lessons FOLDER [--locale CODE] [PANEL...]\n";
         return 1;
     }
     const fs::path folder = argv[1];
     std::vector<std::string> names(argv + 2, argv + argc);
+    std::string locale;
+    if (names.size() >= 2 && names[0] == "--locale") {
+        locale = names[1];
+        names.erase(names.begin(), names.begin() + 2);
+    }
     if (names.empty())
         names = {"WelcomeTutorialPanel",
                  "UpgradesTabTutorialPanel",
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(folder);
         for (const Vec2Int size : kSizes)
-            RunSize(folder, size, names);
+            RunSize(folder, size, locale, names);
     } catch (const std::exception& error) {
         std::cerr << "velmora-lessons: " << error.what() << '\n';
         return 1;

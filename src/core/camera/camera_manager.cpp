@@ -22,6 +22,13 @@ void CameraManager::OnCreate() {
     }
 }
 
+void CameraSettings::Validate(const DataNode& node) const {
+    node.Require(PanZoom.MinZoom > 0.f && PanZoom.MinZoom <= PanZoom.MaxZoom,
+                 "'PanZoom' needs 0 < 'MinZoom' <= 'MaxZoom'");
+    node.Require(Opening.Zoom >= PanZoom.MinZoom && Opening.Zoom <= PanZoom.MaxZoom,
+                 "'Opening' 'Zoom' lies outside 'MinZoom' to 'MaxZoom'");
+}
+
 void CameraManager::Initialize() {
     SetActivationAudioListener(false);
     _postProcessControllers.clear();
@@ -29,6 +36,12 @@ void CameraManager::Initialize() {
         _postProcessControllers.emplace_back(*controller);
     for (const Handle<PostProcessController>& controller : _postProcessControllers)
         controller->SetWeight(controller->DefaultWeight(), true);
+}
+
+void CameraManager::ShowOpeningView() {
+    const CameraSettings::OpeningView& opening = LoadData<CameraSettings>("camera").Opening;
+    if (VcamPanZoomHandler* view = VcamPanZoomHandler::Instance())
+        view->JumpTo(opening.Centre, opening.Zoom);
 }
 
 void CameraManager::SetActivationAudioListener(bool isActive) {

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class Camera;
+class DataNode;
 
 // data/camera.json
 struct CameraSettings {
@@ -19,10 +20,20 @@ struct CameraSettings {
         VELMORA_RECORD(Type, DefaultWeight, Intensity, Priority)
     };
 
+    // A newcomer's first look at the floor: where the view stands, and how far out.
+    struct OpeningView {
+        Vec2 Centre{0.f, 0.f};
+        float Zoom = 1.f;
+        VELMORA_RECORD(Centre, Zoom)
+    };
+
     VcamAutoOrthoSizeHandler::Settings Framing;
     VcamPanZoomHandler::Settings PanZoom;
+    OpeningView Opening;
     std::vector<Volume> Volumes;
-    VELMORA_RECORD(Framing, PanZoom, Volumes)
+    VELMORA_RECORD(Framing, PanZoom, Opening, Volumes)
+
+    void Validate(const DataNode& node) const;
 };
 
 class CameraManager : public ManagerSingleton<CameraManager>, public IInitializable {
@@ -32,6 +43,8 @@ public:
     // Silences the game until SetActivationAudioListener(true), and gives every volume its default weight.
     void Initialize() override;
     void SetActivationAudioListener(bool isActive);
+    // Frames the floor as a newcomer first sees it, at once.
+    void ShowOpeningView();
     // For volumes made after start-up; they go under this object, so that a later Initialize finds them again.
     void AddPostProcessController(PostProcessController& controller);
     // The first of that kind, or null.

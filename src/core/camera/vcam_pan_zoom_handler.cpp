@@ -107,6 +107,18 @@ void VcamPanZoomHandler::ResetPanAndZoomToDefault() {
     ForgetGestures();
 }
 
+void VcamPanZoomHandler::JumpTo(Vec2 centre, float zoom) {
+    // The zoom first, so that the clamp is the one of the view that will show.
+    _zoomVel = 0.f;
+    SetTargetZoom(zoom);
+    if (_orthoSizeHandler) {
+        _orthoSizeHandler->SetZoom(_targetZoom);
+        _orthoSizeHandler->ApplyFraming();
+    }
+    MoveTo(centre);
+    ForgetGestures();
+}
+
 Vec2 VcamPanZoomHandler::GetVisibleHalfExtents() const {
     const float size = CurrentSize();
     return {size * std::max(CurrentAspect(), kSmallest), size};

@@ -58,6 +58,8 @@ public:
     bool EdgePanTowards(Vec2 screenPoint);
     // Back to where the camera stood when the handler was made, at the farthest zoom, at once and without events.
     void ResetPanAndZoomToDefault();
+    // To that view and zoom, inside the bounds and the zoom's limits, at once and without events.
+    void JumpTo(Vec2 centre, float zoom);
 
     // Half the visible world, from the framing handler's last fit.
     Vec2 GetVisibleHalfExtents() const;

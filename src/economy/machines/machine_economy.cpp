@@ -24,6 +24,7 @@ public:
     void CountSpin(int machineId) override {
         StatsManager::Instance().IncrementTotalSpinsForMachineType(static_cast<SlotMachineType>(machineId), 1);
     }
+    std::int64_t SpinsCounted() const override { return StatsManager::Instance().GetTotalSpins(); }
     void CountJackpot(int machineId) override {
         StatsManager::Instance().IncrementTotalJackpotForMachine(static_cast<SlotMachineType>(machineId), 1);
     }

@@ -21,6 +21,8 @@ public:
     // A lesson stands over the floor: a spin that ends now waits to be paid until it has closed.
     virtual bool IsLessonOpen() const = 0;
     virtual void CountSpin(int machineId) = 0;
+    // Spins of every machine the casino has counted, ever.
+    virtual std::int64_t SpinsCounted() const = 0;
     virtual void CountJackpot(int machineId) = 0;
     virtual void CountMegaJackpot(int machineId) = 0;
     virtual SlotOutcomeType DrawOutcome(int machineId, const OutcomeChanceIncreasers& increasers) = 0;

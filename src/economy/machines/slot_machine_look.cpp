@@ -3,6 +3,7 @@
 #include "core/sound/audio_event.hpp"
 #include "economy/coins/physics/coin_floor.hpp"
 #include "economy/floor_layers.hpp"
+#include "economy/machines/first_press_hint.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "engine/math/random.hpp"
 #include "engine/particles/particles.hpp"
@@ -460,6 +461,7 @@ void RegisterSlotMachineTemplates(Assets& assets) {
             object.Add<SortingGroup>();
             SlotMachine& machine = object.Add<SlotMachine>(config);
             object.Add<SlotMachineLook>(machine);
+            object.Add<FirstPressHint>(machine);
             AddMachineCoinBarrier(object);
             // What the cursor's circles find: the cabinet's face.
             object.AddChild("PressArea")

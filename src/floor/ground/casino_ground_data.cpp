@@ -42,6 +42,8 @@ Vec2 GroundLayout::PivotOf(const Sprite& sprite) const {
 void GroundLayout::Validate(const DataNode& node) const {
     node.Require(FloorSize.x >= 3 && FloorSize.y >= 3, "needs a floor of 3 by 3 cells or more");
     node.Require(!BackWall.empty(), "needs at least one BackWall piece");
+    for (const GarlandLine& garland : Garlands)
+        node.Require(garland.Pieces >= 1, "strings a garland of no pieces");
     const CellBounds floor = FloorCells();
     for (const RunnerLine& line : Runners) {
         node.Require(line.From.x == line.To.x || line.From.y == line.To.y, "lays a runner that is not straight");

@@ -93,6 +93,14 @@ struct RopeLine {
     VELMORA_RECORD(At, Posts)
 };
 
+// A garland strung along the back wall: its pieces hung end to end, the first one's hook (its listed foot) at At.
+struct GarlandLine {
+    SpriteRef Piece;
+    Vec2 At;
+    int Pieces = 1;
+    VELMORA_RECORD(Piece, At, Pieces)
+};
+
 // A carpet runner along an aisle, from one cell to another in a row or a column. Where two cross, a crossing.
 struct RunnerLine {
     Vec2Int From;
@@ -124,7 +132,9 @@ struct GroundLayout {
     std::vector<PropPlacement> Props;
     std::vector<BarPlacement> Bars;
     std::vector<RopeLine> Ropes;
-    VELMORA_RECORD(FloorMin, FloorSize, FloorTint, MachineRows, Aisles, Runners, BackWall, Pieces, Props, Bars, Ropes)
+    std::vector<GarlandLine> Garlands;
+    VELMORA_RECORD(FloorMin, FloorSize, FloorTint, MachineRows, Aisles, Runners, BackWall, Pieces, Props, Bars, Ropes,
+                   Garlands)
 
     CellBounds FloorCells() const { return {{FloorMin.x, FloorMin.y, 0}, {FloorSize.x, FloorSize.y, 1}}; }
     // The floor, in world units.

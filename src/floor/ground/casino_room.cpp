@@ -7,10 +7,12 @@
 namespace velmora {
 namespace {
 
-// Back to front within the decals: the wall, its corners and side walls over it, and what hangs on it.
+// Back to front within the decals: the wall, its corners and side walls over it, the garlands strung along it and the
+// signs hung over those.
 constexpr int kWallOrder = 0;
 constexpr int kWallTrimOrder = 1;
-constexpr int kWallSignOrder = 2;
+constexpr int kWallGarlandOrder = 2;
+constexpr int kWallSignOrder = 3;
 
 // In front of a bar counter, a little to the floor's side of its front line.
 constexpr float kStoolSetBack = 0.45f;
@@ -94,6 +96,16 @@ void BuildRope(SceneObject& props, const GroundLayout& layout, const RopeLine& l
     }
 }
 
+void BuildGarland(SceneObject& props, const GroundLayout& layout, const GarlandLine& line) {
+    SceneObject& garland = props.AddChild("Garland");
+    const Sprite piece(line.Piece);
+    const Vec2 hook = layout.PivotOf(piece);
+    const float width = piece.WorldSize().x;
+    for (int index = 0; index < line.Pieces; ++index)
+        AddDecal(garland, "Swag", piece, line.At + Vec2{width * static_cast<float>(index), 0.f}, hook,
+                 kWallGarlandOrder);
+}
+
 } // namespace
 
 void FloorProp::OnCreate() {
@@ -145,6 +157,8 @@ SceneObject& BuildCasinoRoom(SceneObject& parent, const GroundLayout& layout) {
         BuildBar(props, layout, bar);
     for (const RopeLine& line : layout.Ropes)
         BuildRope(props, layout, line);
+    for (const GarlandLine& line : layout.Garlands)
+        BuildGarland(props, layout, line);
     return room;
 }
 

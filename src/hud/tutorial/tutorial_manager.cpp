@@ -1,6 +1,7 @@
 #include "hud/tutorial/tutorial_manager.hpp"
 
 #include "core/assets/asset_load_service.hpp"
+#include "core/camera/camera_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
@@ -45,6 +46,11 @@ TutorialManager::TutorialManager(SceneObject& object) : ManagerSingleton(object)
 Task<> TutorialManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
     Listen(StatsManager::Instance().StatsUpdated, [this] { OnStatsUpdated(); });
+    // Until the welcome is over the HUD is hidden and the floor is all a newcomer sees: it opens on the first machine
+    // and the jackpot sign, with the room around them.
+    if (!_data.WelcomeTutorialCompleted)
+        if (CameraManager* cameras = CameraManager::TryInstance())
+            cameras->ShowOpeningView();
 }
 
 SceneObject& TutorialManager::Container() {

@@ -1,5 +1,6 @@
 #include "hud/tutorial/tutorial_templates.hpp"
 
+#include "core/platform/platform_service.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/ui/font_scale_handler.hpp"
 #include "engine/input/press_targets.hpp"
@@ -62,6 +63,26 @@ TextStyle BubbleText(const ui::Theme& theme) {
     return style;
 }
 
+// Asked as each lesson is built, since a sign-in can come or go while the game runs.
+bool PlatformKeepsLeaderboards() {
+    const ServiceLocator* locator = ServiceLocator::TryInstance();
+    const PlatformService* platform = locator ? locator->GetService<PlatformService>() : nullptr;
+    if (!platform)
+        return false;
+    try {
+        return platform->Wrapper().SupportsLeaderboards();
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
+// A lesson speaks only of what the player can find: the leaderboard's button is not there without leaderboards.
+TutorialLessonWords WordsFor(const TutorialPanelLook& look) {
+    if (look.WithoutLeaderboards && !PlatformKeepsLeaderboards())
+        return *look.WithoutLeaderboards;
+    return {look.Text, look.Picture};
+}
+
 Vec2 ScreenCenterOf(const ui::Box& box) {
     return Ui::Current().CanvasToScreen(box.CanvasBounds().Center());
 }
@@ -72,6 +93,7 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
     if (!found)
         throw std::runtime_error(fmt::format("tutorial_panels.json: 'Panels' has no {}", typeName));
     const TutorialPanelLook& look = *found;
+    const TutorialLessonWords words = WordsFor(look);
     const ui::Theme& theme = ui::Theme::Current();
     const bool left = look.Side == TutorialHostSide::Left;
     const float side = left ? 1.f : -1.f;
@@ -102,7 +124,7 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
     tail.BlocksPointer = false;
     tail.GetBox().Place(left ? ui::kLeft : ui::kRight, {side * -(kTailSize.x - 14.f), 70.f}, kTailSize);
 
-    ui::Image& picture = ui::AddImage(bubble, Sprite(look.Picture), {kPictureSize, kPictureSize}, "Picture");
+    ui::Image& picture = ui::AddImage(bubble, Sprite(words.Picture), {kPictureSize, kPictureSize}, "Picture");
     picture.PreserveAspect = true;
     picture.BlocksPointer = false;
     picture.GetBox().Place(ui::kLeft, {kInset, -10.f}, {kPictureSize, kPictureSize});
@@ -116,7 +138,7 @@ SceneObject& BuildTutorialPanel(SceneObject& parent, std::string_view typeName, 
     name.SetStyle(nameStyle);
     name.GetBox().FitContent(false, false).Place(ui::kTopLeft, {textLeft, kInset * 0.7f}, {textWidth, 40.f});
 
-    ui::Label& text = ui::AddLabel(bubble, look.Text);
+    ui::Label& text = ui::AddLabel(bubble, words.Text);
     text.SetStyle(BubbleText(theme));
     const Vec2 textSize{textWidth, looks.BubbleSize.y - kInset * 1.4f - 46.f - 44.f};
     text.GetBox().FitContent(false, false).Place(ui::kTopLeft, {textLeft, kInset * 0.7f + 46.f}, textSize);
@@ -210,6 +232,9 @@ void TutorialPanelLooks::Validate(const DataNode& node) const {
                      "'Panels' names " + typeName + ", which is no tutorial panel");
         node.Require(!look.Id.empty(), "'Panels' entry " + typeName + " has no 'Id'");
         node.Require(look.Dim >= 0.f && look.Dim <= 1.f, "'Panels' entry " + typeName + " has a 'Dim' outside 0 to 1");
+        node.Require(!look.WithoutLeaderboards ||
+                         (!look.WithoutLeaderboards->Text.empty() && !look.WithoutLeaderboards->Picture.empty()),
+                     "'Panels' entry " + typeName + " has 'WithoutLeaderboards' without its 'Text' and 'Picture'");
     }
 }
 

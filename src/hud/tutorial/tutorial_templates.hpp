@@ -8,6 +8,13 @@ namespace velmora {
 
 enum class TutorialHostSide { Left = 0, Right = 1 };
 
+// What a lesson says, and the picture beside it.
+struct TutorialLessonWords {
+    StringRef Text;
+    SpriteRef Picture;
+    VELMORA_RECORD(Text, Picture)
+};
+
 struct TutorialPanelLook {
     // The stable name a script finds the bubble by.
     std::string Id;
@@ -22,7 +29,9 @@ struct TutorialPanelLook {
     float Lift = 0.f;
     // How much of the floor the dim hides, 0 to 1; the camera lessons leave it clear.
     float Dim = 0.35f;
-    VELMORA_RECORD(Id, Text, Prompt, Host, Picture, Side, Lift, Dim)
+    // Said and shown instead, by a lesson that speaks of the leaderboard, where the platform keeps none.
+    std::optional<TutorialLessonWords> WithoutLeaderboards;
+    VELMORA_RECORD(Id, Text, Prompt, Host, Picture, Side, Lift, Dim, WithoutLeaderboards)
 };
 
 struct TutorialPanelLooks {

@@ -115,7 +115,8 @@ TEST_F(MachineMoving, AFullRingPicksTheMachineUpAndADropOnAFreeCellPutsItThereWi
     MoveMouse(target + Vec2{0.3f, 1.5f});
     EXPECT_EQ(cherry.TemporaryTilePosition(), to);
     ASSERT_TRUE(cherry.DropMarker()->Object().IsActiveInHierarchy());
-    EXPECT_EQ(cherry.DropMarker()->Object().Position(), target);
+    // Placed through the lifted machine that carries it, so up to rounding.
+    EXPECT_NEAR(Distance(cherry.DropMarker()->Object().Position(), target), 0.f, 1e-4f);
     EXPECT_NEAR(Distance(cherry.Position(), target + Vec2{0.3f, 0.2f}), 0.f, 0.05f) << "it hangs below the finger";
 
     Release();

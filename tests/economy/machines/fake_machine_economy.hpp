@@ -16,7 +16,11 @@ public:
 
     bool IsGameBased() const override { return GameBased; }
     bool IsLessonOpen() const override { return LessonOpen; }
-    void CountSpin(int id) override { Calls.push_back(fmt::format("spin {}", id)); }
+    void CountSpin(int id) override {
+        Calls.push_back(fmt::format("spin {}", id));
+        ++Spins;
+    }
+    std::int64_t SpinsCounted() const override { return Spins; }
     void CountJackpot(int id) override { Calls.push_back(fmt::format("jackpot {}", id)); }
     void CountMegaJackpot(int id) override { Calls.push_back(fmt::format("mega {}", id)); }
     SlotOutcomeType DrawOutcome(int id, const OutcomeChanceIncreasers& increasers) override {
@@ -58,6 +62,7 @@ public:
     int MaxOnFloor(int id) const override { return ItemsManager::Instance().GetMaxStackSizeForItem(id); }
 
     bool GameBased = true;
+    std::int64_t Spins = 0;
     bool LessonOpen = false;
     bool DrawFails = false;
     SlotOutcomeType Outcome = SlotOutcomeType::NormalPayout;
