@@ -384,7 +384,9 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     ui::Label& counter = ui::AddText(*Canvas, "Counter", "body");
     Box(counter).Place(ui::kCenter, {}, {}).FitContent(true, true);
     SceneObject& world = Scene::Current().Root().AddChild("Payouts");
-    for (const auto& [words, x] : {std::pair{"+5", 0.f}, {"+50", 8.f}, {"+500", 12.f}}) {
+    // "+7" stands clear of all, a few units aside: it counts where it is drawn, not where its object's position
+    // would fall if it were read as art pixels.
+    for (const auto& [words, x] : {std::pair{"+5", 0.f}, {"+50", 3.f}, {"+500", 6.f}, {"+7", 40.f}}) {
         SceneObject& payout = world.AddChild(words);
         payout.Add<WorldText>(words, TextStyle{.Size = 40.f});
         payout.SetPosition(

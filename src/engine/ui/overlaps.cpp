@@ -180,13 +180,14 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
     };
 
     if (const Picture* picture = Engine::Find<Picture>(); picture && floor == 0) {
-        const Transform worldToCanvas = Transform{{1.f / Scale(), 0.f}, {0.f, 1.f / Scale()}, {}} *
-                                        picture->View.WorldToScreenTransform() *
-                                        Transform{{1.f / kPixelsPerUnit, 0.f}, {0.f, -1.f / kPixelsPerUnit}, {}};
+        const Transform worldToCanvas =
+            Transform{{1.f / Scale(), 0.f}, {0.f, 1.f / Scale()}, {}} * picture->View.WorldToScreenTransform();
+        // A text is laid out in art pixels, y down, about its object, as the picture draws it.
+        const Transform artToLocal{{1.f / kPixelsPerUnit, 0.f}, {0.f, -1.f / kPixelsPerUnit}, {}};
         for (const WorldText* text : Scene::Current().Root().GetAllInChildren<WorldText>()) {
             if (!text->IsActiveAndEnabled() || text->Text().empty() || text->Tint.a <= 0.f)
                 continue;
-            const Transform toCanvas = worldToCanvas * text->Object().WorldTransform();
+            const Transform toCanvas = worldToCanvas * text->Object().WorldTransform() * artToLocal;
             Part part{.Type = Kind::Text, .What = "world text " + Quoted(text->Text())};
             const TextLayout::InkMarks ink = text->Layout().Ink(text->Bounds());
             for (const Rect& line : ink.Lines)
