@@ -392,6 +392,13 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
         payout.SetPosition(
             {Camera::Main().VisibleRect().Center().x + x * 0.1f, Camera::Main().VisibleRect().Center().y});
     }
+    // A window opened over the floor hides the labels beneath it, whatever stands in it.
+    ui::Image& window = ui::AddPanel(*Canvas);
+    Box(window).Place(ui::kTopLeft, {1400.f, 560.f}, {400.f, 300.f}).SetCoversWorld();
+    text(window, "In the window", {40.f, 40.f});
+    SceneObject& hidden = world.AddChild("+9");
+    hidden.Add<WorldText>("+9", TextStyle{.Size = 40.f});
+    hidden.SetPosition(Camera::Main().ScreenToWorld(Ui::Current().CanvasToScreen({1480.f, 615.f})));
     Step();
 
     std::vector<std::string> found;

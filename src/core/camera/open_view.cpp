@@ -15,20 +15,25 @@ constexpr int kDirections = 24;
 
 } // namespace
 
-OpenView OpenView::Now() {
+OpenView OpenView::Now(Cover cover) {
     OpenView view;
     const Camera& camera = Camera::Main();
     view._view = camera.VisibleRect();
     Ui& ui = Ui::Current();
     const Vec2 canvas = ui.CanvasSize();
-    for (const Rect& rect : ui.PressRects()) {
+    const auto toWorld = [&](const Rect& rect) {
+        const Vec2 a = camera.ScreenToWorld(ui.CanvasToScreen(rect.min));
+        const Vec2 b = camera.ScreenToWorld(ui.CanvasToScreen(rect.max));
+        return Rect{Min(a, b), Max(a, b)};
+    };
+    for (const Rect& window : ui.WorldCovers())
+        view._windows.push_back(toWorld(window));
+    for (const Rect& rect : cover == Cover::Presses ? ui.PressRects() : ui.DrawnRects()) {
         // A catcher over the whole screen (the click outside an open window, a popup's dim) hides nothing of the
         // floor by itself, and would leave no place at all.
         if (rect.min.x <= 0.f && rect.min.y <= 0.f && rect.max.x >= canvas.x && rect.max.y >= canvas.y)
             continue;
-        const Vec2 a = camera.ScreenToWorld(ui.CanvasToScreen(rect.min));
-        const Vec2 b = camera.ScreenToWorld(ui.CanvasToScreen(rect.max));
-        view._covered.push_back({Min(a, b), Max(a, b)});
+        view._covered.push_back(toWorld(rect));
     }
     return view;
 }
@@ -38,6 +43,13 @@ bool OpenView::IsOpen(const Rect& world) const {
         world.max.y > _view.max.y)
         return false;
     return std::ranges::none_of(_covered, [&world](const Rect& covered) { return covered.Overlaps(world); });
+}
+
+bool OpenView::IsCovered(const Rect& world) const {
+    return std::ranges::any_of(_windows, [&world](const Rect& window) {
+        return world.min.x >= window.min.x && world.min.y >= window.min.y && world.max.x <= window.max.x &&
+               world.max.y <= window.max.y;
+    });
 }
 
 Vec2 OpenView::NearestOpenPoint(Vec2 world, float reach) const {

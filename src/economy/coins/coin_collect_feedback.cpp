@@ -85,9 +85,16 @@ Rect CoinCollectFeedback::RestingBounds() const {
     return Rect::FromCenter({_from.x, _from.y + _rise}, size);
 }
 
-void CoinCollectFeedback::MoveBy(Vec2 offset) {
-    _from += offset;
-    Object().SetPosition(Object().Position() + offset);
+Rect CoinCollectFeedback::Footprint() const {
+    const Rect rest = RestingBounds();
+    const Rect now = Rect::FromCenter(Object().Position(), rest.Size());
+    return {Min(rest.min, now.min), Max(rest.max, now.max)};
+}
+
+void CoinCollectFeedback::SettleBy(Vec2 offset) {
+    _from += offset + Vec2{0.f, _rise};
+    _rise = 0.f;
+    Object().SetPosition(_from);
 }
 
 void CoinCollectFeedback::Return() {
@@ -97,12 +104,13 @@ void CoinCollectFeedback::Return() {
         Object().Destroy();
 }
 
-Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken, const std::function<bool(const Rect&)>& allowed) {
+LabelRoom FindLabelRoom(const Rect& rise, const Rect& rest, std::span<const Rect> taken,
+                        const std::function<bool(const Rect&)>& allowed) {
     // Rows of labels above and below, and half-widths to either side: enough for every label a busy floor shows at
-    // once round one point.
+    // once round one point, and to step out from under a button of the HUD.
     constexpr int kRowsAbove = 6;
-    constexpr int kRowsBelow = 3;
-    constexpr int kHalfWidths = 4;
+    constexpr int kRowsBelow = 6;
+    constexpr int kHalfWidths = 6;
     // Labels rise, and a stack that grows upward reads in the order it came.
     constexpr float kBelowCost = 1.5f;
 
@@ -110,9 +118,10 @@ Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken, const std::f
         const Rect around{rect.min - kLabelGap / 2.f, rect.max + kLabelGap / 2.f};
         return std::ranges::none_of(taken, [&around](const Rect& other) { return other.Overlaps(around); });
     };
-    if (free(wanted))
+    const auto accepted = [&allowed](const Rect& rect) { return !allowed || allowed(rect); };
+    if (free(rise) && accepted(rise))
         return {};
-    const Vec2 step{(wanted.Width() + kLabelGap.x) / 2.f, wanted.Height() + kLabelGap.y};
+    const Vec2 step{(rest.Width() + kLabelGap.x) / 2.f, rest.Height() + kLabelGap.y};
     struct Candidate {
         Vec2 Offset;
         float Cost;
@@ -121,16 +130,17 @@ Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken, const std::f
     for (int row = -kRowsBelow; row <= kRowsAbove; ++row)
         for (int column = -kHalfWidths; column <= kHalfWidths; ++column) {
             const Vec2 offset{static_cast<float>(column) * step.x, static_cast<float>(row) * step.y};
-            const float cost = Vec2{offset.x, row < 0 ? offset.y * kBelowCost : offset.y}.Length();
-            if (row != 0 || column != 0)
-                candidates.push_back({offset, cost});
+            candidates.push_back({offset, Vec2{offset.x, row < 0 ? offset.y * kBelowCost : offset.y}.Length()});
         }
     std::ranges::stable_sort(candidates, {}, &Candidate::Cost);
-    for (const Candidate& candidate : candidates) {
-        const Rect moved = wanted.Moved(candidate.Offset);
-        if (free(moved) && (!allowed || allowed(moved)))
-            return candidate.Offset;
-    }
+    for (const Candidate& candidate : candidates)
+        if (const Rect moved = rest.Moved(candidate.Offset); free(moved) && accepted(moved))
+            return {candidate.Offset, false};
+    if (free(rise))
+        return {};
+    for (const Candidate& candidate : candidates)
+        if (free(rest.Moved(candidate.Offset)))
+            return {candidate.Offset, false};
     return {};
 }
 

@@ -41,8 +41,11 @@ public:
     void Update() override;
     // Where the label stands once it has risen and popped in, in world units.
     Rect RestingBounds() const;
-    // Moves the whole rise, as when the label makes room for those already showing.
-    void MoveBy(Vec2 offset);
+    // All it may cover until it is gone: its rest and what is left of its rise, at its full size.
+    Rect Footprint() const;
+    // Rests `offset` from where it would have, popping in there without the rise, as when it makes room for those
+    // already showing: a rise would cross them.
+    void SettleBy(Vec2 offset);
 
     CoinType Type() const { return _type; }
     const WorldText& Text() const { return _text; }
@@ -65,10 +68,16 @@ private:
 
 SceneObject& BuildCoinCollectFeedback(SceneObject& parent, const CoinLabelSettings& settings);
 
-// How far a label at rest must move so that it runs into none of those already taken: none when it is clear. It looks
-// for the nearest free place that `allowed` (when given) accepts, a little sooner above than below; on a floor crowded
-// past that it stays where it is.
-Vec2 FindLabelRoom(const Rect& wanted, std::span<const Rect> taken,
-                   const std::function<bool(const Rect&)>& allowed = {});
+// Where a new label goes so that it runs into none of those already taken and shows where `allowed` (when given)
+// accepts, as clear of the HUD: it rises as it would when all its rise is free and accepted; else it settles at the
+// nearest place that is, a little sooner above than below. Where none is near, as under a window that covers the
+// floor, it still keeps clear of the others if it can; on a floor crowded past that it rises where it came.
+struct LabelRoom {
+    Vec2 Offset;
+    bool Rises = true;
+    bool operator==(const LabelRoom&) const = default;
+};
+LabelRoom FindLabelRoom(const Rect& rise, const Rect& rest, std::span<const Rect> taken,
+                        const std::function<bool(const Rect&)>& allowed = {});
 
 } // namespace velmora

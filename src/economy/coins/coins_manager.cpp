@@ -424,26 +424,22 @@ CoinCollectFeedback* CoinsManager::SpawnCollectFeedback(CoinType type, Money amo
     CoinCollectFeedback* label = pool->front();
     pool->pop_front();
     label->Activate(type, amount, position, graphics.IsFontScalingOn);
-    // Labels that show together stay apart, whatever their currency, so that each amount can be read; one that the
-    // player sees is not pushed behind the HUD or off the screen to make room.
+    // Labels that show together stay apart, whatever their currency, so that each amount can be read, and show where
+    // the player can read them: out from under the HUD when there is room near. One under a window opened over the
+    // floor is out of sight with the floor there, and may stay.
     std::vector<Rect> taken;
     for (const CoinCollectFeedback* other : _labelParent->GetAllInChildren<CoinCollectFeedback>())
         if (other != label && other->Object().IsActiveSelf())
-            taken.push_back(other->RestingBounds());
-    const Rect wanted = label->RestingBounds();
-    // The view is read only for a label that has to move, and once in a frame: most labels never do.
-    std::optional<bool> wantedInView;
-    const auto allowed = [this, &wanted, &wantedInView](const Rect& rect) {
-        if (!wantedInView) {
-            if (_openViewFrame != Time::Frame()) {
-                _openView = OpenView::Now();
-                _openViewFrame = Time::Frame();
-            }
-            wantedInView = _openView.IsOpen(wanted);
-        }
-        return !*wantedInView || _openView.IsOpen(rect);
-    };
-    label->MoveBy(FindLabelRoom(wanted, taken, allowed));
+            taken.push_back(other->Footprint());
+    if (_openViewFrame != Time::Frame()) {
+        _openView = OpenView::Now(OpenView::Cover::Sight);
+        _openViewFrame = Time::Frame();
+    }
+    const LabelRoom room = FindLabelRoom(label->Footprint(), label->RestingBounds(), taken, [this](const Rect& rect) {
+        return _openView.IsOpen(rect) || _openView.IsCovered(rect);
+    });
+    if (!room.Rises)
+        label->SettleBy(room.Offset);
     return label;
 }
 

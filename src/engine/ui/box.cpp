@@ -126,6 +126,11 @@ Box& Box::SetDimsBeneath(bool dims) {
     return *this;
 }
 
+Box& Box::SetCoversWorld(bool covers) {
+    _coversWorld = covers;
+    return *this;
+}
+
 Box& Box::SetFloating(bool floating) {
     _floating = floating;
     return *this;

@@ -111,11 +111,15 @@ public:
     // Dims or hides all that is drawn before it, as the ground of a dialog does: what lies beneath is no longer on
     // the screen that a player reads.
     Box& SetDimsBeneath(bool dims = true);
+    // Covers the world as a window opened over the floor does: the world's texts that it hides are out of sight, not
+    // run into.
+    Box& SetCoversWorld(bool covers = true);
     // Whether this box, or a box it lies within, was declared to lie on `other` or on a box that holds it.
     bool LiesOn(const Box& other) const;
     bool IsDecorative() const { return _decorative; }
     bool IsFloating() const { return _floating; }
     bool DimsBeneath() const { return _dims; }
+    bool CoversWorld() const { return _coversWorld; }
 
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
@@ -183,6 +187,7 @@ private:
     bool _decorative = false;
     bool _floating = false;
     bool _dims = false;
+    bool _coversWorld = false;
     std::vector<Handle<Box>> _liesOn;
     Rect _rect;
     std::vector<Element*> _elements;

@@ -256,6 +256,15 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
         return container && other.Order < container->Order && Holds(container->Frame, parts[index].Bounds);
     };
 
+    // Windows opened over the floor hide the world's texts beneath them, as they hide the rest of the floor.
+    const std::vector<Rect> covers = WorldCovers();
+    const auto hidden = [&covers](const Part& a, const Part& b) {
+        if (a.Owner && b.Owner)
+            return false;
+        const Rect shared = a.Bounds.Intersection(b.Bounds);
+        return std::ranges::any_of(covers, [&shared](const Rect& cover) { return Holds(cover, shared); });
+    };
+
     std::vector<Overlap> found;
     for (std::size_t first = 0; first < parts.size(); ++first) {
         // A heap of the world's labels is told once for each of them, not once for every two.
@@ -265,7 +274,7 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
             const Part& b = parts[second];
             const bool world = !a.Owner && !b.Owner;
             if ((!IsObject(a) && !IsObject(b)) || a.Floating != b.Floating || !a.Bounds.Overlaps(b.Bounds) ||
-                Related(a, b) || (world && toldWorld) || beneath(first, b) || beneath(second, a))
+                Related(a, b) || (world && toldWorld) || beneath(first, b) || beneath(second, a) || hidden(a, b))
                 continue;
             toldWorld = toldWorld || (world && RunsInto(a, b));
             // Each side in turn is the one that runs, so that either may stand on the other as its ground.

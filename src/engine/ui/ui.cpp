@@ -244,6 +244,49 @@ std::vector<Rect> Ui::PressRects() {
     return rects;
 }
 
+std::vector<Rect> Ui::DrawnRects() {
+    BuildEntries();
+    std::vector<Rect> rects;
+    const auto decorative = [](const Box* box) {
+        for (; box; box = box->ParentBox())
+            if (box->IsDecorative())
+                return true;
+        return false;
+    };
+    for (const Entry& entry : _entries) {
+        const Box& box = *entry.Box;
+        if (box.GetElement<ui::Modal>()) {
+            rects.push_back({{}, CanvasSize()});
+            continue;
+        }
+        if (decorative(&box))
+            continue;
+        const auto add = [&](const Rect& local) {
+            if (const Rect shown = BoundsOf(entry.ToCanvas, local).Intersection(entry.Clip); !shown.IsEmpty())
+                rects.push_back(shown);
+        };
+        if (const ui::Label* label = box.GetElement<ui::Label>(); label && label->Tint.a > 0.f)
+            for (const Rect& line : label->Ink().Lines)
+                add(line);
+        if (const ui::Control* control = box.GetElement<ui::Control>())
+            add(control->DrawnRect());
+        if (const ui::Image* image = box.GetElement<ui::Image>(); image && image->Art && image->Tint.a > 0.f)
+            add(image->ArtRect());
+    }
+    return rects;
+}
+
+std::vector<Rect> Ui::WorldCovers() {
+    BuildEntries();
+    std::vector<Rect> rects;
+    for (std::size_t index = ModalFloor(); index < _entries.size(); ++index)
+        if (const Entry& entry = _entries[index]; entry.Box->CoversWorld())
+            if (const Rect shown = BoundsOf(entry.ToCanvas, entry.Box->LocalRect()).Intersection(entry.Clip);
+                !shown.IsEmpty())
+                rects.push_back(shown);
+    return rects;
+}
+
 std::size_t Ui::ModalFloor() const {
     for (std::size_t index = _entries.size(); index-- > 0;)
         if (_entries[index].Box->GetElement<ui::Modal>())

@@ -102,6 +102,11 @@ public:
     Hit HitTest(Vec2 screen);
     // The canvas rectangles of all that would take a press now, as HitTest finds them; a modal takes the whole canvas.
     std::vector<Rect> PressRects();
+    // The canvas rectangles of all the UI draws over the world now, as far as it shows: pictures, texts and what
+    // controls draw, not the purely decorative; a modal takes the whole canvas.
+    std::vector<Rect> DrawnRects();
+    // The canvas rectangles of the boxes shown now that cover the world (Box::SetCoversWorld).
+    std::vector<Rect> WorldCovers();
 
     // A label on screen whose laid-out text reaches past its box, as a translation that is too long does.
     struct Overflow {
@@ -117,8 +122,9 @@ public:
     // texts (WorldText) count against the UI and against each other. A text counts by its glyphs, a picture by where
     // it is solid, a control by what it draws (Control::DrawnRect); one drawn wholly on a picture or panel behind it
     // stands on it, and what lies beneath the panel it stands wholly in is hidden, not run into. What lies under the
-    // top modal layer or a box that dims what is beneath (Box::SetDimsBeneath) does not count, nor what the boxes
-    // declare (Box::SetLiesOn, SetDecorative, SetFloating).
+    // top modal layer or a box that dims what is beneath (Box::SetDimsBeneath) does not count, nor a world's text
+    // where a window over the floor hides it (Box::SetCoversWorld), nor what the boxes declare (Box::SetLiesOn,
+    // SetDecorative, SetFloating).
     struct Overlap {
         struct Part {
             std::string What;

@@ -32,6 +32,8 @@ HudPanelParts BuildHudPanel(SceneObject& panel, std::string closeId, std::string
                             const std::function<void(SceneObject& header)>& addTabs) {
     ui::Image& frame = panel.Add<ui::Image>();
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
+    // Opened over the floor, it hides the coin labels under it as it hides the floor.
+    frame.GetBox().SetCoversWorld();
 
     ui::Layout& column = ui::AddColumn(panel, 14.f, ui::Insets::Symmetric(28.f, 30.f));
     column.GetBox().Stretch().FitContent(false, false);

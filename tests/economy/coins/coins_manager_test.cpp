@@ -8,8 +8,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/text/world_text.hpp"
+#include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "hud/side_hub/side_hub.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 #include "support/test_game.hpp"
 
@@ -329,36 +331,80 @@ TEST_F(Coins, LabelsThatShowTogetherRestApartNearWhereTheyCameFrom) {
     }
 }
 
-// Right under the counters, labels making room for each other go aside or below: one the player can see is never
-// pushed behind the HUD.
-TEST_F(Coins, ALabelMakingRoomIsNotPushedBehindTheHud) {
-    HudManager::Instance().ChangeHudState(HudState::Normal);
+// Labels show where the player reads them: those collected right under the counters, on a button of the HUD or at
+// the window's corner step out from under the HUD and off its edges to the nearest free room, each clear of the
+// others; under the open shop, which covers the floor, they stay out of sight with the floor there.
+TEST_F(Coins, LabelsShowClearOfTheHudOrStayHiddenUnderAWindowOverTheFloor) {
+    HudManager& hud = HudManager::Instance();
+    hud.ChangeHudState(HudState::Normal);
     Run(0.5f);
-    const ui::Box* gold = nullptr;
-    for (const ui::Box* box : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
-        if (box->Object().Name() == "GoldCounter")
-            gold = box;
-    ASSERT_NE(gold, nullptr);
     const Camera& camera = Camera::Main();
     Ui& ui = Ui::Current();
-    const Rect counter = gold->CanvasBounds();
-    const Vec2 under = camera.ScreenToWorld(ui.CanvasToScreen({counter.Center().x, counter.max.y}));
-    // A label rises half a unit and stands nearly a unit tall: at rest the first all but touches the counter.
-    const Vec2 spot = under - Vec2{0.f, 1.f};
-    for (int i = 0; i < 4; ++i)
-        ASSERT_NE(Manager().SpawnCollectFeedback(CoinType::Gold, 25, spot), nullptr);
-    Run(0.4f);
-    const Rect screen{{}, camera.ScreenSize()};
-    for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>()) {
-        if (!label->Object().IsActiveSelf())
-            continue;
-        const Rect bounds =
-            Rect::FromCenter(label->Object().Position(), label->Text().Bounds().Size() / kPixelsPerUnit);
-        for (const Vec2 corner :
-             {bounds.min, bounds.max, Vec2{bounds.min.x, bounds.max.y}, Vec2{bounds.max.x, bounds.min.y}}) {
-            const Vec2 at = camera.WorldToScreen(corner);
-            EXPECT_TRUE(screen.Contains(at) && !ui.HitTest(at).Box) << corner.x << ", " << corner.y;
+    const auto box = [&hud](std::string_view name) -> const ui::Box* {
+        for (const ui::Box* each : hud.Object().GetAllInChildren<ui::Box>()) {
+            const ui::Control* control = each->GetElement<ui::Control>();
+            if (each->Object().Name() == name || (control && control->Id() == name))
+                return each;
         }
+        return nullptr;
+    };
+    const auto toWorld = [&](Vec2 canvas) { return camera.ScreenToWorld(ui.CanvasToScreen(canvas)); };
+    const auto toCanvas = [&](const Rect& world) {
+        const Vec2 a = ui.ScreenToCanvas(camera.WorldToScreen(world.min));
+        const Vec2 b = ui.ScreenToCanvas(camera.WorldToScreen(world.max));
+        return Rect{Min(a, b), Max(a, b)};
+    };
+    struct Case {
+        const char* Name;
+        std::function<Vec2()> Spot;
+        bool Shop = false;
+    };
+    const std::vector<Case> cases{
+        // A label rises half a unit and stands nearly a unit tall: at rest the first all but touches the counter.
+        {"right under the gold counter",
+         [&] {
+             const Rect counter = box("GoldCounter")->CanvasBounds();
+             return toWorld({counter.Center().x, counter.max.y}) - Vec2{0.f, 1.f};
+         }},
+        {"on the ledger's button", [&] { return toWorld(box("info.open")->CanvasBounds().Center()); }},
+        {"on the pause button at the window's corner",
+         [&] { return toWorld(box("hud.pause")->CanvasBounds().Center()); }},
+        {"in the middle of the open shop", [&] { return toWorld(box("SideHub")->CanvasBounds().Center()); }, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        if (test.Shop) {
+            hud.SideHub().OpenPanel();
+            Run(1.f);
+        }
+        const Vec2 spot = test.Spot();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(Manager().SpawnCollectFeedback(CoinType::Gold, 25, spot), nullptr);
+        Run(0.4f);
+        std::vector<Rect> shown;
+        for (CoinCollectFeedback* label : Scene::Current().Root().GetAllInChildren<CoinCollectFeedback>())
+            if (label->Object().IsActiveSelf())
+                shown.push_back(toCanvas(
+                    Rect::FromCenter(label->Object().Position(), label->Text().Bounds().Size() / kPixelsPerUnit)));
+        ASSERT_EQ(shown.size(), 4u);
+        const Rect canvas{{}, ui.CanvasSize()};
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].Overlaps(shown[j])) << "the " << i << "th and " << j << "th";
+            if (test.Shop) {
+                EXPECT_LT(Distance(shown[i].Center(), ui.ScreenToCanvas(camera.WorldToScreen(spot))), 400.f);
+                continue;
+            }
+            EXPECT_TRUE(canvas.Contains(shown[i].min) && canvas.Contains(shown[i].max)) << "the " << i << "th";
+            for (const Rect& drawn : ui.DrawnRects())
+                // What spans the whole canvas is a catcher or a dim, not a thing a label hides behind; a pixel or two
+                // is an outline touching, as the overlap check allows.
+                EXPECT_FALSE(drawn.Grown(-2.f).Overlaps(shown[i]) &&
+                             !(drawn.Contains(canvas.min) && drawn.Contains(canvas.max)))
+                    << "the " << i << "th under the UI at " << drawn.min.x << ", " << drawn.min.y;
+        }
+        Run(1.5f);
+        ASSERT_EQ(ShownLabels(), 0);
     }
 }
 
