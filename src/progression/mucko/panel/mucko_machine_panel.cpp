@@ -104,12 +104,13 @@ void SpinButtonView::OnInit() {
         AddPanelButton(Object(), "mucko.spin", "Mucko.Spin", "mucko.spin", look.SpinButtonSize, look.SpinTextSize);
     button.GetBox().Stretch();
     ui::Label& label = button.GetLabel();
-    label.GetBox().Stretch({0.f, 14.f, 0.f, look.SpinButtonSize.y * 0.42f});
+    // The word above the price, inside the rim: a long one shrinks rather than reach past the button or the plate.
+    const Vec2 size = look.SpinButtonSize;
+    label.GetBox().Stretch({size.x * 0.06f, 8.f, size.x * 0.06f, size.y * 0.4f});
     // The price sits on a dark plate of its own, so that it reads in either colour on the red.
     ui::Image& plate = ui::AddPanel(button, "panel.inset", "CostPlate");
     plate.BlocksPointer = false;
-    plate.GetBox().Stretch(
-        {look.SpinButtonSize.x * 0.22f, look.SpinButtonSize.y * 0.52f, look.SpinButtonSize.x * 0.22f, 30.f});
+    plate.GetBox().Stretch({size.x * 0.22f, size.y * 0.62f, size.x * 0.22f, 18.f});
     ui::Label& cost = ui::AddText(plate, "", "number");
     cost.SetStyle(Style("number", look.SpinCostSize));
     cost.GetBox().FitContent(false, false);
@@ -304,7 +305,9 @@ void BetOptionView::OnInit() {
     ui::Label& label = button.GetLabel();
     label.SetEntry({"Mucko.BetOption", {{"number", std::to_string(Index + 1)}}});
     label.SetStyle(Style("button", look.BetTextSize, TextAlign::Left));
-    label.GetBox().Stretch({textLeft, 14.f, 20.f, look.BetSize.y * 0.52f});
+    // The name over the price, each in a band of its own: the price's digits and icon stand taller than the name.
+    const float split = look.BetSize.y * 0.45f;
+    label.GetBox().Stretch({textLeft, 8.f, 20.f, look.BetSize.y - split});
     const std::vector<SpriteRef>& chips = look.BetChipArt;
     ui::Image& chip =
         ui::AddImage(button, chips.empty() ? Sprite() : Sprite(chips[static_cast<std::size_t>(Index) % chips.size()]),
@@ -315,7 +318,7 @@ void BetOptionView::OnInit() {
     ui::Label& amount = ui::AddText(button, "", "number");
     amount.SetStyle(Style("number", look.BetAmountSize, TextAlign::Left));
     amount.GetBox().FitContent(false, false);
-    amount.GetBox().Stretch({textLeft, look.BetSize.y * 0.4f, 20.f, 12.f});
+    amount.GetBox().Stretch({textLeft, split, 20.f, 6.f});
     _button = button;
     _amount = amount;
     _chip = chip;
@@ -493,6 +496,8 @@ void MuckoPayoutInfoPanelView::OnInit() {
     scroll.GetBox().Stretch({26.f, 40.f + look.TableTitleSize * 1.3f, 26.f, 30.f});
     ui::Layout& column = ui::AddColumn(scroll, 10.f);
     column.SetCrossAlign(ui::Align::Stretch);
+    // The rows keep clear of the bar that scrolls them.
+    column.SetPadding({0.f, 0.f, ui::ScrollView::BarRoom(), 0.f});
     _scroll = scroll;
     _container = column;
 }
