@@ -165,6 +165,42 @@ TEST_F(UiTest, RowsColumnsAndGridsFitTheirContent) {
     EXPECT_EQ(second.CanvasBounds().min.y, 746.f);
 }
 
+TEST_F(UiTest, ShrinkingChildrenGiveBackWhatARowLacksAndNeverTakeMoreThanTheyPrefer) {
+    // A row of a fixed 100, a shrinking 200 and a shrinking 50 (each by its weight), and a growing 0, centred.
+    struct Case {
+        float width;
+        float wide;
+        float narrow;
+        float grows;
+        std::array<float, 4> lengths;
+        float start;
+    };
+    const std::array cases{
+        Case{500.f, 1.f, 0.f, 0.f, {100.f, 200.f, 50.f, 0.f}, 75.f},  // room to spare: nothing shrinks or stretches
+        Case{500.f, 1.f, 0.f, 1.f, {100.f, 200.f, 50.f, 150.f}, 0.f}, // the growing one takes the spare room
+        Case{250.f, 1.f, 0.f, 1.f, {100.f, 100.f, 50.f, 0.f}, 0.f},   // only the shrinking one gives
+        Case{250.f, 1.f, 1.f, 0.f, {100.f, 150.f, 0.f, 0.f}, 0.f},    // both give the same
+        Case{200.f, 1.f, 1.f, 0.f, {100.f, 100.f, 0.f, 0.f}, 0.f},    // what the narrow one lacks, the wide one gives
+        Case{50.f, 1.f, 1.f, 0.f, {100.f, 0.f, 0.f, 0.f}, -25.f},     // the fixed one stays as it is
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.width << " wide, weights " << test.wide << " and " << test.narrow);
+        ui::Layout& row = ui::AddRow(*Canvas, 0.f);
+        Box(row).Place(ui::kTopLeft, {}, {test.width, 40.f}).FitContent(false, false);
+        row.SetMainAlign(ui::Align::Center);
+        std::array<ui::Box*, 4> children{&ui::AddBox(row).SetSize({100.f, 40.f}),
+                                         &ui::AddBox(row).SetSize({200.f, 40.f}).SetShrink(test.wide),
+                                         &ui::AddBox(row).SetSize({50.f, 40.f}).SetShrink(test.narrow),
+                                         &ui::AddBox(row).SetSize({0.f, 40.f}).SetGrow(test.grows)};
+        Ui::Current().RefreshLayout();
+        EXPECT_FLOAT_EQ(children[0]->CanvasBounds().min.x, test.start);
+        for (std::size_t index = 0; index < children.size(); ++index)
+            EXPECT_FLOAT_EQ(children[index]->CanvasBounds().Width(), test.lengths[index]) << "child " << index;
+        row.Object().Destroy();
+        Step();
+    }
+}
+
 TEST_F(UiTest, APressAnswersInTheSameFrameAndClicksOnlyWhenReleasedInside) {
     ui::Button& button = ui::AddButton(*Canvas, "menu.play", "");
     Box(button).Place(ui::kCenter, {}, {300.f, 120.f});

@@ -1,7 +1,9 @@
+#include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
 #include "menus/leaderboard/leaderboard_popup.hpp"
 #include "menus/main_menu/main_menu_popup.hpp"
@@ -90,6 +92,42 @@ TEST_F(LeaderboardTest, TheBestHundredFillTheListAndThePlayerBelowThemGetsTheLas
     EXPECT_EQ(popup.LeaderboardPlacement(), 122);
     EXPECT_FALSE(popup.Row(0).View().ShowsAvatar());
     EXPECT_EQ(popup.Row(0).View().RankText().Text(), "#1");
+}
+
+// The languages of the longest title, buttons and tabs: the header's buttons keep clear of the title, which shrinks
+// its letters rather than run into them and stays in the middle; no row runs under the list's bar, and the player's
+// own row under the list is as wide as the rows in it.
+TEST_F(LeaderboardTest, InEveryLanguageTheBoardKeepsItsTitleButtonsAndRowsClearOfEachOther) {
+    AddPlayers(120);
+    Start();
+    Press("menu.leaderboard");
+    ASSERT_TRUE(RunUntil([] { return Popup().CurrentStatus() == Status::NotEmpty; }, 5.f));
+    for (const std::string locale : {"es", "el", "de", "ru", "pt-BR", "th", "ja"}) {
+        SCOPED_TRACE(locale);
+        LocalizationManager::Instance().SetLocale(locale);
+        Run(0.5f);
+        std::vector<std::string> found;
+        for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+            found.push_back(overlap.First.What + " into " + overlap.Second.What);
+        for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+            found.push_back("'" + overflow.Text + "' outgrows its box");
+        EXPECT_THAT(found, testing::IsEmpty());
+
+        const std::string titleText = LocalizedEntryData{"Leaderboard.Title"}.Text();
+        const ui::Label* title = nullptr;
+        for (ui::Label* label : Popup().Object().GetAllInChildren<ui::Label>())
+            if (label->Text() == titleText)
+                title = label;
+        ASSERT_NE(title, nullptr);
+        const Rect heading = title->GetBox().ParentBox()->CanvasBounds();
+        const Rect header = title->GetBox().ParentBox()->ParentBox()->CanvasBounds();
+        EXPECT_NEAR(heading.Center().x, header.Center().x, 1.f);
+
+        const Rect listed = ui::Box::Of(Popup().Row(0).View().Object()).CanvasBounds();
+        const Rect own = ui::Box::Of(Popup().Row(LeaderboardPopup::kPlayerRow).View().Object()).CanvasBounds();
+        EXPECT_FLOAT_EQ(own.min.x, listed.min.x);
+        EXPECT_FLOAT_EQ(own.max.x, listed.max.x);
+    }
 }
 
 // Only the top popup is open: the title closes under the board and opens again when the board closes.

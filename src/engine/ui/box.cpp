@@ -95,6 +95,12 @@ Box& Box::SetGrow(float grow) {
     return *this;
 }
 
+Box& Box::SetShrink(float shrink) {
+    _shrink = shrink;
+    MarkDirty();
+    return *this;
+}
+
 Box& Box::SetClipsChildren(bool clips) {
     _clips = clips;
     return *this;
@@ -341,16 +347,39 @@ void Layout::ArrangeChildren(Vec2 size) {
     const auto across = [isRow](Vec2 v) { return isRow ? v.y : v.x; };
     float used = std::max(static_cast<float>(children.size()) - 1.f, 0.f) * _spacing;
     float grow = 0.f;
+    float shrink = 0.f;
     std::vector<Vec2> sizes;
+    std::vector<float> lengths;
     for (const Box* child : children) {
         sizes.push_back(child->PreferredSize());
-        used += along(sizes.back());
+        lengths.push_back(along(sizes.back()));
+        used += lengths.back();
         grow += child->Grow();
+        shrink += child->Shrink();
+    }
+    // Shrinking children give back what is missing first, each its share, and the others what one cannot give.
+    float missing = shrink > 0.f ? used - along(room) : 0.f;
+    for (std::size_t round = 0; missing > 0.01f && round < children.size(); ++round) {
+        float weights = 0.f;
+        for (std::size_t index = 0; index < children.size(); ++index)
+            weights += lengths[index] > 0.f ? children[index]->Shrink() : 0.f;
+        if (weights <= 0.f)
+            break;
+        float given = 0.f;
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            if (lengths[index] <= 0.f)
+                continue;
+            const float share = std::min(missing * children[index]->Shrink() / weights, lengths[index]);
+            lengths[index] -= share;
+            given += share;
+        }
+        used -= given;
+        missing -= given;
     }
     const float leftover = along(room) - used;
     float cursor = grow > 0.f ? 0.f : AlignedStart(_main, along(room), used);
     for (std::size_t index = 0; index < children.size(); ++index) {
-        float length = along(sizes[index]);
+        float length = lengths[index];
         // Growing children take what is left over, and give it back first when there is too little.
         if (grow > 0.f)
             length = std::max(length + leftover * children[index]->Grow() / grow, 0.f);

@@ -93,6 +93,9 @@ public:
     Box& FitContent(bool width, bool height);
     // Takes a share of the space a row or column leaves over.
     Box& SetGrow(float grow);
+    // Gives back a share of what a row or column lacks, down to nothing, before any growing child does; it never
+    // takes more than it prefers. A label that shrinks its letters to fit (TextStyle::MinSize) yields so.
+    Box& SetShrink(float shrink);
     Box& SetClipsChildren(bool clips);
     Box& SetAlpha(float alpha);
     // Off disables every control in the box and below.
@@ -127,6 +130,7 @@ public:
     Vec2 PositionOffset() const { return _position; }
     Vec2 Size() const { return _size; }
     float Grow() const { return _grow; }
+    float Shrink() const { return _shrink; }
     bool ClipsChildren() const { return _clips; }
     float Alpha() const { return _alpha; }
     bool IsInteractable() const { return _interactable; }
@@ -179,6 +183,7 @@ private:
     Vec2 _position;
     Vec2 _size{100.f, 100.f};
     float _grow = 0.f;
+    float _shrink = 0.f;
     float _alpha = 1.f;
     bool _fitWidth = false;
     bool _fitHeight = false;

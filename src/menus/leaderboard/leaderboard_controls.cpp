@@ -159,6 +159,12 @@ void LeaderboardRowView::UpdateDisplay(const LeaderboardRowData& data) {
     _nameText->SetColor(theme.GetColor(data.IsCurrentPlayer ? "gold.light" : "cream"));
 }
 
+void LeaderboardRowView::SetActiveness(bool isActive) {
+    Object().SetActive(isActive);
+    if (Holder)
+        Holder->Object().SetActive(isActive);
+}
+
 bool LeaderboardRowView::ShowsAvatar() const {
     return _avatarImage && _avatarImage->Object().IsActiveSelf();
 }

@@ -76,8 +76,11 @@ public:
 
     // Set before the presenter is made: the name by which a script reads the row, as "#rank name score".
     std::string Id;
+    // A box that holds the row alone and shows and hides with it, so that it takes no room while the row is hidden.
+    Handle<ui::Box> Holder;
 
     void UpdateDisplay(const LeaderboardRowData& data) override;
+    void SetActiveness(bool isActive) override;
 
     const ui::Label& RankText() const { return *_rankText; }
     const ui::Label& NameText() const { return *_nameText; }

@@ -14,9 +14,14 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kFrameSize{1300.f, 990.f};
+constexpr Vec2 kFrameSize{1500.f, 990.f};
 constexpr Vec2 kTabSize{280.f, 86.f};
 constexpr Vec2 kHeaderButtonSize{230.f, 88.f};
+constexpr float kHeaderHeight = 112.f;
+constexpr float kHeaderGap = 16.f;
+// Between the well's edge and its rows, as the list lays them out; the player's own row under it keeps to the same.
+constexpr float kWellInset = 10.f;
+constexpr float kRowsInset = 8.f;
 // The services answer in real time: the floor's clock may stand still under the pause.
 constexpr float kRefreshWait = 0.1f;
 constexpr float kTimerStep = 1.f;
@@ -26,6 +31,22 @@ constexpr std::array kTabs{
     std::pair{LeaderboardTab::Friends, "Leaderboard.Tab.Friends"},
     std::pair{LeaderboardTab::Weekly, "Leaderboard.Tab.Weekly"},
     std::pair{LeaderboardTab::Winners, "Leaderboard.Tab.Winners"},
+};
+
+// A side of the header as wide as the wider of its two buttons, so that the title keeps to the middle of the frame.
+class HeaderSide final : public ui::Element {
+public:
+    using Element::Element;
+
+    std::array<Handle<ui::Box>, 2> Buttons;
+
+    std::optional<Vec2> ContentSize() const override {
+        float width = 0.f;
+        for (const Handle<ui::Box>& button : Buttons)
+            if (button)
+                width = std::max(width, button->PreferredSize().x);
+        return Vec2{width, 0.f};
+    }
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -75,27 +96,43 @@ void LeaderboardPopup::OnInit() {
     column.GetBox().Stretch().FitContent(false, false);
     column.SetCrossAlign(ui::Align::Stretch);
 
-    // The header: refresh, the title under its trophy, close.
-    ui::Box& header = ui::AddBox(column, "Header");
-    header.SetSize({0.f, 112.f});
+    // The header: refresh, the trophy and the title, close. The title's letters shrink where a language's words would
+    // run into the buttons.
+    ui::Layout& header = ui::AddRow(column, kHeaderGap);
+    header.GetBox().SetSize({0.f, kHeaderHeight}).FitContent(false, false);
+    header.SetCrossAlign(ui::Align::Center);
+    const auto addSide = [&header](std::string name) -> HeaderSide& {
+        ui::Box& side = ui::AddBox(header, std::move(name));
+        side.SetSize({0.f, kHeaderButtonSize.y}).FitContent(true, false).SetGrow(1.f);
+        return side.Object().Add<HeaderSide>();
+    };
+    HeaderSide& left = addSide("RefreshSide");
     ui::Layout& title = ui::AddRow(header, 18.f);
-    title.GetBox().Place(ui::kCenter, {}, {0.f, 0.f}).FitContent(true, true);
+    title.GetBox().SetShrink(1.f);
     title.SetCrossAlign(ui::Align::Center);
     ui::Image& trophy = ui::AddImage(title, "leaderboard/trophy", {104.f, 104.f}, "Trophy");
     trophy.PreserveAspect = true;
     trophy.BlocksPointer = false;
-    ui::AddLabel(title, "Leaderboard.Title", "title");
-    ui::Button& refresh = ui::AddButton(header, "leaderboard.refresh", "Leaderboard.Refresh", "button.secondary");
+    ui::Label& titleText = ui::AddLabel(title, "Leaderboard.Title", "title");
+    TextStyle titleStyle = titleText.Style();
+    titleStyle.Wrap = false;
+    titleStyle.VerticalAlign = TextVerticalAlign::Middle;
+    titleStyle.MinSize = titleStyle.Size * 0.6f;
+    titleText.SetStyle(titleStyle);
+    titleText.GetBox().SetShrink(1.f);
+    HeaderSide& right = addSide("CloseSide");
+    ui::Button& refresh = ui::AddButton(left, "leaderboard.refresh", "Leaderboard.Refresh", "button.secondary");
     refresh.GetBox().Place(ui::kLeft, {}, kHeaderButtonSize);
     Listen(refresh.OnClick, [this] {
         ui::PlayThemeSound("open");
         RefreshBoard();
     });
     _refreshButton = refresh;
-    ui::Button& close = ui::AddButton(header, "leaderboard.close", "Leaderboard.Close", "button.gold");
+    ui::Button& close = ui::AddButton(right, "leaderboard.close", "Leaderboard.Close", "button.gold");
     close.GetBox().Place(ui::kRight, {}, kHeaderButtonSize);
     Listen(close.OnClick, [this] { ClosePopup(); });
     _closeButton = close;
+    left.Buttons = right.Buttons = {refresh.GetBox(), close.GetBox()};
 
     ui::Layout& tabs = ui::AddRow(column, 14.f);
     tabs.SetMainAlign(ui::Align::Center);
@@ -125,15 +162,23 @@ void LeaderboardPopup::OnInit() {
     well.GetBox().SetGrow(1.f);
     well.BlocksPointer = false;
     ui::ScrollView& scroll = ui::AddScrollView(well);
-    scroll.GetBox().Stretch({10.f, 10.f, 10.f, 10.f});
+    scroll.GetBox().Stretch(ui::Insets::All(kWellInset));
     _list = scroll;
-    ui::Layout& rows = ui::AddColumn(scroll, 8.f, ui::Insets::All(8.f));
+    // The rows keep clear of the bar at the list's side.
+    const ui::Insets rowsPadding{
+        .Left = kRowsInset, .Top = kRowsInset, .Right = ui::ScrollView::BarRoom(), .Bottom = kRowsInset};
+    ui::Layout& rows = ui::AddColumn(scroll, 8.f, rowsPadding);
     rows.SetCrossAlign(ui::Align::Stretch);
+    // The player's own row, when they are not among the best, sits under the list, as wide as the rows in it.
+    ui::Layout& ownRow =
+        ui::AddColumn(column, 0.f, {.Left = kWellInset + rowsPadding.Left, .Right = kWellInset + rowsPadding.Right});
+    ownRow.SetCrossAlign(ui::Align::Stretch);
     for (int index = 0; index < kRowCount; ++index) {
-        // The player's own row, when they are not among the best, sits under the list.
-        SceneObject& parent = index == kPlayerRow ? column.Object() : scroll.Content();
+        SceneObject& parent = index == kPlayerRow ? ownRow.Object() : scroll.Content();
         auto& view = parent.AddChild(fmt::format("Row{}", index)).Add<LeaderboardRowView>();
         view.Id = fmt::format("leaderboard.row.{}", index);
+        if (index == kPlayerRow)
+            view.Holder = ownRow.GetBox();
         _leaderboardRowPresenters.push_back(std::make_unique<LeaderboardRowPresenter>(view));
     }
     ui::Layout& status = ui::AddColumn(well, 20.f);
