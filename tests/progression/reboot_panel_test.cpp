@@ -149,6 +149,53 @@ TEST_F(RebootPanelTest, NoNodeCanLieUnderTheZoomButtons) {
     }
 }
 
+// A price hangs below its badge, where the next row's badges stand close: it must reach none of them, even while the
+// pointer makes its own badge grow.
+TEST_F(RebootPanelTest, APriceStaysClearOfTheOtherBadgesEvenUnderThePointer) {
+    Reboot().OpenRebootPanel(true);
+    for (const Handle<RebootNode>& node : Panel().Nodes())
+        node->SetStatus(RebootNodeStatus::Locked);
+    Ui::Current().RefreshLayout();
+    for (const Handle<RebootNode>& node : Panel().Nodes()) {
+        const SceneObject* plate = node->Object().Find("Price");
+        ASSERT_NE(plate, nullptr) << node->NodeId();
+        node->PointerEnter();
+        Run(0.2f);
+        const Rect price = ui::Box::Of(*plate).CanvasBounds();
+        for (const Handle<RebootNode>& other : Panel().Nodes()) {
+            if (other.Get() != node.Get()) {
+                EXPECT_FALSE(price.Overlaps(other->GetBox().CanvasBounds()))
+                    << "the price of node " << node->NodeId() << " reaches node " << other->NodeId();
+            }
+        }
+        node->PointerLeave();
+        Run(0.2f);
+    }
+}
+
+// Nodes and buttons stand on the board's picture at any shape of window, never half on its edge.
+TEST_F(RebootPanelTest, TheBoardCoversTheScreenAtEveryShape) {
+    for (const Vec2Int size : {Vec2Int{1024, 768}, Vec2Int{1280, 720}, Vec2Int{2400, 1080}}) {
+        Options.ScreenSize = size;
+        Launch();
+        Reboot().OpenRebootPanel(true);
+        Step();
+        Ui::Current().RefreshLayout();
+        const ui::Image* board = nullptr;
+        for (ui::Image* image : Scene::Current().Root().GetAllInChildren<ui::Image>())
+            if (image->Art.Address() == "prestige/board")
+                board = image;
+        ASSERT_NE(board, nullptr);
+        const Transform toCanvas = board->GetBox().ToCanvas();
+        const Rect art{toCanvas.Apply(board->ArtRect().min), toCanvas.Apply(board->ArtRect().max)};
+        const Vec2 screen = Ui::Current().CanvasSize();
+        EXPECT_LE(art.min.x, 0.5f) << size.x << "x" << size.y;
+        EXPECT_LE(art.min.y, 0.5f) << size.x << "x" << size.y;
+        EXPECT_GE(art.max.x, screen.x - 0.5f) << size.x << "x" << size.y;
+        EXPECT_GE(art.max.y, screen.y - 0.5f) << size.x << "x" << size.y;
+    }
+}
+
 TEST_F(RebootPanelTest, EveryLinkJoinsOnlyItsOwnTwoNodesAndPassesClearOfTheRest) {
     Reboot().OpenRebootPanel(true);
     Ui::Current().RefreshLayout();

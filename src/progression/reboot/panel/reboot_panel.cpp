@@ -31,6 +31,9 @@ constexpr int kPanelCanvasOrder = 50;
 // Above every dialog: nothing may be pressed while the screen is dark.
 constexpr int kTransitionCanvasOrder = 900;
 constexpr float kNodeSize = 128.f;
+// The price plate's centre lies this far below the badge's rim (above it, as it is negative).
+constexpr float kPricePlateHeight = 40.f;
+constexpr float kPricePlateDrop = -6.f;
 constexpr float kBoardMargin = 240.f;
 constexpr float kSidePanelWidth = 600.f;
 constexpr float kTopBarHeight = 132.f;
@@ -53,6 +56,15 @@ TextStyle Outlined(std::string_view role, float size, std::string_view fill = "c
     style.Fill = theme.GetColor(fill);
     style.Outline = theme.GetColor("ink");
     style.OutlineWidth = 4.f;
+    return style;
+}
+
+// A figure in the middle of the plate it is written on.
+TextStyle OnPlate(std::string_view role, float size) {
+    TextStyle style = Outlined(role, size);
+    style.Align = TextAlign::Center;
+    style.VerticalAlign = TextVerticalAlign::Middle;
+    style.Wrap = false;
     return style;
 }
 
@@ -123,11 +135,15 @@ RebootNode::RebootNode(SceneObject& object, int nodeId, std::string icon, std::s
     _tick = tick;
     ui::Image& plate = ui::AddPanel(object, "panel.inset", "Price");
     plate.BlocksPointer = false;
-    // Its plate hangs from the badge's rim, clear of the row below.
-    plate.GetBox().Place(ui::kBottom, {0.f, 6.f}, {108.f, 48.f}).SetPivot(ui::kCenter).SetLiesOn(GetBox());
+    // Its plate sits on the badge's lower rim, clear of the next row's badges, which begin a sixth of a badge below
+    // that rim, even while this one grows under the pointer.
+    plate.GetBox()
+        .Place(ui::kBottom, {0.f, kPricePlateDrop}, {108.f, kPricePlateHeight})
+        .SetPivot(ui::kCenter)
+        .SetLiesOn(GetBox());
     _pricePlate = plate;
     ui::Label& price = ui::AddText(plate, {}, "caption");
-    price.SetStyle(Outlined("caption", 34.f));
+    price.SetStyle(OnPlate("caption", 30.f));
     price.GetBox().Stretch();
     _priceText = price;
     Redraw();
@@ -334,9 +350,12 @@ void RebootPanelController::Build() {
     ui::ColorFill& ground = ui::AddFill(canvas, PaletteColor("midnight"), PaletteColor("plum"));
     ground.BlocksPointer = true;
     ground.GetBox().Stretch();
+    // Sized to cover the screen in Update: a board that only fitted would leave bare bands at 4:3 and 21:9, with
+    // nodes and buttons standing half on its edge.
     ui::Image& board = ui::AddImage(canvas, Sprite("prestige/board"), {}, "BoardArt");
     board.BlocksPointer = false;
-    board.GetBox().Stretch();
+    board.GetBox().Place(ui::kCenter, {}, board.Art.Size());
+    _boardArt = board.GetBox();
 
     ui::Box& boardArea = ui::AddBox(canvas, "Board");
     boardArea.Stretch({kZoomLaneWidth, kTopBarHeight, 0.f, 0.f});
@@ -372,7 +391,7 @@ void RebootPanelController::Build() {
     ui::Image& ramPlate = ui::AddPanel(row, "panel.inset", "Ram");
     ramPlate.GetBox().SetSize({260.f, 84.f});
     ui::Label& ram = ui::AddText(ramPlate, {}, "number");
-    ram.SetStyle(Outlined("number", 46.f));
+    ram.SetStyle(OnPlate("number", 46.f));
     ram.GetBox().Stretch();
     _ramAmountText = ram;
     ui::Label& title = ui::AddLabel(row, "Prestige.Panel.Title", "title");
@@ -415,6 +434,24 @@ void RebootPanelController::Build() {
     unlock.GetBox().SetSize({0.f, 110.f}).FitContent(false, false);
     _unlockButton = unlock;
     _built = true;
+}
+
+void RebootPanelController::Update() {
+    if (_isPanelOpen)
+        CoverScreenWithBoard();
+}
+
+void RebootPanelController::CoverScreenWithBoard() {
+    if (!_boardArt)
+        return;
+    // As small as still covers the screen, so that the window's shape crops the least of the board.
+    const Vec2 screen = Ui::Current().CanvasSize();
+    const Vec2 art = _boardArt->GetElement<ui::Image>()->Art.Size();
+    if (screen.x <= 0.f || screen.y <= 0.f || art.x <= 0.f || art.y <= 0.f)
+        return;
+    const Vec2 size = art * std::max(screen.x / art.x, screen.y / art.y);
+    if (_boardArt->Size() != size)
+        _boardArt->SetSize(size);
 }
 
 void RebootPanelController::Initialize() {
@@ -469,6 +506,7 @@ void RebootPanelController::ActivatePanel(bool isPreviewing) {
     SetPanel(isPreviewing);
     RefreshNodes();
     RefreshRamField();
+    CoverScreenWithBoard();
     _board.Frame();
     FocusFirstNode();
     PlaySound("reboot.open");

@@ -143,6 +143,7 @@ public:
 
     // Builds the board from the manager's tree and leaves the panel closed.
     void Initialize() override;
+    void Update() override;
 
     void ActivatePanel(bool isPreviewing);
     void DeactivatePanel();
@@ -188,12 +189,14 @@ private:
     void ClearDescription();
     void ShowSidePanel(bool isShown);
     void FlashRamUpgrade();
+    void CoverScreenWithBoard();
 
     bool _isPanelOpen = false;
     bool _isPreviewing = false;
     bool _previousHoverState = true;
     bool _built = false;
     Handle<ui::Canvas> _canvas;
+    Handle<ui::Box> _boardArt;
     SkillBoard _board;
     Handle<ui::Label> _title;
     Handle<ui::Label> _ramAmountText;
