@@ -21,7 +21,7 @@ constexpr float kArrowSize = 84.f;
 static_assert(kPictureSize.x + 2.f * (kArrowSize + 6.f) <= CasinoFloorPanelView::kSize.x);
 constexpr float kDotSlot = 52.f;
 constexpr float kDotsTop = kPictureSize.y + 10.f;
-constexpr Vec2 kButtonSize{420.f, 100.f};
+constexpr Vec2 kButtonSize{kPictureSize.x, 100.f};
 static_assert(kDotsTop + kDotSlot + 12.f <= CasinoFloorPanelView::kSize.y - kButtonSize.y);
 // The cells of a preview: enough to show the border, the base and a few strewn variants.
 constexpr int kPreviewColumns = 9;
