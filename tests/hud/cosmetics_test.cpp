@@ -323,6 +323,27 @@ TEST_F(CosmeticsTest, FloorsGoRoundBothWaysAndOnlyTheSelectButtonLaysOne) {
     EXPECT_EQ(TileManager::Instance().GetActiveMapID(), std::string(kParquet));
 }
 
+// The hint and the info panel take the same place: never both, never neither.
+TEST_F(CosmeticsTest, TheHintShowsOnlyWhileTheInfoPanelIsHidden) {
+    Open({});
+    const auto shows = [](const Component& part) { return part.Object().IsActiveInHierarchy(); };
+    const auto expectHint = [&shows](bool hint, std::string_view after) {
+        EXPECT_EQ(shows(Shop().Hint()), hint) << after;
+        EXPECT_EQ(shows(Shop().InfoPanel().View()), !hint) << after;
+    };
+    expectHint(true, "opening");
+    Press("skin.lou");
+    expectHint(false, "a skin");
+    Press("cosmetics.floor.next");
+    expectHint(false, "a floor");
+    Press("cosmetics.continue");
+    Press("poop.skins");
+    ASSERT_TRUE(Top<SkinCustomizePopup>());
+    expectHint(true, "opening again");
+    Press("skin.wizard");
+    expectHint(false, "a locked skin");
+}
+
 TEST_F(CosmeticsTest, ALockedSkinShowsItsPriceAndRarityWithTheMysteryIcon) {
     Open({});
     Press("skin.wizard");

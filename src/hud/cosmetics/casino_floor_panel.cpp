@@ -13,8 +13,16 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kPanelSize{660.f, 470.f};
-constexpr Vec2 kPreviewSize{500.f, 280.f};
+// The picture, its frame, and the arrows beside it with a little air between: the width of the panel.
+constexpr Vec2 kPreviewSize{440.f, 246.f};
+constexpr float kFrameBorder = 20.f;
+constexpr Vec2 kPictureSize = kPreviewSize + Vec2{2.f * kFrameBorder, 2.f * kFrameBorder};
+constexpr float kArrowSize = 84.f;
+static_assert(kPictureSize.x + 2.f * (kArrowSize + 6.f) <= CasinoFloorPanelView::kSize.x);
+constexpr float kDotSlot = 52.f;
+constexpr float kDotsTop = kPictureSize.y + 10.f;
+constexpr Vec2 kButtonSize{kPictureSize.x, 100.f};
+static_assert(kDotsTop + kDotSlot + 12.f <= CasinoFloorPanelView::kSize.y - kButtonSize.y);
 // The cells of a preview: enough to show the border, the base and a few strewn variants.
 constexpr int kPreviewColumns = 9;
 constexpr int kPreviewRows = 5;
@@ -27,9 +35,9 @@ int IndexOf(const std::vector<CasinoGroundData>& floors, std::string_view id) {
 } // namespace
 
 void MapIndexIndicatorView::OnInit() {
-    HudBox(Object()).SetSize({52.f, 52.f});
+    HudBox(Object()).SetSize({kDotSlot, kDotSlot});
     ui::Button& button = Object().Add<ui::Button>("cosmetics.floor.dot", "");
-    button.GetBox().SetSize({52.f, 52.f});
+    button.GetBox().SetSize({kDotSlot, kDotSlot});
     _button = button;
     ui::Image& dot = ui::AddImage(button, "cosmetics/floor_dot", {34.f, 34.f}, "Dot");
     dot.GetBox().Place(ui::kCenter, {}, {34.f, 34.f});
@@ -80,51 +88,60 @@ SceneObject& BuildFloorPreview(SceneObject& parent, const CasinoGroundData& floo
 }
 
 void CasinoFloorPanelView::OnInit() {
-    HudBox(Object()).SetSize(kPanelSize);
+    HudBox(Object()).SetSize(kSize);
 
     // The picture is the select button: pressing an unlocked design lays it.
     ui::Button& icon = Object().AddChild("Picture").Add<ui::Button>("cosmetics.floor.picture", "");
-    icon.GetBox().Place(ui::kTop, {0.f, 0.f}, kPreviewSize + Vec2{40.f, 40.f});
+    icon.GetBox().Place(ui::kTop, {0.f, 0.f}, kPictureSize).SetPivot(ui::kTop);
     _iconButton = icon;
+    const ui::Insets inside = ui::Insets::All(kFrameBorder);
     ui::Box& container = ui::AddBox(icon, "Floors");
-    container.Stretch(ui::Insets::All(20.f));
+    container.Stretch(inside);
     _mapContainer = container.Object();
     ui::Image& shade = ui::AddImage(icon, "cosmetics/floor_locked", kPreviewSize, "Locked");
-    shade.GetBox().Stretch(ui::Insets::All(20.f));
+    shade.GetBox().Stretch(inside);
     shade.BlocksPointer = false;
     _lockShade = shade;
     ui::Image& fill = ui::AddImage(icon, "cosmetics/unlock_fill", kPreviewSize, "Fill");
-    fill.GetBox().Stretch(ui::Insets::All(20.f));
+    fill.GetBox().Stretch(inside);
     fill.Fill = ui::FillMethod::Horizontal;
     fill.FillAmount = 0.f;
     fill.BlocksPointer = false;
     _fillImage = fill;
-    ui::Image& frame = ui::AddImage(icon, "cosmetics/floor_frame", kPreviewSize + Vec2{40.f, 40.f}, "Frame");
+    ui::Image& frame = ui::AddImage(icon, "cosmetics/floor_frame", kPictureSize, "Frame");
     frame.GetBox().Stretch();
     frame.BlocksPointer = false;
-    ui::Image& badge = ui::AddImage(icon, "cosmetics/in_use", {150.f, 150.f}, "InUse");
-    badge.GetBox().Place(ui::kTopRight, {24.f, -24.f}, {150.f, 150.f}).SetPivot(ui::kTopRight);
+    // The seal stands out over the frame's corner, short of the next arrow.
+    ui::Image& badge = ui::AddImage(icon, "cosmetics/in_use", {120.f, 120.f}, "InUse");
+    badge.GetBox().Place(ui::kTopRight, {6.f, -16.f}, {120.f, 120.f}).SetPivot(ui::kTopRight);
     badge.BlocksPointer = false;
     _inUseBadge = badge;
 
+    const float arrowTop = (kPictureSize.y - kArrowSize) * 0.5f;
     ui::Button& previous = ui::AddButton(Object(), "cosmetics.floor.previous", "", "button.arrow.left");
-    previous.GetBox().Place(ui::kTopLeft, {-22.f, kPreviewSize.y * 0.5f - 20.f}, {88.f, 88.f});
+    previous.GetBox().Place(ui::kTopLeft, {0.f, arrowTop}, {kArrowSize, kArrowSize}).SetPivot(ui::kTopLeft);
     _previousButton = previous;
     ui::Button& next = ui::AddButton(Object(), "cosmetics.floor.next", "", "button.arrow.right");
-    next.GetBox().Place(ui::kTopRight, {22.f, kPreviewSize.y * 0.5f - 20.f}, {88.f, 88.f});
+    next.GetBox().Place(ui::kTopRight, {0.f, arrowTop}, {kArrowSize, kArrowSize}).SetPivot(ui::kTopRight);
     _nextButton = next;
 
     ui::Layout& dots = ui::AddRow(Object(), 6.f);
-    dots.GetBox().Place(ui::kTop, {0.f, kPreviewSize.y + 46.f}, {0.f, 52.f}).SetPivot(ui::kTop);
+    dots.GetBox().Place(ui::kTop, {0.f, kDotsTop}, {0.f, kDotSlot}).SetPivot(ui::kTop);
     dots.SetCrossAlign(ui::Align::Center);
     _mapIndexIndicatorContainer = dots.Object();
 
-    ui::Button& select = ui::AddButton(Object(), "cosmetics.floor.select", "Cosmetics.UseFloor", "button.primary");
-    select.GetBox().Place(ui::kBottom, {0.f, 0.f}, {380.f, 100.f}).SetPivot(ui::kBottom);
-    _selectButton = select;
-    ui::Button& unlock = ui::AddButton(Object(), "cosmetics.floor.price", "", "button.gold");
-    unlock.GetBox().Place(ui::kBottom, {0.f, 0.f}, {380.f, 100.f}).SetPivot(ui::kBottom);
-    _unlockButton = unlock;
+    // A long name shrinks its text rather than widening the button past the picture.
+    const auto addButton = [this](std::string id, std::string key, std::string_view skin) -> ui::Button& {
+        ui::Button& button = ui::AddButton(Object(), std::move(id), std::move(key), skin);
+        button.GetBox().Place(ui::kBottom, {0.f, 0.f}, kButtonSize).SetPivot(ui::kBottom).FitContent(false, false);
+        TextStyle style = button.GetLabel().Style();
+        style.Wrap = false;
+        style.MinSize = style.Size * 0.7f;
+        button.GetLabel().SetStyle(style);
+        return button;
+    };
+    _selectButton = addButton("cosmetics.floor.select", "Cosmetics.UseFloor", "button.primary");
+    _unlockButton = addButton("cosmetics.floor.price", "", "button.gold");
 
     Listen(_onMapIsLocked, [this] {
         _lockShade->Object().SetActive(true);

@@ -72,6 +72,8 @@ class CasinoFloorPanelView : public BaseView<CasinoFloorPanelData> {
 public:
     using BaseView::BaseView;
 
+    static constexpr Vec2 kSize{660.f, 460.f};
+
     void UpdateDisplay(const CasinoFloorPanelData& data) override;
     Task<> LoadPreviewsAsync();
     void ReleaseAllPreviews();

@@ -27,11 +27,35 @@ constexpr int kCapsuleColumns = 7;
 constexpr Vec2 kCapsuleCell{140.f, 184.f};
 constexpr float kLeft = 56.f;
 constexpr float kRight = 1140.f;
+// The headings sit below the banner's ribbon, and the capsules' selection ring below the headings.
+constexpr float kHeadingTop = 72.f;
+constexpr float kContentTop = 152.f;
+constexpr float kInfoTop = 630.f;
+// The bar under the skins stops short of the info panel, whatever the language makes of its buttons.
+constexpr float kBarSpacing = 20.f;
+constexpr Vec2 kCountSize{320.f, 104.f};
+constexpr Vec2 kResetSize{400.f, 104.f};
+constexpr Vec2 kContinueSize{280.f, 104.f};
 
 ui::Label& AddHeading(ui::Parent parent, std::string key, Vec2 at, float width) {
     ui::Label& label = ui::AddLabel(parent, std::move(key), "heading");
+    TextStyle style = label.Style();
+    style.Wrap = false;
+    style.MinSize = style.Size * 0.7f;
+    label.SetStyle(style);
     label.GetBox().Place(ui::kTopLeft, at, {width, 0.f}).SetPivot(ui::kTopLeft).FitContent(false, true);
     return label;
+}
+
+// A button of the bar: a long word shrinks its text instead of widening the bar under the info panel.
+ui::Button& AddBarButton(ui::Parent parent, std::string id, std::string key, std::string_view skin, Vec2 size) {
+    ui::Button& button = ui::AddButton(parent, std::move(id), std::move(key), skin);
+    button.GetBox().SetSize(size).FitContent(false, false);
+    TextStyle style = button.GetLabel().Style();
+    style.Wrap = false;
+    style.MinSize = style.Size * 0.7f;
+    button.GetLabel().SetStyle(style);
+    return button;
 }
 
 } // namespace
@@ -64,20 +88,20 @@ void SkinCustomizePopup::BuildLayout() {
     HudBox(counter).Place(ui::kTopRight, {-kLeft, 40.f}, {300.f, 96.f}).SetPivot(ui::kTopRight);
     _currencyView = counter.Add<CurrencyView>();
 
-    AddHeading(frame, "Cosmetics.Gamblers", {kLeft, 64.f}, 700.f);
+    AddHeading(frame, "Cosmetics.Gamblers", {kLeft, kHeadingTop}, 700.f);
     ui::Layout& grid = ui::AddGrid(frame, kCapsuleCell, kCapsuleColumns, 14.f);
-    grid.GetBox().Place(ui::kTopLeft, {kLeft, 140.f}, {}).SetPivot(ui::kTopLeft);
+    grid.GetBox().Place(ui::kTopLeft, {kLeft, kContentTop}, {}).SetPivot(ui::kTopLeft);
     _capsuleGrid = grid.Object();
     for (int slot = 0; slot < kCapsuleSlots; ++slot)
         ui::AddBox(grid, "Capsule").Object().Add<SkinCapsuleView>();
 
     // Under the skins: how many gamblers are dressed, and the two ways out of dressing them.
-    ui::Layout& bar = ui::AddRow(frame, 22.f);
+    ui::Layout& bar = ui::AddRow(frame, kBarSpacing);
     bar.GetBox().Place(ui::kBottomLeft, {kLeft, -44.f}, {0.f, 112.f}).SetPivot(ui::kBottomLeft);
     bar.SetCrossAlign(ui::Align::Center);
     ui::Box& count = ui::AddBox(bar, "SkinCount");
-    count.SetSize({340.f, 104.f});
-    ui::Image& plate = ui::AddImage(count, "cosmetics/count_plate", {340.f, 104.f}, "Plate");
+    count.SetSize(kCountSize);
+    ui::Image& plate = ui::AddImage(count, "cosmetics/count_plate", kCountSize, "Plate");
     plate.GetBox().Stretch();
     plate.BlocksPointer = false;
     ui::Image& gambler = ui::AddImage(count, "cosmetics/hanger", {84.f, 84.f}, "Icon");
@@ -91,27 +115,26 @@ void SkinCustomizePopup::BuildLayout() {
     countText.SetStyle(countStyle);
     countText.GetBox().Stretch({104.f, 6.f, 18.f, 6.f}).FitContent(false, false);
     _skinCountText = countText;
-    ui::Button& reset = ui::AddButton(bar, "cosmetics.reset", "Cosmetics.Reset", "button.danger");
-    reset.GetBox().SetSize({300.f, 104.f});
-    _skinResetButton = reset;
-    ui::Button& done = ui::AddButton(bar, "cosmetics.continue", "Cosmetics.Continue", "button.primary");
-    done.GetBox().SetSize({360.f, 104.f});
-    _continueButton = done;
+    _skinResetButton = AddBarButton(bar, "cosmetics.reset", "Cosmetics.Reset", "button.danger", kResetSize);
+    _continueButton = AddBarButton(bar, "cosmetics.continue", "Cosmetics.Continue", "button.primary", kContinueSize);
+    static_assert(kLeft + kCountSize.x + kResetSize.x + kContinueSize.x + 2.f * kBarSpacing < kRight - 24.f);
 
-    AddHeading(frame, "Cosmetics.Floors", {kRight, 64.f}, 660.f);
+    // Beside the counter, not under it.
+    AddHeading(frame, "Cosmetics.Floors", {kRight, kHeadingTop}, 330.f);
     SceneObject& floors = frame.Object().AddChild("FloorPanel");
-    HudBox(floors).Place(ui::kTopLeft, {kRight, 140.f}, {660.f, 470.f}).SetPivot(ui::kTopLeft);
+    HudBox(floors).Place(ui::kTopLeft, {kRight, kContentTop}, CasinoFloorPanelView::kSize).SetPivot(ui::kTopLeft);
     _casinoFloorPanelView = floors.Add<CasinoFloorPanelView>();
 
-    // Under the info panel, for while it is hidden.
+    // In the info panel's place, for while it is hidden.
     ui::Label& hint = ui::AddCenteredLabel(frame, "Cosmetics.Hint", "caption");
     hint.GetBox()
-        .Place(ui::kTopLeft, {kRight + 60.f, 760.f}, {540.f, 0.f})
-        .SetPivot(ui::kTopLeft)
+        .Place(ui::kTopLeft, {kRight + SkinInfoPanelView::kSize.x * 0.5f, kInfoTop + SkinInfoPanelView::kSize.y * 0.5f},
+               {540.f, 0.f})
+        .SetPivot(ui::kCenter)
         .FitContent(false, true);
     _hint = hint;
     SceneObject& info = frame.Object().AddChild("InfoPanel");
-    HudBox(info).Place(ui::kTopLeft, {kRight, 630.f}, {660.f, 340.f}).SetPivot(ui::kTopLeft);
+    HudBox(info).Place(ui::kTopLeft, {kRight, kInfoTop}, SkinInfoPanelView::kSize).SetPivot(ui::kTopLeft);
     _skinInfoPanelView = info.Add<SkinInfoPanelView>();
 }
 
@@ -168,7 +191,7 @@ void SkinCustomizePopup::OnOpen() {
     if (TutorialManager* tutorial = TutorialManager::TryInstance())
         tutorial->DismissTutorialPanel<CustomizeTutorialPanel>();
     _casinoFloorPanelPresenter->SetActivation(true);
-    _skinInfoPanelPresenter->UpdateData(nullptr);
+    UpdateInfoPanel(nullptr);
 
     _skinDistributionDict.clear();
     for (const std::string& skinId :
@@ -260,6 +283,8 @@ void SkinCustomizePopup::RefreshFloorPanel() {
 }
 
 void SkinCustomizePopup::UpdateInfoPanel(const SkinInfoPanelData* data) {
+    // The hint takes the info panel's place while it is hidden, and would lie under it otherwise.
+    _hint->Object().SetActive(data == nullptr);
     if (!data) {
         _skinInfoPanelPresenter->UpdateData(nullptr);
         return;

@@ -48,6 +48,7 @@ public:
     CasinoFloorPanelPresenter& FloorPanel() const { return *_casinoFloorPanelPresenter; }
     const std::vector<std::unique_ptr<SkinCapsulePresenter>>& Capsules() const { return _skinPresenters; }
     const ui::Label& SkinCountText() const { return *_skinCountText; }
+    const ui::Label& Hint() const { return *_hint; }
 
     Event<> _onInsufficientFunds;
     Event<> _onUnlockedSkin;

@@ -8,8 +8,10 @@
 namespace velmora {
 namespace {
 
-constexpr Vec2 kPanelSize{660.f, 340.f};
 constexpr float kIconSize = 150.f;
+constexpr Vec2 kPlateSize{180.f, 55.f};
+// What the count row leaves of the panel's width: a long "on the floor" shrinks into it.
+constexpr float kCaptionWidth = 200.f;
 
 ui::Label& AddField(ui::Parent parent, std::string_view role, float size, std::string name) {
     ui::Label& label = ui::AddText(parent, "", role);
@@ -24,7 +26,8 @@ ui::Label& AddField(ui::Parent parent, std::string_view role, float size, std::s
 
 ui::Button& AddSquareButton(ui::Parent parent, std::string id, std::string labelKey) {
     ui::Button& button = ui::AddButton(parent, std::move(id), std::move(labelKey), "button.secondary");
-    button.GetBox().SetSize({92.f, 92.f});
+    // Square, not as wide as the skin's padding would make it round a sign.
+    button.GetBox().SetSize({92.f, 92.f}).FitContent(false, false);
     button.GetLabel().GetBox().Stretch();
     return button;
 }
@@ -33,11 +36,11 @@ ui::Button& AddSquareButton(ui::Parent parent, std::string id, std::string label
 
 void SkinInfoPanelView::OnInit() {
     ui::Box& box = HudBox(Object());
-    box.SetSize(kPanelSize);
+    box.SetSize(kSize);
     ui::Image& backdrop = ui::AddPanel(Object(), "panel.inset", "Backdrop");
     backdrop.GetBox().Stretch();
 
-    ui::Layout& row = ui::AddRow(Object(), 24.f, ui::Insets::Symmetric(28.f, 24.f));
+    ui::Layout& row = ui::AddRow(Object(), 24.f, ui::Insets::Symmetric(28.f, 20.f));
     row.GetBox().Stretch({0.f, 0.f, 0.f, 112.f}).FitContent(false, false);
     row.SetCrossAlign(ui::Align::Start);
 
@@ -66,18 +69,23 @@ void SkinInfoPanelView::OnInit() {
 
     // The count sits bottom left between its buttons, the purchase bottom right: only the one that applies shows.
     ui::Layout& count = ui::AddRow(Object(), 14.f);
-    count.GetBox().Place(ui::kBottomLeft, {28.f, -20.f}, {0.f, 92.f}).SetPivot(ui::kBottomLeft);
+    count.GetBox().Place(ui::kBottomLeft, {28.f, -14.f}, {0.f, 92.f}).SetPivot(ui::kBottomLeft);
     count.SetCrossAlign(ui::Align::Center);
     _minusButton = AddSquareButton(count, "cosmetics.minus", "Cosmetics.Minus");
+    // The plate in its art's proportions, so that the number stands on it and not above and below it.
     ui::Box& plate = ui::AddBox(count, "Amount");
-    plate.SetSize({132.f, 80.f});
-    ui::Image& plateArt = ui::AddImage(plate, "cosmetics/count_plate", {132.f, 80.f}, "Plate");
+    plate.SetSize(kPlateSize);
+    ui::Image& plateArt = ui::AddImage(plate, "cosmetics/count_plate", kPlateSize, "Plate");
     plateArt.GetBox().Stretch();
     plateArt.BlocksPointer = false;
-    _amountField = ui::AddFittedText(plate, "0", "number", 44.f, 24.f);
+    _amountField = ui::AddFittedText(plate, "0", "number", 40.f, 24.f, ui::Insets::Symmetric(14.f, 2.f));
     _plusButton = AddSquareButton(count, "cosmetics.plus", "Cosmetics.Plus");
     ui::Label& caption = ui::AddLabel(count, "Cosmetics.Wearing", "caption");
-    caption.GetBox().SetSize({200.f, 0.f});
+    TextStyle captionStyle = caption.Style();
+    captionStyle.Wrap = false;
+    captionStyle.MinSize = captionStyle.Size * 0.7f;
+    caption.SetStyle(captionStyle);
+    caption.GetBox().SetSize({kCaptionWidth, 0.f}).FitContent(false, true);
     _countRow = count.Object();
 
     ui::Button& unlock = ui::AddButton(Object(), "cosmetics.unlock", "Cosmetics.Buy", "button.gold");

@@ -34,6 +34,8 @@ class SkinInfoPanelView : public BaseView<SkinInfoPanelData> {
 public:
     using BaseView::BaseView;
 
+    static constexpr Vec2 kSize{660.f, 340.f};
+
     void UpdateDisplay(const SkinInfoPanelData& data) override;
 
     ui::Button& UnlockButton() const { return *_unlockButton; }
