@@ -1,3 +1,4 @@
+#include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -128,6 +129,45 @@ TEST_F(TrophyNoticeTest, TheCardRestsClearOfTheCountersAndOfAnOpenWindow) {
             ASSERT_TRUE(
                 RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
             HudManager::Instance().InfoTab().TryToClose();
+            HudManager::Instance().SideHub().ClosePanel();
+        }
+}
+
+// The longest names, in the languages that give them, beside the open shop: the name shrinks rather than push the card
+// over the shop's tabs, and still fits its box.
+TEST_F(TrophyNoticeTest, ALongNameShrinksToKeepTheCardOffAnOpenShop) {
+    struct LongName {
+        const char* Locale;
+        const char* Key;
+    };
+    const LongName names[] = {{"el", "Achievement.HighRoller.Name"},
+                              {"de", "Achievement.TheTruth.Name"},
+                              {"sv", "Achievement.ChipOffTheOldBlock.Name"}};
+    int cases = 0;
+    for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{2400, 1080}, Vec2Int{1024, 768}})
+        for (const LongName& name : names) {
+            SCOPED_TRACE(fmt::format("{} in {} at {}x{}", name.Key, name.Locale, size.x, size.y));
+            LocalizationManager::Instance().SetLocale(name.Locale);
+            Window::Current().Resize(size);
+            HudManager::Instance().SideHub().OpenPanel();
+            Run(0.5f);
+            AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
+            trophy.AchievementID = fmt::format("Long{}", ++cases);
+            trophy.AchievementName = name.Key;
+            std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
+            all.push_back(trophy);
+            AchievementsManager::Instance().SetAchievements(std::move(all));
+            AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+            Run(TrophyNotice::kSlideSeconds + 0.1f);
+            ASSERT_TRUE(CardOnScreen());
+            const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
+            const Rect shop = ui::Box::Of(HudManager::Instance().SideHub().View().Object()).CanvasBounds();
+            EXPECT_LT(card.max.x, shop.min.x);
+            EXPECT_GE(card.min.x, 0.f);
+            for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+                ADD_FAILURE() << "'" << overflow.Text << "' runs past its box";
+            ASSERT_TRUE(
+                RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
             HudManager::Instance().SideHub().ClosePanel();
         }
 }

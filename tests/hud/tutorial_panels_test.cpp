@@ -299,6 +299,42 @@ TEST_F(TutorialPanelsTest, ThePanningLessonLeavesRoomToPanWhenItOpensZoomedOutAl
     EXPECT_EQ(Active(), "");
 }
 
+// A newcomer meets the panning lesson in the first night's opening view, at the back of the room, on any screen: a drag
+// across or toward the front must move the floor, so that the lesson ends and the zooming lesson can follow.
+struct OpeningPanCase {
+    std::string_view Name;
+    Vec2Int Screen;
+    Vec2 Step;
+};
+
+class OpeningPanTest : public TutorialTest, public testing::WithParamInterface<OpeningPanCase> {};
+
+TEST_P(OpeningPanTest, ADragEitherWayFromTheOpeningViewEndsThePanningLesson) {
+    Options.ScreenSize = GetParam().Screen;
+    LaunchEmpty();
+    Prepare();
+    CameraManager::Instance().ShowOpeningView();
+    Run(0.5f);
+    Tutorials().OpenTutorialPanel<PanningTutorialPanel>();
+    ASSERT_TRUE(RunUntil([] { return Tutorials().ActivePanel() && Tutorials().ActivePanel()->IsShown(); }));
+    Run(1.f);
+    VcamPanZoomHandler::Instance()->Pan(GetParam().Step);
+    EXPECT_EQ(Active(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OpeningPanTest,
+                         testing::Values(OpeningPanCase{"FourByThreeAcross", {1024, 768}, {0.5f, 0.f}},
+                                         OpeningPanCase{"FourByThreeDown", {1024, 768}, {0.f, -0.5f}},
+                                         OpeningPanCase{"SixteenByNineAcross", {1280, 720}, {0.5f, 0.f}},
+                                         OpeningPanCase{"SixteenByNineDown", {1280, 720}, {0.f, -0.5f}},
+                                         OpeningPanCase{"TwentyByNineAcross", {2400, 1080}, {0.5f, 0.f}},
+                                         OpeningPanCase{"TwentyByNineDown", {2400, 1080}, {0.f, -0.5f}},
+                                         OpeningPanCase{"TwentyOneByNineAcross", {2520, 1080}, {-0.5f, 0.f}},
+                                         OpeningPanCase{"TwentyOneByNineDown", {2520, 1080}, {0.f, -0.5f}}),
+                         [](const testing::TestParamInfo<OpeningPanCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 TEST_F(TutorialPanelsTest, TheZoomingLessonClosesOnceTheZoomHasMovedATenthFromWhereItBegan) {
     VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();
     camera.SetTargetZoom(1.f);

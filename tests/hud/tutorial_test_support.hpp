@@ -14,7 +14,10 @@ namespace velmora {
 
 class TutorialTest : public GameTest {
 protected:
-    TutorialTest() {
+    TutorialTest() { Prepare(); }
+
+    // On a scene of its own, as after LaunchEmpty.
+    static void Prepare() {
         CameraManager::Instance();
         InputManager::Instance().Initialize();
         CursorBehavior::Instance().Initialize();

@@ -1,11 +1,14 @@
+#include "core/localization/localization_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_fixture.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
+#include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
 #include "menus/jukebox/jukebox_popup.hpp"
+#include "menus/settings/settings_windows.hpp"
 #include "menus/world_buttons/world_buttons.hpp"
 
 namespace velmora {
@@ -114,6 +117,48 @@ TEST_F(Jukebox, ShuffleShowsAtOnceAndTheMarkThenFollowsEachSongAsItStarts) {
     EXPECT_FALSE(popup.IsOpen());
     Sound().SetShufflePreference(false);
     EXPECT_FALSE(Open().Shuffle().IsOn);
+}
+
+// The first of the popup's parts of that kind that passes `is`.
+template <class T, class Is>
+const T& Part(const JukeBoxPopup& popup, Is is) {
+    for (const T* found : popup.Object().GetAllInChildren<T>())
+        if (is(*found))
+            return *found;
+    throw std::runtime_error("not on the jukebox");
+}
+
+const ui::Image& Picture(const JukeBoxPopup& popup, std::string_view name) {
+    return Part<ui::Image>(popup, [name](const ui::Image& image) { return image.Object().Name() == name; });
+}
+
+// In every language the title keeps beside the machine and inside the frame, and the shuffle's words keep right of its
+// light, shrinking where they must, with shuffle off and on.
+TEST_F(Jukebox, TheTitleAndTheShuffleWordsKeepToTheirPlacesInEveryLanguage) {
+    JukeBoxPopup& popup = Open();
+    const ui::Image& machine = Picture(popup, "Machine");
+    const Rect frame = ui::Box::Of(*machine.Object().Parent()).CanvasBounds();
+    const Rect light = Picture(popup, "Light").GetBox().CanvasBounds();
+    const ui::Label& words =
+        Part<ui::Button>(popup, [](const ui::Button& button) { return button.Id() == "jukebox.shuffle"; }).GetLabel();
+    for (const LanguageOption& language : OfferedLanguages())
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} with shuffle {}", language.Code, on ? "on" : "off"));
+            LocalizationManager::Instance().SetLocale(std::string(language.Code));
+            if (popup.Shuffle().IsOn != on)
+                Press("jukebox.shuffle");
+            Ui::Current().RefreshLayout();
+            const std::string heading = LocalizedEntryData{"Jukebox.Title"}.Text();
+            const ui::Label& title =
+                Part<ui::Label>(popup, [&heading](const ui::Label& label) { return label.Text() == heading; });
+            const Rect titleBox = title.GetBox().CanvasBounds();
+            EXPECT_LE(title.LaidSize().x, titleBox.Width() + 0.5f);
+            EXPECT_GT(titleBox.min.x, machine.GetBox().CanvasBounds().max.x);
+            EXPECT_LT(titleBox.max.x, frame.max.x);
+            const Rect wordsBox = words.GetBox().CanvasBounds();
+            EXPECT_GE(wordsBox.min.x, light.max.x);
+            EXPECT_LE(words.LaidSize().x, wordsBox.Width() + 0.5f);
+        }
 }
 
 TEST_F(Jukebox, TheMarksKeepFollowingSongsAfterThePopupHasClosed) {

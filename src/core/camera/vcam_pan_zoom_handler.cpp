@@ -119,6 +119,12 @@ void VcamPanZoomHandler::JumpTo(Vec2 centre, float zoom) {
     ForgetGestures();
 }
 
+bool VcamPanZoomHandler::CanPanBothWays() const {
+    const float size = SizeAtZoom(_targetZoom);
+    const Vec2 visible{2.f * size * std::max(CurrentAspect(), kSmallest), 2.f * size};
+    return visible.x < PanZoom.BoundsSize.x - kSmallest && visible.y < PanZoom.BoundsSize.y - kSmallest;
+}
+
 Vec2 VcamPanZoomHandler::GetVisibleHalfExtents() const {
     const float size = CurrentSize();
     return {size * std::max(CurrentAspect(), kSmallest), size};

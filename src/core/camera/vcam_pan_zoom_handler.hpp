@@ -49,6 +49,9 @@ public:
     void SetTargetZoom(float zoom);
     void AddZoom(float delta);
     bool IsAtMaxZoom() const { return _targetZoom >= PanZoom.MaxZoom - 0.0001f; }
+    // Whether the view, once at its target zoom, still has room to move both across and up and down inside the
+    // bounds: on a wide screen a zoom short of the farthest can already show the floor's whole width.
+    bool CanPanBothWays() const;
 
     void Pan(Vec2 worldDelta) { ApplyPanDelta(worldDelta, true); }
     // Jumps there at once, inside the bounds, without an event.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/build.hpp"
 #include "engine/ui/theme.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace velmora {
 
@@ -19,7 +20,13 @@ ui::Layout& AddHeadedColumn(ui::Image& frame, float spacing, ui::Insets padding,
     column.GetBox().Stretch();
     column.SetCrossAlign(ui::Align::Center);
     column.SetMainAlign(ui::Align::Center);
-    ui::AddCenteredLabel(column, head.TitleKey, head.TitleRole, head.TitleWidth);
+    ui::Label& title = ui::AddCenteredLabel(column, head.TitleKey, head.TitleRole, head.TitleWidth);
+    if (head.TitleMinScale > 0.f) {
+        TextStyle style = title.Style();
+        style.Wrap = false;
+        style.MinSize = style.Size * head.TitleMinScale;
+        title.SetStyle(style);
+    }
     ui::AddCenteredLabel(column, head.CaptionKey, "caption", head.CaptionWidth);
     return column;
 }

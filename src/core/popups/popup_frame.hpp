@@ -24,6 +24,8 @@ struct ColumnHead {
     float CaptionWidth = 0.f;
     std::string_view TitleRole = "title";
     float TitleWidth = 0.f;
+    // Above 0 the title keeps to one line of TitleWidth and shrinks, down to this share of its size, to fit it.
+    float TitleMinScale = 0.f;
 };
 
 // Fills the frame; what is put in it is centred both ways.

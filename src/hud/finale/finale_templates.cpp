@@ -536,7 +536,7 @@ SceneObject& BuildCredits(SceneObject& parent) {
     ui::AddBox(column, "Tail").SetSize({10.f, 420.f});
 
     ui::Box& skip = ui::AddBox(canvas, "Skip");
-    skip.Place(ui::kBottomRight, {-40.f, -34.f}, {420.f, 96.f});
+    skip.Place(ui::kBottomRight, {-40.f, -34.f}, {460.f, 96.f});
     ui::Image& track = ui::AddImage(skip, Sprite("finale/skip_ring_track"), {88.f, 88.f}, "Track");
     track.BlocksPointer = false;
     track.GetBox().Place(ui::kRight, {}, {88.f, 88.f});
@@ -544,7 +544,7 @@ SceneObject& BuildCredits(SceneObject& parent) {
     TextStyle hintStyle = Styled("caption", 28.f, Palette("lavender"), TextAlign::Right);
     hintStyle.Wrap = false;
     hint.SetStyle(hintStyle);
-    hint.GetBox().FitContent(false, false).Place(ui::kRight, {-104.f, 0.f}, {300.f, 40.f});
+    hint.GetBox().FitContent(false, false).Place(ui::kRight, {-104.f, 0.f}, {350.f, 40.f});
     ui::Image& ring = ui::AddImage(track, Sprite("finale/skip_ring"), {88.f, 88.f}, "Ring");
     ring.BlocksPointer = false;
     ring.Fill = ui::FillMethod::Radial;

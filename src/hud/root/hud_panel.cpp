@@ -11,20 +11,23 @@ ui::Button& AddRoundButton(ui::Box& bar, std::string id, std::string_view icon, 
     const bool labelled = !labelKey.empty();
     ui::Button& button = ui::AddButton(bar, std::move(id), std::move(labelKey), "button.primary");
     button.GetBox().SetSize(config.ButtonSize).FitContent(false, false);
-    const float iconSize = config.ButtonSize.y * (labelled ? 0.6f : 0.7f);
+    const float iconSize = config.ButtonSize.y * (labelled ? 0.54f : 0.7f);
     ui::Image& art = ui::AddImage(button, icon, {iconSize, iconSize}, "Icon");
     art.BlocksPointer = false;
     art.PreserveAspect = true;
-    art.GetBox().Place(ui::kTop, {0.f, labelled ? 10.f : config.ButtonSize.y * 0.15f}, {iconSize, iconSize});
+    art.GetBox().Place(ui::kTop, {0.f, labelled ? 8.f : config.ButtonSize.y * 0.15f}, {iconSize, iconSize});
     art.GetBox().SetPivot(ui::kTop);
-    // The label sits under the icon, not across it.
+    // The caption has a band of its own under the icon, clear of it even in scripts whose letters stand tall, and a
+    // long word shrinks to the button's width rather than run out of it.
     ui::Label& label = button.GetLabel();
     TextStyle style = label.Style();
-    style.Size = 30.f;
+    style.Size = 26.f;
+    style.MinSize = 18.f;
+    style.Wrap = false;
     style.Align = TextAlign::Center;
     style.VerticalAlign = TextVerticalAlign::Bottom;
     label.SetStyle(style);
-    label.GetBox().Stretch({4.f, 0.f, 4.f, 14.f});
+    label.GetBox().Stretch({8.f, 8.f + iconSize + 6.f, 8.f, 10.f});
     return button;
 }
 

@@ -21,6 +21,14 @@ constexpr float kIconSize = 88.f;
 constexpr float kBelowCounters = 64.f;
 // Wide enough that a short name does not make a stub of a card.
 constexpr float kMinTextWidth = 360.f;
+constexpr float kRowSpacing = 24.f;
+constexpr ui::Insets kRowInsets = ui::Insets::Symmetric(36.f, 20.f);
+// What the card takes besides its texts.
+constexpr float kChromeWidth = kRowInsets.Left + kIconSize + kRowSpacing + kRowInsets.Right;
+// Kept free between the card and an open window or the screen's edge.
+constexpr float kSpanMargin = 24.f;
+// How far a long name shrinks before it would cover a window.
+constexpr float kNameMinScale = 0.6f;
 
 const AchievementContentData* FindAchievement(const std::string& id) {
     for (const AchievementContentData& achievement : AchievementsManager::Instance().GetAchievements())
@@ -38,7 +46,7 @@ TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
     // It only tells: presses go to whatever lies beneath it.
     frame.BlocksPointer = false;
-    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, 24.f, ui::Insets::Symmetric(36.f, 20.f));
+    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, kRowSpacing, kRowInsets);
     row.SetCrossAlign(ui::Align::Center);
 
     ui::Image& icon = ui::AddImage(row, {}, {kIconSize, kIconSize}, "Icon");
@@ -56,7 +64,9 @@ TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
     ui::Label& name = ui::AddText(texts, "", "heading");
     TextStyle nameStyle = name.Style();
     nameStyle.Wrap = false;
+    nameStyle.MinSize = nameStyle.Size * kNameMinScale;
     name.SetStyle(nameStyle);
+    name.GetBox().FitContent(false, true);
     _name = name;
     ui::AddBox(texts, "MinWidth").SetSize({kMinTextWidth, 0.f});
 
@@ -85,6 +95,8 @@ bool TrophyNotice::ShowNext() {
         _elapsed = 0.f;
         _icon->Art = achievement->AchievedIcon.empty() ? Sprite() : Sprite(achievement->AchievedIcon);
         _name->SetKey(achievement->AchievementName);
+        _naturalNameWidth = _name->ContentSize().value_or(Vec2{}).x;
+        _nameWidth = -1.f;
         Object().SetActive(true);
         Place(0.f);
         return true;
@@ -125,6 +137,18 @@ std::pair<float, float> TrophyNotice::FreeSpan() const {
     return {left, right};
 }
 
+// The name takes its own width where the span allows, and shrinks rather than push the card over an open window.
+void TrophyNotice::FitName(float spanWidth) {
+    const float room = std::max(spanWidth - 2.f * kSpanMargin - kChromeWidth, kMinTextWidth);
+    const float width = std::min(_naturalNameWidth, room);
+    if (std::abs(width - _nameWidth) < 0.5f)
+        return;
+    _nameWidth = width;
+    _name->GetBox().SetSize({width, 0.f});
+    // The card's width follows at once, so that it is centred on what it will be.
+    Ui::Current().RefreshLayout();
+}
+
 // From just above the top edge (0) down to its resting place below the counters (1), in the middle of what the open
 // windows leave free.
 void TrophyNotice::Place(float shown) {
@@ -136,6 +160,7 @@ void TrophyNotice::Place(float shown) {
     const float canvasWidth = Ui::Current().CanvasSize().x;
     // Out of sight it waits in the middle; the HUD's windows may not all be built yet.
     const auto [left, right] = shown > 0.f ? FreeSpan() : std::pair{0.f, canvasWidth};
+    FitName(right - left);
     const float halfWidth = card.ArrangedSize().x / 2.f;
     // A span too narrow for the card leaves it as near its middle as the screen allows.
     const float center = std::clamp((left + right) / 2.f, std::min(halfWidth, canvasWidth / 2.f),

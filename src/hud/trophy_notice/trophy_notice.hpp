@@ -35,11 +35,15 @@ private:
     void Enqueue(const std::string& achievementID);
     bool ShowNext();
     void Place(float shown);
+    void FitName(float spanWidth);
     std::pair<float, float> FreeSpan() const;
 
     std::deque<std::string> _queue;
     std::string _shownID;
     float _elapsed = 0.f;
+    // The width the shown name takes at its full size, and the width it was last given (below 0 until then).
+    float _naturalNameWidth = 0.f;
+    float _nameWidth = -1.f;
     Handle<ui::Image> _icon;
     Handle<ui::Label> _name;
 };

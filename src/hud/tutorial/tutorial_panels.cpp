@@ -8,6 +8,8 @@
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace velmora {
@@ -283,9 +285,10 @@ void PanningTutorialPanel::OnOpened() {
     if (!camera)
         return;
     camera->EnablePan = true;
-    // Zoomed out all the way the whole floor shows and there is nowhere to drag it, and the zoom is held meanwhile.
-    if (camera->IsAtMaxZoom())
-        camera->SetTargetZoom(1.f);
+    // Zoomed out far enough the floor's whole width or height shows and a drag that way moves nothing, while the
+    // lesson holds the zoom: the standard view leaves room every way, on every screen from 4:3 to 21:9.
+    if (!camera->CanPanBothWays())
+        camera->SetTargetZoom(std::min(camera->TargetZoom(), 1.f));
     _panned = camera->OnPanned.Subscribe([this](Vec2 delta) { OnPanned(delta); });
     MarkArmed();
 }

@@ -17,7 +17,12 @@ constexpr Vec2 kRecordSize{76.f, 76.f};
 constexpr float kRecordTurnsPerSecond = 0.55f;
 constexpr std::string_view kSlotSkin = "button.secondary";
 constexpr std::string_view kPlayingSkin = "button.gold";
-constexpr Vec2 kShuffleSize{420.f, 104.f};
+// The shuffle and the close button share the column's width under the records.
+constexpr Vec2 kShuffleSize{540.f, 104.f};
+constexpr Vec2 kCloseSize{340.f, 104.f};
+// The shuffle's light, at the button's left end.
+constexpr float kLightLeft = 56.f;
+constexpr Vec2 kLightSize{72.f, 72.f};
 
 // A new skin brings its own size and text; these put the slot's back.
 void LayOutSlot(ui::Button& button) {
@@ -31,9 +36,11 @@ void LayOutSlot(ui::Button& button) {
     name.GetBox().Stretch({kRecordSize.x + 44.f, 8.f, 24.f, 8.f});
 }
 
+// The words stand right of the light, never under it: the button keeps its width, which its words would measure
+// without the light, and a long language shrinks them instead.
 void LayOutShuffle(ui::Button& button) {
-    button.GetBox().SetSize(kShuffleSize);
-    button.GetLabel().GetBox().Stretch({110.f, 0.f, 24.f, 0.f});
+    button.GetBox().SetSize(kShuffleSize).FitContent(false, false);
+    button.GetLabel().GetBox().Stretch({kLightLeft + kLightSize.x + 14.f, 0.f, 24.f, 0.f});
 }
 
 } // namespace
@@ -134,7 +141,11 @@ void JukeBoxPopup::OnInit() {
     machine.BlocksPointer = false;
 
     ui::Layout& column = AddHeadedColumn(frame, 22.f, {.Left = 500.f, .Top = 50.f, .Right = 50.f, .Bottom = 50.f},
-                                         {"Jukebox.Title", "Jukebox.Caption", 900.f});
+                                         {.TitleKey = "Jukebox.Title",
+                                          .CaptionKey = "Jukebox.Caption",
+                                          .CaptionWidth = 900.f,
+                                          .TitleWidth = 900.f,
+                                          .TitleMinScale = 0.75f});
 
     ui::Layout& grid = ui::AddGrid(column, kSlotSize, 2, 18.f);
     grid.GetBox().FitContent(true, true);
@@ -146,11 +157,11 @@ void JukeBoxPopup::OnInit() {
     row.SetCrossAlign(ui::Align::Center);
     ui::Button& shuffle = ui::AddButton(row, "jukebox.shuffle", "Jukebox.ShuffleOff", "button.secondary");
     LayOutShuffle(shuffle);
-    ui::Image& light = ui::AddImage(shuffle, "jukebox/shuffle_off", {72.f, 72.f}, "Light");
-    light.GetBox().Place(ui::kLeft, {56.f, 0.f}, {72.f, 72.f});
+    ui::Image& light = ui::AddImage(shuffle, "jukebox/shuffle_off", kLightSize, "Light");
+    light.GetBox().Place(ui::kLeft, {kLightLeft, 0.f}, kLightSize);
     light.BlocksPointer = false;
     ui::Button& close = ui::AddButton(row, "jukebox.close", "Jukebox.Close", "button.gold");
-    close.GetBox().SetSize({340.f, 104.f});
+    close.GetBox().SetSize(kCloseSize);
     Listen(close.OnClick, [this] { ClosePopup(); });
 
     SoundManager& sound = SoundManager::Instance();

@@ -26,6 +26,8 @@ constexpr Vec2 kFrameSize{820.f, 1000.f};
 // Six rows and the saved note fit the frame, the note below the last row.
 constexpr Vec2 kButtonSize{600.f, 92.f};
 constexpr float kSpacing = 14.f;
+// Inside the buttons' rounded ends.
+constexpr float kHalfPadding = 22.f;
 constexpr float kNoteSeconds = 2.2f;
 
 } // namespace
@@ -59,9 +61,11 @@ void PausePopup::OnInit() {
     _playButton = &resume;
     Listen(add("pause.save", "Pause.Save", "button.secondary").OnClick, [this] { ManualSave(); });
     const float half = (kButtonSize.x - kSpacing) / 2.f;
-    // Half a row: a long word shrinks rather than widening the row past the others.
+    // Half a row: a long word shrinks rather than widening the row past the others, and may come nearer the ends than
+    // on a whole row, so that it stays as large as its neighbour's.
     const auto fitHalf = [half](ui::Button& button) {
         button.GetBox().SetSize({half, kButtonSize.y}).FitContent(false, false);
+        button.GetLabel().GetBox().Stretch(ui::Insets::Symmetric(kHalfPadding, 16.f));
         TextStyle style = button.GetLabel().Style();
         style.Wrap = false;
         style.MinSize = style.Size * 0.7f;
