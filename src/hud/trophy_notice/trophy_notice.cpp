@@ -21,6 +21,8 @@ constexpr float kIconSize = 88.f;
 constexpr float kBelowCounters = 64.f;
 // Wide enough that a short name does not make a stub of a card.
 constexpr float kMinTextWidth = 360.f;
+// The card's frame, padding, medallion and gap beside the name, and a margin on each side of the span it rests in.
+constexpr float kCardChrome = 2.f * 36.f + 24.f + kIconSize + 2.f * 24.f;
 
 const AchievementContentData* FindAchievement(const std::string& id) {
     for (const AchievementContentData& achievement : AchievementsManager::Instance().GetAchievements())
@@ -53,10 +55,13 @@ TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
     headerStyle.Fill = ui::Theme::Current().GetColor("gold");
     headerStyle.Wrap = false;
     header.SetStyle(headerStyle);
+    // A long name shrinks to stay clear of an open shop or ledger beside the card.
     ui::Label& name = ui::AddText(texts, "", "heading");
     TextStyle nameStyle = name.Style();
     nameStyle.Wrap = false;
+    nameStyle.MinSize = nameStyle.Size * 0.6f;
     name.SetStyle(nameStyle);
+    name.GetBox().FitContent(false, true);
     _name = name;
     ui::AddBox(texts, "MinWidth").SetSize({kMinTextWidth, 0.f});
 
@@ -85,6 +90,8 @@ bool TrophyNotice::ShowNext() {
         _elapsed = 0.f;
         _icon->Art = achievement->AchievedIcon.empty() ? Sprite() : Sprite(achievement->AchievedIcon);
         _name->SetKey(achievement->AchievementName);
+        _nameWidth = _name->ContentSize().value_or(Vec2{}).x;
+        FitName(Ui::Current().CanvasSize().x);
         Object().SetActive(true);
         Place(0.f);
         return true;
@@ -125,6 +132,12 @@ std::pair<float, float> TrophyNotice::FreeSpan() const {
     return {left, right};
 }
 
+void TrophyNotice::FitName(float span) {
+    const float width = std::min(_nameWidth, std::max(span - kCardChrome, kMinTextWidth));
+    if (ui::Box& box = _name->GetBox(); box.Size().x != width)
+        box.SetSize({width, 0.f});
+}
+
 // From just above the top edge (0) down to its resting place below the counters (1), in the middle of what the open
 // windows leave free.
 void TrophyNotice::Place(float shown) {
@@ -136,6 +149,8 @@ void TrophyNotice::Place(float shown) {
     const float canvasWidth = Ui::Current().CanvasSize().x;
     // Out of sight it waits in the middle; the HUD's windows may not all be built yet.
     const auto [left, right] = shown > 0.f ? FreeSpan() : std::pair{0.f, canvasWidth};
+    if (shown > 0.f)
+        FitName(right - left);
     const float halfWidth = card.ArrangedSize().x / 2.f;
     // A span too narrow for the card leaves it as near its middle as the screen allows.
     const float center = std::clamp((left + right) / 2.f, std::min(halfWidth, canvasWidth / 2.f),

@@ -36,12 +36,16 @@ private:
     bool ShowNext();
     void Place(float shown);
     std::pair<float, float> FreeSpan() const;
+    // Narrows the name to what a span of that width leaves it, where it shrinks; a short one keeps its size.
+    void FitName(float span);
 
     std::deque<std::string> _queue;
     std::string _shownID;
     float _elapsed = 0.f;
     Handle<ui::Image> _icon;
     Handle<ui::Label> _name;
+    // The name's width at its full size.
+    float _nameWidth = 0.f;
 };
 
 } // namespace velmora
