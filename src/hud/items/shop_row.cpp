@@ -161,7 +161,6 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     priceStyle.MinSize = look.PriceSize * 0.5f;
     priceStyle.Align = TextAlign::Right;
     priceStyle.VerticalAlign = TextVerticalAlign::Middle;
-    priceStyle.Wrap = true;
     price.SetStyle(priceStyle);
     price.GetBox().Stretch({0.f, 0.f, kPriceLean, 0.f}).FitContent(false, false);
     Price = price;
@@ -175,13 +174,28 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
 
 void ShopRow::ShowPrice(const std::string& text, bool affordable) {
     const ShopLook& look = ShopLook::Current();
+    // A figure and its coin stay on one line, shrinking together.
+    SetPriceWraps(false);
     Price->SetText(text);
     Price->SetColor(affordable ? look.Affordable() : look.NotAffordable());
 }
 
 void ShopRow::ShowMaxed() {
-    Price->SetKey("Shop.Maxed");
-    Price->SetColor(ShopLook::Current().NotAffordable());
+    ShowWords("Shop.Maxed", ShopLook::Current().NotAffordable());
+}
+
+void ShopRow::ShowWords(const std::string& key, Color color) {
+    SetPriceWraps(true);
+    Price->SetKey(key);
+    Price->SetColor(color);
+}
+
+void ShopRow::SetPriceWraps(bool wraps) {
+    if (Price->Style().Wrap == wraps)
+        return;
+    TextStyle style = Price->Style();
+    style.Wrap = wraps;
+    Price->SetStyle(style);
 }
 
 void ShopRow::ShowDiscount(int discountPercentage) {
