@@ -21,8 +21,10 @@ constexpr float kIconSize = 88.f;
 constexpr float kBelowCounters = 64.f;
 // Wide enough that a short name does not make a stub of a card.
 constexpr float kMinTextWidth = 360.f;
-// The card's frame, padding, medallion and gap beside the name, and a margin on each side of the span it rests in.
-constexpr float kCardChrome = 2.f * 36.f + 24.f + kIconSize + 2.f * 24.f;
+constexpr Vec2 kCardPadding{36.f, 20.f};
+constexpr float kIconGap = 24.f;
+// What the card takes beside its name, with a margin on each side of the span it rests in.
+constexpr float kCardChrome = 2.f * kCardPadding.x + kIconSize + kIconGap + 2.f * 24.f;
 
 const AchievementContentData* FindAchievement(const std::string& id) {
     for (const AchievementContentData& achievement : AchievementsManager::Instance().GetAchievements())
@@ -40,7 +42,8 @@ TrophyNotice::TrophyNotice(SceneObject& object) : Component(object) {
     frame.SetSkin(ui::Theme::Current().GetSkin("panel"));
     // It only tells: presses go to whatever lies beneath it.
     frame.BlocksPointer = false;
-    ui::Layout& row = object.Add<ui::Layout>(ui::Layout::Kind::Row, 24.f, ui::Insets::Symmetric(36.f, 20.f));
+    ui::Layout& row =
+        object.Add<ui::Layout>(ui::Layout::Kind::Row, kIconGap, ui::Insets::Symmetric(kCardPadding.x, kCardPadding.y));
     row.SetCrossAlign(ui::Align::Center);
 
     ui::Image& icon = ui::AddImage(row, {}, {kIconSize, kIconSize}, "Icon");
