@@ -417,6 +417,39 @@ TEST_F(TextTest, ShrinksToFitTheBoxDownToTheSmallestSize) {
     }
 }
 
+TEST_F(TextTest, AWordTooLongForItsLineShrinksWholeBeforeItIsCutInTwo) {
+    const float word = Width("ALREADY");
+    const struct {
+        std::string_view text;
+        Vec2 box;
+        float minSize;
+        std::vector<std::string> lines;
+        bool shrinks;
+    } cases[] = {
+        {"ALREADY OWNED", {word * 0.8f, 200.f}, 10.f, {"ALREADY", "OWNED"}, true},
+        // Two lines would hold it cut, and only a smaller size holds it whole.
+        {"ALREADY", {word * 0.8f, 200.f}, 10.f, {"ALREADY"}, true},
+        // Even the smallest size cuts it: the largest that fits the box, as before.
+        {"ALREADY", {word * 0.5f, 200.f}, 30.f, {}, false},
+        // Without shrinking, a word too long is still cut rather than drawn past the box.
+        {"ALREADY", {word * 0.8f, 200.f}, 0.f, {}, false},
+    };
+    for (const auto& [text, box, minSize, lines, shrinks] : cases) {
+        TextStyle style;
+        style.MinSize = minSize;
+        const auto laid = Lay(text, style, box);
+        EXPECT_LE(laid->Size.x, box.x + 0.01f) << text;
+        if (shrinks) {
+            EXPECT_EQ(Lines(text, style, box), lines) << text;
+            EXPECT_LT(laid->FontSize, 32.f) << text;
+            EXPECT_FALSE(laid->SplitsWord) << text;
+        } else {
+            EXPECT_FLOAT_EQ(laid->FontSize, 32.f) << text;
+            EXPECT_TRUE(laid->SplitsWord) << text;
+        }
+    }
+}
+
 TEST_F(TextTest, TheTypewriterCountsWhatIsSeenAndShowsThatMany) {
     const struct {
         std::string_view text;

@@ -375,7 +375,7 @@ TEST_F(UiTest, OnlyLabelsWhoseTextRunsPastTheirBoxOverflow) {
 }
 
 // What runs into what on a small screen: two texts, a text over an icon beside it, a text out of its panel or cut off
-// by its field, a badge
+// by the strip that shows it, a badge
 // that was not declared to stand out of its icon, and the world's texts under the HUD and on each other (a heap told
 // once for each) are found; a
 // text on a picture behind it, a declared badge, a text in its own button and what lies beside a modal's dim are not.
@@ -411,10 +411,10 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     ui::Button& button = ui::AddButton(panel, "fixture.press", "");
     button.GetLabel().SetText("Press");
     Box(button).SetAnchor(ui::kTopLeft).SetPivot(ui::kTopLeft).SetPosition({60.f, 580.f});
-    // A name longer than its field is cut where the field ends.
-    ui::TextField& name = ui::AddTextField(*Canvas, "fixture.name");
-    Box(name).Place(ui::kTopLeft, {900.f, 40.f}, {240.f, 80.f});
-    name.SetText("WWWWWWWWWWWWWWWWWWWWWWWW");
+    // A name longer than the strip that shows it is cut where the strip ends.
+    ui::Box& strip = ui::AddBox(*Canvas, "Strip");
+    strip.Place(ui::kTopLeft, {900.f, 40.f}, {240.f, 80.f}).SetClipsChildren(true);
+    text(strip, "WWWWWWWWWWWWWWWWWWWWWWWW", {0.f, 10.f});
 
     // Under the HUD's counter, and one on the other.
     ui::Label& counter = ui::AddText(*Canvas, "Counter", "body");
@@ -440,13 +440,12 @@ TEST_F(UiTest, OverlapsFindTextsThatRunIntoWhatTheyDoNotBelongTo) {
     std::vector<std::string> found;
     for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
         found.push_back(overlap.First.What + (overlap.Leaves ? " leaves " : " into ") + overlap.Second.What);
-    EXPECT_THAT(found,
-                testing::UnorderedElementsAre(
-                    "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
-                    "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
-                    "world text '+5' into world text '+50'", "world text '+50' into world text '+500'",
-                    "world text '+5' into 'Counter'", "world text '+50' into 'Counter'",
-                    "world text '+500' into 'Counter'", "'WWWWWWWWWWWWWWWWWWWWWWWW' leaves control fixture.name"));
+    EXPECT_THAT(found, testing::UnorderedElementsAre(
+                           "'Left words' into 'Right words'", "'Over the gear' into icon settings/gear",
+                           "'4' leaves icon settings/gear", "'Out of the frame' leaves panel Frame (ui/panel)",
+                           "world text '+5' into world text '+50'", "world text '+50' into world text '+500'",
+                           "world text '+5' into 'Counter'", "world text '+50' into 'Counter'",
+                           "world text '+500' into 'Counter'", "'WWWWWWWWWWWWWWWWWWWWWWWW' leaves box Strip"));
 
     // Under a modal's dim nothing counts, but what its frame holds does.
     const ui::ModalParts modal = ui::AddModal(*Canvas, "Dialog", {600.f, 400.f});
@@ -668,6 +667,54 @@ TEST_F(UiTest, ATextFieldEditsByCharactersAndHandsOverItsTextOnEnter) {
     Click({5.f, 5.f});
     EXPECT_FALSE(field.IsEditing());
     EXPECT_EQ(submitted.size(), 1u);
+}
+
+// Where the plain fills of a frame land, in window pixels: a text field's caret is one.
+class FillRecorder : public NullRenderer {
+public:
+    std::vector<Rect> Fills() const {
+        std::vector<Rect> fills;
+        for (const std::size_t at : _whites) {
+            Rect box{_quads[at].Position, _quads[at].Position};
+            for (std::size_t corner = at + 1; corner < at + 4; ++corner)
+                box = {Min(box.min, _quads[corner].Position), Max(box.max, _quads[corner].Position)};
+            fills.push_back(box);
+        }
+        return fills;
+    }
+
+protected:
+    Vec2 BindWhite() override {
+        _whites.push_back(_quads.size());
+        return {};
+    }
+    void OnBeginFrame(Vec2Int, Color) override {
+        _quads.clear();
+        _whites.clear();
+    }
+
+private:
+    std::vector<std::size_t> _whites;
+};
+
+TEST_F(UiTest, ANameTooLongForItsFieldShowsWholeInsideItWithTheCaretAfterIt) {
+    ui::TextField& field = ui::AddTextField(*Canvas, "profile.name", 24);
+    Box(field).Place(ui::kTopLeft, {40.f, 40.f}, {300.f, 80.f});
+    Step();
+    Click(At(field));
+    Send(TextEvent{"WWWWWWWWWWWWWWWWWWWWWWWW"});
+    ASSERT_EQ(field.Text(), "WWWWWWWWWWWWWWWWWWWWWWWW");
+
+    EXPECT_TRUE(Ui::Current().OverflowingLabels().empty());
+    EXPECT_TRUE(Ui::Current().Overlaps().empty());
+    FillRecorder renderer;
+    renderer.BeginFrame({1280, 720}, Color::Black());
+    Ui::Current().Draw(renderer);
+    const std::vector<Rect> fills = renderer.Fills();
+    ASSERT_EQ(fills.size(), 1u) << "the caret";
+    const Rect shown{Ui::Current().CanvasToScreen(Bounds(field).min), Ui::Current().CanvasToScreen(Bounds(field).max)};
+    EXPECT_LE(fills[0].max.x, shown.max.x);
+    EXPECT_GT(fills[0].min.x, shown.Center().x) << "after a text that fills the field";
 }
 
 TEST_F(UiTest, TogglesSlidersSelectorsAndDropdownsChangeAndSayWhenThePlayerChangedThem) {

@@ -1,7 +1,10 @@
+#include "core/localization/localization_manager.hpp"
+#include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/platform/window.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/items/item_window.hpp"
 #include "hud/items/shop_price.hpp"
@@ -310,6 +313,63 @@ namespace velmora {
 namespace {
 
 class ShopStartTest : public GameTest {};
+
+// A row as wide as the shop's list gives it, in the languages whose words are longest.
+class ShopRowTest : public GameTest {
+protected:
+    ShopRowTest() {
+        Window::Current().Resize({1024, 768});
+        ui::Canvas& canvas = ui::Canvas::Create("Shop");
+        Holder = &ui::AddBox(canvas, "Holder");
+        Holder->Place(ui::kCenter, {}, {805.f, ShopLook::Current().RowHeight});
+    }
+
+    ui::Box* Holder;
+};
+
+// The price keeps to its column: a figure with its coin stays on one line, a long word such as an owned booster's
+// takes two, a long name shrinks and a long line under it takes a second line, and none of them runs into the
+// others or into the info button.
+TEST_F(ShopRowTest, EveryTextKeepsToItsPlaceInTheRow) {
+    const struct {
+        std::string_view locale;
+        std::string name;
+        LocalizedEntryData detail;
+        std::string words;
+        Money price;
+        int priceLines;
+    } cases[] = {
+        {"ru", "FrenzyTitle", {"PoopShop_Booster_Owned", {}}, "PoopShop_AlreadyOwned", 0, 2},
+        {"az", "FrenzyTitle", {"PoopShop_Booster_Owned", {}}, "PoopShop_AlreadyOwned", 0, 2},
+        {"de", "Item.Cherry.Name", {"Shop.Owned", {{"owned", "10"}, {"max", "10"}}}, "Shop.Maxed", 0, 1},
+        {"uk", "Upgrade.Cherry.Luck", {"Shop.Level", {{"level", "10"}, {"max", "10"}}}, "Shop.Maxed", 0, 1},
+        {"ru", "Upgrade.Bell.Luck", {"Shop.Level", {{"level", "10"}, {"max", "10"}}}, "Shop.Maxed", 0, 1},
+        {"id", "PoopItem_AirFreshener", {"Shop.Owned", {{"owned", "5"}, {"max", "5"}}}, "PoopShop_AlreadyOwned", 0, 2},
+        {"nl", "Skill_SpinAllName", {"Skill_NeedsMachines", {{"value", "15"}}}, "", 999'990'000'000'000, 1},
+        {"pt-PT", "Skill_SpinAllName", {"PoopShop_Booster_Unlock", {}}, "", 123'450'000, 1},
+    };
+    for (const auto& [locale, name, detail, words, price, priceLines] : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", locale, name));
+        LocalizationManager::Instance().SetLocale(std::string(locale));
+        ShopRow row;
+        row.Build(Holder->Object(), "test.row");
+        row.Name->SetKey(name);
+        row.Detail->SetEntry(detail);
+        if (words.empty())
+            row.ShowPrice(StringsUtility::FormatCurrency(price, CurrencyTag(CoinType::Poop)), true);
+        else
+            row.ShowWords(words, ShopLook::Current().NotAffordable());
+        Step(2);
+
+        EXPECT_EQ(row.Price->Ink().Lines.size(), static_cast<std::size_t>(priceLines)) << row.Price->Text();
+        for (const Ui::Overflow& overflow : Ui::Current().OverflowingLabels())
+            ADD_FAILURE() << overflow.Text << " is laid out past its box";
+        for (const Ui::Overlap& overlap : Ui::Current().Overlaps())
+            ADD_FAILURE() << overlap.First.What << (overlap.Leaves ? " leaves " : " runs into ") << overlap.Second.What;
+        row.Root->Destroy();
+        Step();
+    }
+}
 
 TEST_F(ShopStartTest, WindowsBuiltBeforeTheirManagersHaveStartedFillOnceTheyHave) {
     ui::Canvas& canvas = ui::Canvas::Create("Shop");

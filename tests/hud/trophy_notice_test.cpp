@@ -79,8 +79,9 @@ TEST_F(TrophyNoticeTest, EachUnlockSlidesInWithItsNameAndIconThenTheNextFollows)
 }
 
 // The balances are what a player watches as a trophy comes in, and an open window is being read: the card keeps off
-// them on every screen shape.
+// them on every screen shape, a long Greek name as well as a short one.
 TEST_F(TrophyNoticeTest, TheCardRestsClearOfTheCountersAndOfAnOpenWindow) {
+    LocalizationManager::Instance().SetLocale("el");
     const auto box = [](std::string_view name) -> const ui::Box* {
         for (const ui::Box* found : HudManager::Instance().Object().GetAllInChildren<ui::Box>())
             if (found->Object().Name() == name)
@@ -101,36 +102,39 @@ TEST_F(TrophyNoticeTest, TheCardRestsClearOfTheCountersAndOfAnOpenWindow) {
     };
     int cases = 0;
     for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{2400, 1080}, Vec2Int{1024, 768}})
-        for (const Open& window : windows) {
-            SCOPED_TRACE(fmt::format("{}x{} with {} open", size.x, size.y, window.Name));
-            Window::Current().Resize(size);
-            window.Open();
-            Run(0.5f);
-            // A trophy of its own for each case, as each unlocks only once.
-            AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
-            trophy.AchievementID = fmt::format("Case{}", ++cases);
-            std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
-            all.push_back(trophy);
-            AchievementsManager::Instance().SetAchievements(std::move(all));
-            AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
-            Run(TrophyNotice::kSlideSeconds + 0.1f);
-            ASSERT_TRUE(CardOnScreen());
-            const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
-            for (const char* counter : {"GoldCounter", "PoopCounter", "RamCounter", "RamCapacityField"}) {
-                const ui::Box* shown = box(counter);
-                ASSERT_NE(shown, nullptr) << counter;
-                EXPECT_FALSE(card.Overlaps(shown->CanvasBounds())) << counter;
+        for (const Open& window : windows)
+            for (const char* name : {"Achievement.FirstPoke.Name", "Achievement.HighRoller.Name"}) {
+                SCOPED_TRACE(fmt::format("{}x{} with {} open, {}", size.x, size.y, window.Name, name));
+                Window::Current().Resize(size);
+                window.Open();
+                Run(0.5f);
+                // A trophy of its own for each case, as each unlocks only once.
+                AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
+                trophy.AchievementID = fmt::format("Case{}", ++cases);
+                trophy.AchievementName = name;
+                std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
+                all.push_back(trophy);
+                AchievementsManager::Instance().SetAchievements(std::move(all));
+                AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+                Run(TrophyNotice::kSlideSeconds + 0.1f);
+                ASSERT_TRUE(CardOnScreen());
+                const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
+                for (const char* counter : {"GoldCounter", "PoopCounter", "RamCounter", "RamCapacityField"}) {
+                    const ui::Box* shown = box(counter);
+                    ASSERT_NE(shown, nullptr) << counter;
+                    EXPECT_FALSE(card.Overlaps(shown->CanvasBounds())) << counter;
+                }
+                if (const ui::Box* open = window.Window()) {
+                    EXPECT_FALSE(card.Overlaps(open->CanvasBounds()));
+                }
+                EXPECT_GE(card.min.x, 0.f);
+                EXPECT_LE(card.max.x, Ui::Current().CanvasSize().x);
+                EXPECT_LE(Notice().NameText().LaidSize().x, Notice().NameText().GetBox().ArrangedSize().x + 0.5f);
+                ASSERT_TRUE(
+                    RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
+                HudManager::Instance().InfoTab().TryToClose();
+                HudManager::Instance().SideHub().ClosePanel();
             }
-            if (const ui::Box* open = window.Window()) {
-                EXPECT_FALSE(card.Overlaps(open->CanvasBounds()));
-            }
-            EXPECT_GE(card.min.x, 0.f);
-            EXPECT_LE(card.max.x, Ui::Current().CanvasSize().x);
-            ASSERT_TRUE(
-                RunUntil([] { return Notice().ShownAchievementID().empty(); }, TrophyNotice::kHoldSeconds + 2.f));
-            HudManager::Instance().InfoTab().TryToClose();
-            HudManager::Instance().SideHub().ClosePanel();
-        }
 }
 
 // The longest names, in the languages that give them, beside the open shop: the name shrinks rather than push the card

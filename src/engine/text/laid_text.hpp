@@ -54,6 +54,8 @@ struct LaidText {
     float Scale = 1.f;
     Vec2 Size;
     int GlyphCount = 0;
+    // A word too long for a line on its own was broken inside.
+    bool SplitsWord = false;
     std::vector<LaidLine> Lines;
     std::vector<LaidGlyph> Glyphs;
     std::vector<LaidSprite> Sprites;

@@ -289,6 +289,7 @@ LaidText Composer::At(float scale, Vec2 box) const {
                     continue;
                 // Break at the last chance, or else inside the word that is too long for the line on its own.
                 lineEnd = lastBreak > start ? lastBreak : index;
+                laid.SplitsWord = laid.SplitsWord || lastBreak == start;
                 break;
             }
             emit(start, lineEnd);
@@ -338,17 +339,23 @@ LaidText LayText(const std::shared_ptr<FontSet>& fonts, std::string_view text, c
     box = {finite(box.x, 0.f), finite(box.y, 0.f)};
     const Composer composer(fonts, text, sane);
     LaidText laid = composer.At(1.f, box);
-    if (sane.MinSize <= 0.f || sane.MinSize >= sane.Size || Fits(laid, box))
+    const auto whole = [&box](const LaidText& tried) { return Fits(tried, box) && !tried.SplitsWord; };
+    if (sane.MinSize <= 0.f || sane.MinSize >= sane.Size || whole(laid))
         return laid;
     float low = sane.MinSize / sane.Size;
     float high = 1.f;
     LaidText smallest = composer.At(low, box);
     if (!Fits(smallest, box))
         return smallest;
+    // A word cut in two does not fit either, while shrinking can keep it whole; where even the smallest size cuts
+    // it, the largest size that fits the box is the best there is.
+    const bool keepsWords = !smallest.SplitsWord;
+    if (!keepsWords && Fits(laid, box))
+        return laid;
     for (int step = 0; step < kShrinkSteps; ++step) {
         const float middle = (low + high) / 2.f;
         LaidText tried = composer.At(middle, box);
-        if (Fits(tried, box)) {
+        if (keepsWords ? whole(tried) : Fits(tried, box)) {
             low = middle;
             smallest = std::move(tried);
         } else {

@@ -14,6 +14,8 @@ constexpr Color kPressedTint{0.82f, 0.78f, 0.86f, 1.f};
 constexpr int kVisibleChoices = 6;
 // Between an open list and the edge of the screen.
 constexpr float kListMargin = 8.f;
+// A field shrinks what is typed in it this far, in canvas pixels: in effect as far as it takes to show it whole.
+constexpr float kSmallestFieldText = 1.f;
 
 Color DisabledTint() {
     const Theme& theme = Theme::Current();
@@ -598,6 +600,11 @@ TextField::TextField(SceneObject& object, std::string id, std::size_t maxCharact
     _placeholder = AddInnerLabel(object, "textfield", TextAlign::Left, PaddingOf("textfield"));
     _placeholder->Tint = Color::White().WithAlpha(0.45f);
     _label = AddInnerLabel(object, "textfield", TextAlign::Left, PaddingOf("textfield"));
+    // All that is typed shows whole inside the field: a name too long for it shrinks as far as it must, rather than
+    // running past the field's edge.
+    TextStyle style = _label->Style();
+    style.MinSize = kSmallestFieldText;
+    _label->SetStyle(style);
     ShowText();
 }
 
@@ -759,16 +766,19 @@ void TextField::DrawOver(Renderer& renderer) const {
     if (std::fmod(Time::RealNow() - _editStarted, 1.0) >= 0.55)
         return;
     const Label& label = *_label;
-    if (!_caretX) {
+    // At the size the text is drawn at, which a long text has shrunk.
+    const float size = label.LaidFontSize();
+    if (!_caretX || _caretX->first != size) {
         TextStyle style = label.Style();
         style.Literal = true;
+        style.Size = size;
         style.MinSize = 0.f;
         const std::string before = _text.substr(0, _caret);
-        _caretX = before.empty() ? 0.f : TextLayout(before, style, {}).EndAdvance();
+        _caretX = std::pair{size, before.empty() ? 0.f : TextLayout(before, style, {}).EndAdvance()};
     }
     const Rect text = label.GetBox().ArrangedRect();
-    const float height = label.Style().Size * 1.1f;
-    const float x = text.min.x + *_caretX + 3.f;
+    const float height = std::max(size, label.Style().Size * 0.6f) * 1.1f;
+    const float x = std::min(text.min.x + _caretX->second + 3.f, text.max.x);
     const Theme& theme = Theme::Current();
     const Color caret = theme.HasColor("caret") ? theme.GetColor("caret") : Color::White();
     renderer.Fill({{x, text.Center().y - height / 2.f}, {x + 4.f, text.Center().y + height / 2.f}}, Paint(caret));

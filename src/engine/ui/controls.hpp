@@ -278,7 +278,8 @@ private:
     Handle<Label> _label;
     Handle<Label> _placeholder;
     double _editStarted = 0.;
-    mutable std::optional<float> _caretX;
+    // The caret's place after the text, for the font size it was found at.
+    mutable std::optional<std::pair<float, float>> _caretX;
 };
 
 // A note that shows over a control after the pointer rests on it, or after a long press on a touch screen.

@@ -27,6 +27,8 @@ constexpr int kEditorCanvasOrder = 70;
 constexpr float kMargin = 20.f;
 constexpr float kPaletteWidth = 392.f;
 constexpr float kTopBarHeight = 150.f;
+// Wide enough for the longest name of wide letters, as 24 ideographs, before the field has to shrink it far.
+constexpr float kNameFieldWidth = 620.f;
 constexpr Vec2 kIconButtonSize{116.f, 116.f};
 constexpr float kBoardGap = 18.f;
 constexpr Vec2 kCustomTileButtonSize{176.f, 120.f};
@@ -116,12 +118,12 @@ void TilemapEditorPanel::BuildLayout() {
     const ui::Theme& theme = ui::Theme::Current();
 
     ui::Image& name = ui::AddPanel(_canvas, "panel", "NamePanel");
-    name.GetBox().Place(ui::kTopLeft, {kMargin, kMargin}, {560.f, kTopBarHeight - kMargin});
+    name.GetBox().Place(ui::kTopLeft, {kMargin, kMargin}, {kNameFieldWidth + 56.f, kTopBarHeight - kMargin});
     ui::Layout& nameColumn = ui::AddColumn(name, 6.f, {.Left = 28.f, .Top = 14.f, .Right = 28.f, .Bottom = 14.f});
     nameColumn.GetBox().Stretch();
     ui::AddLabel(nameColumn, "Workshop.Editor.NameCaption", "caption");
     ui::TextField& field = ui::AddTextField(nameColumn, "workshop.editor.name", 24);
-    field.GetBox().SetSize({500.f, 72.f}).FitContent(false, false);
+    field.GetBox().SetSize({kNameFieldWidth, 72.f}).FitContent(false, false);
     field.SetPlaceholder({"Workshop.Editor.NamePlaceholder"});
     _nameInputField = field;
     _topLeft = name.GetBox();

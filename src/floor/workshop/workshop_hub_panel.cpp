@@ -137,13 +137,24 @@ void WorkshopHubPanel::BuildLayout() {
     badge.BlocksPointer = false;
     badge.GetBox().Place(ui::kTopLeft, {-90.f, -70.f}, {220.f, 220.f});
 
+    // The title's box holds its letters' tails and an ideograph's height; the caption under it takes two lines
+    // where a language needs them, and the list of floors begins below both.
     ui::Label& title = ui::AddCenteredLabel(frame, "Workshop.Hub.Title", "title");
-    title.GetBox().Place(ui::kTop, {0.f, 40.f}, {kFrameSize.x - 320.f, 90.f}).FitContent(false, false);
+    TextStyle titleStyle = title.Style();
+    titleStyle.Wrap = false;
+    titleStyle.MinSize = titleStyle.Size * 0.6f;
+    titleStyle.VerticalAlign = TextVerticalAlign::Middle;
+    title.SetStyle(titleStyle);
+    title.GetBox().Place(ui::kTop, {0.f, 28.f}, {kFrameSize.x - 320.f, 118.f}).FitContent(false, false);
     ui::Label& caption = ui::AddCenteredLabel(frame, "Workshop.Hub.Caption", "caption");
-    caption.GetBox().Place(ui::kTop, {0.f, 132.f}, {kFrameSize.x - 200.f, 44.f}).FitContent(false, false);
+    TextStyle captionStyle = caption.Style();
+    captionStyle.MinSize = captionStyle.Size * 0.8f;
+    captionStyle.VerticalAlign = TextVerticalAlign::Middle;
+    caption.SetStyle(captionStyle);
+    caption.GetBox().Place(ui::kTop, {0.f, 150.f}, {kFrameSize.x - 200.f, 76.f}).FitContent(false, false);
 
     ui::Image& well = ui::AddPanel(frame, "panel.inset", "Floors");
-    well.GetBox().Place(ui::kTop, {0.f, 190.f}, {kRowSize.x + 80.f, 540.f});
+    well.GetBox().Place(ui::kTop, {0.f, 236.f}, {kRowSize.x + 80.f, 510.f});
     ui::ScrollView& scroll = ui::AddScrollView(well);
     scroll.GetBox().Stretch(ui::Insets::All(16.f));
     _floorsScroll = scroll;

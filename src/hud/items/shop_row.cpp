@@ -18,6 +18,9 @@ public:
     Handle<ui::Label> Name;
 };
 
+// How far the price's slanted, outlined letters reach past the right of their box.
+constexpr float kPriceLean = 20.f;
+
 } // namespace
 
 void ShopGroupLook::Validate(const DataNode& node) const {
@@ -128,7 +131,7 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     ui::Layout& texts = ui::AddColumn(row, 4.f, ui::Insets{0.f, 0.f, 14.f, 0.f});
     texts.GetBox().SetGrow(1.f).FitContent(false, true);
     texts.SetCrossAlign(ui::Align::Stretch);
-    // One line each: a long name shrinks rather than wrapping into the price.
+    // A long name shrinks on its one line rather than wrapping into the price.
     ui::Label& name = ui::AddText(texts, "", "heading");
     TextStyle nameStyle = name.Style();
     nameStyle.Size = look.NameSize;
@@ -138,22 +141,28 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
     name.GetBox().SetSize({0.f, look.NameSize * 1.3f});
     Name = name;
     button.Name = name;
+    // The line under it shrinks first, and only a sentence too long for that takes a second line, as a locked
+    // booster's needs or an unlock's promise do in Dutch or Portuguese.
     ui::Label& detail = ui::AddText(texts, "", "caption");
     TextStyle detailStyle = detail.Style();
-    detailStyle.Wrap = false;
-    detailStyle.MinSize = detailStyle.Size * 0.7f;
+    detailStyle.Wrap = true;
+    detailStyle.MinSize = detailStyle.Size * 0.85f;
     detail.SetStyle(detailStyle);
     detail.GetBox().SetSize({0.f, detailStyle.Size * 1.3f});
     Detail = detail;
 
-    ui::Label& price = ui::AddText(row, "", "number");
+    // The price keeps its width, so that a long word such as an owned row's label wraps and shrinks inside it
+    // rather than squeezing the name; its slanted, outlined letters get room on the right to lean into.
+    ui::Box& priceCell = ui::AddBox(row, "PriceCell");
+    priceCell.SetSize({look.PriceWidth, look.RowHeight - 24.f});
+    ui::Label& price = ui::AddText(priceCell, "", "number");
     TextStyle priceStyle = price.Style();
     priceStyle.Size = look.PriceSize;
     priceStyle.MinSize = look.PriceSize * 0.5f;
     priceStyle.Align = TextAlign::Right;
     priceStyle.VerticalAlign = TextVerticalAlign::Middle;
     price.SetStyle(priceStyle);
-    price.GetBox().SetSize({look.PriceWidth, look.RowHeight - 24.f});
+    price.GetBox().Stretch({0.f, 0.f, kPriceLean, 0.f}).FitContent(false, false);
     Price = price;
 
     ui::Button& info = ui::AddButton(row, id + ".info", "Shop.Info", "button.secondary");
@@ -165,13 +174,28 @@ void ShopRow::Build(SceneObject& parent, const std::string& id) {
 
 void ShopRow::ShowPrice(const std::string& text, bool affordable) {
     const ShopLook& look = ShopLook::Current();
+    // A figure and its coin stay on one line, shrinking together.
+    SetPriceWraps(false);
     Price->SetText(text);
     Price->SetColor(affordable ? look.Affordable() : look.NotAffordable());
 }
 
 void ShopRow::ShowMaxed() {
-    Price->SetKey("Shop.Maxed");
-    Price->SetColor(ShopLook::Current().NotAffordable());
+    ShowWords("Shop.Maxed", ShopLook::Current().NotAffordable());
+}
+
+void ShopRow::ShowWords(const std::string& key, Color color) {
+    SetPriceWraps(true);
+    Price->SetKey(key);
+    Price->SetColor(color);
+}
+
+void ShopRow::SetPriceWraps(bool wraps) {
+    if (Price->Style().Wrap == wraps)
+        return;
+    TextStyle style = Price->Style();
+    style.Wrap = wraps;
+    Price->SetStyle(style);
 }
 
 void ShopRow::ShowDiscount(int discountPercentage) {

@@ -82,6 +82,8 @@ struct ShopRow {
 
     void ShowPrice(const std::string& text, bool affordable);
     void ShowMaxed();
+    // A word in place of the price, as an owned row's: a long one takes two lines of the price's column.
+    void ShowWords(const std::string& key, Color color);
     void ShowDiscount(int discountPercentage);
     void ShowLocked(bool locked);
     // Washes the row in a colour, as the upgrade groups are.
@@ -95,6 +97,8 @@ struct ShopRow {
     Color PriceColor() const;
 
 private:
+    void SetPriceWraps(bool wraps);
+
     Tween _feedback;
 };
 

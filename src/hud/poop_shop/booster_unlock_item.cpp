@@ -76,9 +76,8 @@ void BoosterUnlockItemView::OnInit() {
 void BoosterUnlockItemView::UpdateDisplay(const BoosterUnlockItemData& data) {
     _row.Name->SetKey(data.Name);
     if (data.IsPurchased) {
-        _row.Price->SetKey("PoopShop_AlreadyOwned");
-        _row.Price->SetColor(data.IsAffordable ? ShopLook::Current().Affordable()
-                                               : ShopLook::Current().NotAffordable());
+        _row.ShowWords("PoopShop_AlreadyOwned",
+                       data.IsAffordable ? ShopLook::Current().Affordable() : ShopLook::Current().NotAffordable());
     } else {
         _row.ShowPrice(StringsUtility::FormatCurrency(data.SellPrice, CurrencyTag(data.CurrentCoinType)),
                        data.IsAffordable);

@@ -31,8 +31,7 @@ void PoopItemView::UpdateDisplay(const PoopItemData& data) {
             {"Shop.Owned", {{"owned", std::to_string(data.CurrentAmount)}, {"max", std::to_string(data.MaxAmount)}}});
     _row.Icon->Art = Sprite(data.Icon);
     if (data.IsMaxed()) {
-        _row.Price->SetKey("PoopShop_AlreadyOwned");
-        _row.Price->SetColor(ShopLook::Current().NotAffordable());
+        _row.ShowWords("PoopShop_AlreadyOwned", ShopLook::Current().NotAffordable());
     } else {
         _row.ShowPrice(StringsUtility::FormatCurrency(data.SellPrice, CurrencyTag(data.CurrentCoinType)),
                        data.IsAffordable);

@@ -14,6 +14,13 @@ namespace {
 constexpr float kDoorHeight = 150.f;
 constexpr float kPictureSize = 112.f;
 constexpr float kMuckoButtonHeight = 230.f;
+constexpr float kLockSize = 96.f;
+constexpr float kLockMargin = 30.f;
+
+// Under the logo; while the padlock hangs on the right, the caption ends before it.
+ui::Insets CaptionInsets(bool locked) {
+    return {192.f, 128.f, locked ? kLockMargin + kLockSize + 16.f : kLockMargin, 28.f};
+}
 
 } // namespace
 
@@ -70,10 +77,10 @@ void MuckoMachineButtonView::OnInit() {
     style.VerticalAlign = TextVerticalAlign::Middle;
     style.Wrap = false;
     caption.SetStyle(style);
-    caption.GetBox().Stretch({192.f, 128.f, 30.f, 28.f});
+    caption.GetBox().Stretch(CaptionInsets(false));
     _caption = caption;
-    ui::Image& lock = ui::AddImage(button, Sprite("mucko/padlock"), {96.f, 96.f}, "Lock");
-    lock.GetBox().Place(ui::kRight, {-30.f, 0.f}, {96.f, 96.f}).SetPivot(ui::kRight);
+    ui::Image& lock = ui::AddImage(button, Sprite("mucko/padlock"), {kLockSize, kLockSize}, "Lock");
+    lock.GetBox().Place(ui::kRight, {-kLockMargin, 0.f}, {kLockSize, kLockSize}).SetPivot(ui::kRight);
     lock.PreserveAspect = true;
     lock.BlocksPointer = false;
     _lock = lock;
@@ -87,6 +94,7 @@ void MuckoMachineButtonView::OnInit() {
 void MuckoMachineButtonView::UpdateDisplay(const MuckoMachineButtonData& data) {
     SetActiveness(data.IsActive);
     _lock->Object().SetActive(data.IsLocked);
+    _caption->GetBox().Stretch(CaptionInsets(data.IsLocked));
     _caption->SetKey(data.IsLocked ? "Mucko.MachineLocked" : "Mucko.MachineEnter");
     // Locked, the marquee is unlit.
     const Color dim{0.55f, 0.5f, 0.6f, 1.f};

@@ -48,8 +48,14 @@ void FoldoutButtonView::Build(UpgradeGroupType groupType) {
     icon.PreserveAspect = true;
     icon.BlocksPointer = false;
     _icon = icon;
+    // One line that shrinks: a long group name in Greek or Polish would wrap out of the header.
     ui::Label& name = ui::AddText(row, "", "heading");
-    name.GetBox().SetGrow(1.f).FitContent(false, true);
+    TextStyle nameStyle = name.Style();
+    nameStyle.Wrap = false;
+    nameStyle.MinSize = nameStyle.Size * 0.55f;
+    nameStyle.VerticalAlign = TextVerticalAlign::Middle;
+    name.SetStyle(nameStyle);
+    name.GetBox().SetSize({0.f, look.HeaderHeight - 20.f}).SetGrow(1.f).FitContent(false, false);
     _name = name;
     ui::Image& chevron = ui::AddImage(row, "ui/chevron_down", {56.f, 56.f}, "Chevron");
     chevron.PreserveAspect = true;
