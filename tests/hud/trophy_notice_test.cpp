@@ -44,6 +44,16 @@ protected:
         const Rect bounds = ui::Box::Of(notice.Object()).CanvasBounds();
         return bounds.max.y > 0.f && ui::Box::Of(notice.Object()).Alpha() > 0.5f;
     }
+    // A trophy of its own that unlocks now, named by the string key, as each unlocks only once.
+    static void UnlockNamed(std::string id, std::string nameKey) {
+        AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
+        trophy.AchievementID = std::move(id);
+        trophy.AchievementName = std::move(nameKey);
+        std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
+        all.push_back(trophy);
+        AchievementsManager::Instance().SetAchievements(std::move(all));
+        AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+    }
 };
 
 TEST_F(TrophyNoticeTest, EachUnlockSlidesInWithItsNameAndIconThenTheNextFollows) {
@@ -108,14 +118,7 @@ TEST_F(TrophyNoticeTest, TheCardRestsClearOfTheCountersAndOfAnOpenWindow) {
                 Window::Current().Resize(size);
                 window.Open();
                 Run(0.5f);
-                // A trophy of its own for each case, as each unlocks only once.
-                AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
-                trophy.AchievementID = fmt::format("Case{}", ++cases);
-                trophy.AchievementName = name;
-                std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
-                all.push_back(trophy);
-                AchievementsManager::Instance().SetAchievements(std::move(all));
-                AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+                UnlockNamed(fmt::format("Case{}", ++cases), name);
                 Run(TrophyNotice::kSlideSeconds + 0.1f);
                 ASSERT_TRUE(CardOnScreen());
                 const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();
@@ -155,13 +158,7 @@ TEST_F(TrophyNoticeTest, ALongNameShrinksToKeepTheCardOffAnOpenShop) {
             Window::Current().Resize(size);
             HudManager::Instance().SideHub().OpenPanel();
             Run(0.5f);
-            AchievementContentData trophy = AchievementsManager::Instance().GetAchievements().front();
-            trophy.AchievementID = fmt::format("Long{}", ++cases);
-            trophy.AchievementName = name.Key;
-            std::vector<AchievementContentData> all = AchievementsManager::Instance().GetAchievements();
-            all.push_back(trophy);
-            AchievementsManager::Instance().SetAchievements(std::move(all));
-            AchievementsManager::Instance().UnlockAchievement(trophy.AchievementID);
+            UnlockNamed(fmt::format("Long{}", ++cases), name.Key);
             Run(TrophyNotice::kSlideSeconds + 0.1f);
             ASSERT_TRUE(CardOnScreen());
             const Rect card = ui::Box::Of(Notice().Object()).CanvasBounds();

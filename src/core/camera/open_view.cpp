@@ -39,17 +39,13 @@ OpenView OpenView::Now(Cover cover) {
 }
 
 bool OpenView::IsOpen(const Rect& world) const {
-    if (world.min.x < _view.min.x || world.min.y < _view.min.y || world.max.x > _view.max.x ||
-        world.max.y > _view.max.y)
+    if (!_view.Contains(world))
         return false;
     return std::ranges::none_of(_covered, [&world](const Rect& covered) { return covered.Overlaps(world); });
 }
 
 bool OpenView::IsCovered(const Rect& world) const {
-    return std::ranges::any_of(_windows, [&world](const Rect& window) {
-        return world.min.x >= window.min.x && world.min.y >= window.min.y && world.max.x <= window.max.x &&
-               world.max.y <= window.max.y;
-    });
+    return std::ranges::any_of(_windows, [&world](const Rect& window) { return window.Contains(world); });
 }
 
 Vec2 OpenView::NearestOpenPoint(Vec2 world, float reach) const {

@@ -103,6 +103,7 @@ struct Rect {
     constexpr Vec2 Center() const { return (min + max) / 2.f; }
     constexpr bool IsEmpty() const { return max.x <= min.x || max.y <= min.y; }
     constexpr bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    constexpr bool Contains(const Rect& other) const { return Contains(other.min) && Contains(other.max); }
     constexpr bool Overlaps(const Rect& other) const {
         return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y;
     }

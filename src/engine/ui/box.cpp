@@ -151,6 +151,13 @@ bool Box::LiesOn(const Box& other) const {
     return false;
 }
 
+bool Box::IsDecorativeInHierarchy() const {
+    for (const Box* box = this; box; box = box->ParentBox())
+        if (box->_decorative)
+            return true;
+    return false;
+}
+
 bool Box::IsInteractableInHierarchy() const {
     for (const Box* box = this; box; box = box->ParentBox())
         if (!box->_interactable)

@@ -120,6 +120,8 @@ public:
     // Whether this box, or a box it lies within, was declared to lie on `other` or on a box that holds it.
     bool LiesOn(const Box& other) const;
     bool IsDecorative() const { return _decorative; }
+    // This box, or a box it lies within, was declared decorative.
+    bool IsDecorativeInHierarchy() const;
     bool IsFloating() const { return _floating; }
     bool DimsBeneath() const { return _dims; }
     bool CoversWorld() const { return _coversWorld; }

@@ -61,21 +61,12 @@ bool Cross(const Rect& a, const Rect& b) {
 }
 
 bool Holds(const Rect& outer, const Rect& inner) {
-    const Rect grown = outer.Grown(kSlack);
-    return inner.min.x >= grown.min.x && inner.min.y >= grown.min.y && inner.max.x <= grown.max.x &&
-           inner.max.y <= grown.max.y;
+    return outer.Grown(kSlack).Contains(inner);
 }
 
 bool Within(const Box* box, const Box* root) {
     for (; box; box = box->ParentBox())
         if (box == root)
-            return true;
-    return false;
-}
-
-bool IsDecorative(const Box& box) {
-    for (const Box* above = &box; above; above = above->ParentBox())
-        if (above->IsDecorative())
             return true;
     return false;
 }
@@ -201,7 +192,7 @@ std::vector<Ui::Overlap> Ui::Overlaps() {
     for (std::size_t index = floor; index < _entries.size(); ++index) {
         const Entry& entry = _entries[index];
         const Box& box = *entry.Box;
-        if (IsDecorative(box))
+        if (box.IsDecorativeInHierarchy())
             continue;
         const auto make = [&](Kind kind, std::vector<Rect> pieces, Rect frame = {}, std::vector<Rect> marks = {}) {
             Part part{.Type = kind, .Owner = &box, .Order = index + 1, .Floating = FloatingRoot(box)};

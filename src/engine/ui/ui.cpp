@@ -247,19 +247,13 @@ std::vector<Rect> Ui::PressRects() {
 std::vector<Rect> Ui::DrawnRects() {
     BuildEntries();
     std::vector<Rect> rects;
-    const auto decorative = [](const Box* box) {
-        for (; box; box = box->ParentBox())
-            if (box->IsDecorative())
-                return true;
-        return false;
-    };
     for (const Entry& entry : _entries) {
         const Box& box = *entry.Box;
         if (box.GetElement<ui::Modal>()) {
             rects.push_back({{}, CanvasSize()});
             continue;
         }
-        if (decorative(&box))
+        if (box.IsDecorativeInHierarchy())
             continue;
         const auto add = [&](const Rect& local) {
             if (const Rect shown = BoundsOf(entry.ToCanvas, local).Intersection(entry.Clip); !shown.IsEmpty())

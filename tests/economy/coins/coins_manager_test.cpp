@@ -395,12 +395,11 @@ TEST_F(Coins, LabelsShowClearOfTheHudOrStayHiddenUnderAWindowOverTheFloor) {
                 EXPECT_LT(Distance(shown[i].Center(), ui.ScreenToCanvas(camera.WorldToScreen(spot))), 400.f);
                 continue;
             }
-            EXPECT_TRUE(canvas.Contains(shown[i].min) && canvas.Contains(shown[i].max)) << "the " << i << "th";
+            EXPECT_TRUE(canvas.Contains(shown[i])) << "the " << i << "th";
             for (const Rect& drawn : ui.DrawnRects())
                 // What spans the whole canvas is a catcher or a dim, not a thing a label hides behind; a pixel or two
                 // is an outline touching, as the overlap check allows.
-                EXPECT_FALSE(drawn.Grown(-2.f).Overlaps(shown[i]) &&
-                             !(drawn.Contains(canvas.min) && drawn.Contains(canvas.max)))
+                EXPECT_FALSE(drawn.Grown(-2.f).Overlaps(shown[i]) && !drawn.Contains(canvas))
                     << "the " << i << "th under the UI at " << drawn.min.x << ", " << drawn.min.y;
         }
         Run(1.5f);
@@ -585,6 +584,22 @@ protected:
     void OnEndFrame(const ScreenEffects&) override {}
 };
 
+// The world heights of the coins on the floor in the order their one drawable draws them.
+std::vector<float> DrawnHeights() {
+    const std::vector<WorldDrawable*> drawables =
+        CoinsManager::Instance().CoinParent().GetAllInChildren<WorldDrawable>();
+    EXPECT_EQ(drawables.size(), 1u);
+    if (drawables.size() != 1)
+        return {};
+    CentreRenderer renderer;
+    renderer.BeginFrame({400, 400}, Color::Black());
+    drawables[0]->Draw(renderer);
+    std::vector<float> heights;
+    for (const Vec2 centre : renderer.Centres())
+        heights.push_back(-centre.y / kPixelsPerUnit);
+    return heights;
+}
+
 TEST_F(Coins, OneDrawableDrawsTheCoinsOnTheFloorFromTheBackForward) {
     // Art pixels point down, so these lie inside the frame.
     for (const float y : {-1.f, -3.f, -2.f})
@@ -593,14 +608,7 @@ TEST_F(Coins, OneDrawableDrawsTheCoinsOnTheFloorFromTheBackForward) {
     Step();
     collected->Collect();
 
-    const std::vector<WorldDrawable*> drawables = Manager().CoinParent().GetAllInChildren<WorldDrawable>();
-    ASSERT_EQ(drawables.size(), 1u);
-    CentreRenderer renderer;
-    renderer.BeginFrame({400, 400}, Color::Black());
-    drawables[0]->Draw(renderer);
-    std::vector<float> heights;
-    for (const Vec2 centre : renderer.Centres())
-        heights.push_back(-centre.y / kPixelsPerUnit);
+    const std::vector<float> heights = DrawnHeights();
     EXPECT_THAT(heights, ElementsAre(testing::FloatNear(-1.f, 0.01f), testing::FloatNear(-2.f, 0.01f),
                                      testing::FloatNear(-3.f, 0.01f)));
 }
@@ -614,14 +622,7 @@ TEST_F(Coins, APileOfChipsHidesNoCoinOfAnotherCurrency) {
         Manager().SpawnCoinByID(kind, {2.f, y});
     Step();
 
-    const std::vector<WorldDrawable*> drawables = Manager().CoinParent().GetAllInChildren<WorldDrawable>();
-    ASSERT_EQ(drawables.size(), 1u);
-    CentreRenderer renderer;
-    renderer.BeginFrame({400, 400}, Color::Black());
-    drawables[0]->Draw(renderer);
-    std::vector<float> heights;
-    for (const Vec2 centre : renderer.Centres())
-        heights.push_back(-centre.y / kPixelsPerUnit);
+    const std::vector<float> heights = DrawnHeights();
     // The chips back to front, then the others over them, back to front among themselves.
     EXPECT_THAT(heights, ElementsAre(testing::FloatNear(-1.f, 0.01f), testing::FloatNear(-2.f, 0.01f),
                                      testing::FloatNear(-3.f, 0.01f), testing::FloatNear(-1.2f, 0.01f),
