@@ -8,7 +8,7 @@
 #include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/ui/build.hpp"
-#include "hud/counters/currency_counter.hpp"
+#include "hud/counters/currency_counter.hpp" // the panel shows the HUD's Poop counter
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/mucko/panel/mucko_panel_look.hpp"
 #include "progression/mucko/rewards/mucko_reward_spawner.hpp"
