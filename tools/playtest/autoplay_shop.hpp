@@ -42,6 +42,7 @@ private:
     void ListMiddle();
     // Which way to scroll the shop for the offer's row, or nothing when a press was made instead.
     std::optional<float> WayToRow(const Offer& offer, const PressTarget* row);
+    // Leaves the offer out for a few minutes, and says so; false.
     bool GiveUp(const Offer& offer);
 
     Screen& _screen;
