@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/platform/window.hpp"
 
 namespace velmora {

@@ -4,6 +4,12 @@
 #include "core/startup/loading_panel_processor.hpp"
 #include "core/startup/scene_startup.hpp"
 #include "core/startup/timing_report.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

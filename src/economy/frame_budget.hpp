@@ -3,6 +3,7 @@
 
 #include "engine/time.hpp"
 
+#include <cstdint>
 #include <utility>
 
 namespace velmora {

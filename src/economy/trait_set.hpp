@@ -1,9 +1,13 @@
 // The optional markers on a catalogue entry, looked up by type.
 #pragma once
 
+#include "engine/base/names.hpp"
 #include "engine/data/data_node.hpp"
 
+#include <optional>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
 namespace velmora {
 

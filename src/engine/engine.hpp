@@ -1,13 +1,22 @@
 // One running game: its clock, scene, tasks and systems, stepped a frame at a time by whoever owns it.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/base/names.hpp"
 #include "engine/base/owner.hpp"
 #include "engine/math/random.hpp"
 #include "engine/time.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -1,14 +1,23 @@
 // A running game in its main state, with helpers that put gamblers and machines on the floor.
 #pragma once
 
+#include "characters/gamblers/gambler_character.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/items/items_manager.hpp"
+#include "economy/machines/slot_machine.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "support/test_game.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

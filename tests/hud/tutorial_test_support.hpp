@@ -3,12 +3,19 @@
 
 #include "characters/cursor/cursor_behavior.hpp"
 #include "core/camera/camera_manager.hpp"
+#include "core/framework/hud_state.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "engine/input/input_actions.hpp"
+#include "engine/input/input_event.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "hud/tutorial/tutorial_manager.hpp"
+#include "hud/tutorial/tutorial_panels.hpp"
 #include "support/test_game.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

@@ -5,12 +5,17 @@
 #include "core/display/graphics_manager.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/ui/font_scale_handler.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
 #include "menus/settings/settings_windows.hpp"
 
+#include <cstddef>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "core/popups/popup_manager.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/ui/controls.hpp"
 #include "support/test_game.hpp"
+
+#include <string_view>
 
 namespace velmora {
 

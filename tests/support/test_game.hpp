@@ -4,8 +4,16 @@
 #include "app/game.hpp"
 #include "engine/base/log.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

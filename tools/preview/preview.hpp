@@ -1,8 +1,10 @@
 // Turns the game's SVG art into pictures that a person can review, and finds what the rasteriser would ignore.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/render/image.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 // The drawn body of a gambler or special character: its pieces, its animator, and which way it faces.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 
 #include <string>

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/color.hpp"
 #include "engine/strings/localized_entry.hpp"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {

@@ -2,6 +2,13 @@
 #pragma once
 
 #include "characters/cursor/cursor_behavior.hpp"
+#include "core/framework/services_above.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

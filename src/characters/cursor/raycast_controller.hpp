@@ -5,9 +5,14 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace velmora {
 

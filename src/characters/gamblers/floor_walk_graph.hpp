@@ -3,7 +3,12 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/pathfinding/grid_graph.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace velmora {
 

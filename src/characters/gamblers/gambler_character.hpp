@@ -5,11 +5,17 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/interactable.hpp"
 #include "core/sorting/dynamic_sorting.hpp"
+#include "engine/base/event.hpp"
 #include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {

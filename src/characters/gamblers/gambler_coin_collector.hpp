@@ -3,6 +3,8 @@
 
 #include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace velmora {

@@ -3,9 +3,12 @@
 
 #include "economy/machines/slot_types.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/ordered_map.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/math/vector.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 

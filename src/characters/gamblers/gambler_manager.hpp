@@ -3,6 +3,7 @@
 #pragma once
 
 #include "characters/gamblers/gambler_character.hpp"
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
@@ -10,8 +11,18 @@
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <stack>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

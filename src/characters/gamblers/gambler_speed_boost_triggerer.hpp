@@ -2,7 +2,9 @@
 #pragma once
 
 #include "characters/gamblers/gambler_config.hpp"
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,15 @@
 #pragma once
 
 #include "characters/gamblers/gambler_character.hpp"
+#include "characters/gamblers/gambler_config.hpp"
 #include "characters/special/special_character.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <vector>
 
 namespace velmora {
 

@@ -10,7 +10,14 @@
 #include "core/sorting/dynamic_sorting.hpp"
 #include "core/utility/money.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

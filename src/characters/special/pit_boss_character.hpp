@@ -8,7 +8,14 @@
 #include "core/framework/interactable.hpp"
 #include "core/sorting/dynamic_sorting.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,12 +3,18 @@
 #pragma once
 
 #include "characters/special/special_character.hpp"
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace velmora {
 

@@ -3,10 +3,23 @@
 
 #include "core/framework/service_locator.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/data/record.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tasks/wait.hpp"
 
+#include <exception>
+#include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

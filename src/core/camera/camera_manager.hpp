@@ -2,8 +2,13 @@
 #pragma once
 
 #include "core/camera/post_process_controller.hpp"
+#include "core/camera/vcam_auto_ortho_size_handler.hpp"
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/framework/manager_singleton.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+
+#include <vector>
 
 namespace velmora {
 

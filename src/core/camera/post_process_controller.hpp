@@ -2,9 +2,13 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/render/screen_effects.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <functional>
 
 namespace velmora {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/data/record.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {

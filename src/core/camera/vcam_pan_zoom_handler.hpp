@@ -2,7 +2,10 @@
 #pragma once
 
 #include "core/camera/vcam_auto_ortho_size_handler.hpp"
+#include "engine/base/event.hpp"
 #include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 

@@ -3,9 +3,11 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "engine/data/record.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {

@@ -4,6 +4,10 @@
 #include "core/dialogs/modal_window.hpp"
 #include "core/dialogs/warning_window_manager.hpp"
 #include "core/framework/manager_singleton.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <functional>
+#include <utility>
 
 namespace velmora {
 

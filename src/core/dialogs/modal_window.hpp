@@ -1,8 +1,13 @@
 // A confirmation window in the game's look: a framed title, a message and two buttons over a dimmed screen.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace velmora {
 

@@ -3,6 +3,12 @@
 
 #include "core/dialogs/modal_window.hpp"
 #include "core/framework/manager_singleton.hpp"
+#include "engine/base/handle.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -5,6 +5,8 @@
 #include "core/display/graphics_manager.hpp"
 #include "core/display/video_manager.hpp"
 
+#include <optional>
+
 namespace velmora {
 
 struct DisplayDefaults {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/display/display_defaults.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace velmora {

@@ -2,7 +2,9 @@
 // holds its effects off while the reboot panel is open.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

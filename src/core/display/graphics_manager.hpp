@@ -3,6 +3,12 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

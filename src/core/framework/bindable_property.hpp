@@ -4,6 +4,7 @@
 #include "engine/base/event.hpp"
 
 #include <type_traits>
+#include <utility>
 
 namespace velmora {
 

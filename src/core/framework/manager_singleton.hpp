@@ -2,8 +2,12 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/base/names.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <string_view>
+#include <vector>
 
 // Outside every namespace, so that the signature spells the type with all of its own: "velmora::StatsManager".
 template <class T>

@@ -1,7 +1,12 @@
 // Model, view and presenter: the three parts of every widget, and the order in which one is built and redrawn.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <memory>
+#include <utility>
 
 namespace velmora {
 

@@ -1,8 +1,14 @@
 // Owns the plain services and finds them by type.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "engine/base/names.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

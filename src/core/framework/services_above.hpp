@@ -6,6 +6,8 @@
 #include "engine/base/event.hpp"
 #include "engine/base/handle.hpp"
 
+#include <utility>
+
 namespace velmora {
 
 template <class Contract>

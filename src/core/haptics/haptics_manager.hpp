@@ -3,6 +3,7 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "engine/haptics/haptics.hpp"
+#include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 

@@ -3,6 +3,8 @@
 
 #include "engine/input/input_actions.hpp"
 
+#include <string_view>
+
 namespace velmora {
 
 class GameInput {

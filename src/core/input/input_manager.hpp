@@ -3,6 +3,9 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/input/game_input.hpp"
+#include "engine/base/event.hpp"
+
+#include <optional>
 
 namespace velmora {
 

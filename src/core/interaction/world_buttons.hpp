@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {

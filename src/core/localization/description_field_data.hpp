@@ -4,6 +4,8 @@
 #include "engine/data/record.hpp"
 #include "engine/strings/localized_entry.hpp"
 
+#include <string>
+
 namespace velmora {
 
 struct DescriptionFieldData {

@@ -1,10 +1,17 @@
 // Chooses the language (the player's, else the device's, else English) and remembers the choice.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/strings/localized_entry.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

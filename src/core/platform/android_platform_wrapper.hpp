@@ -3,8 +3,15 @@
 
 #include "core/platform/game_services.hpp"
 #include "core/platform/platform_wrapper.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

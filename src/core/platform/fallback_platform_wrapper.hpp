@@ -3,6 +3,9 @@
 
 #include "core/platform/platform_wrapper.hpp"
 
+#include <optional>
+#include <string>
+
 namespace velmora {
 
 class FallbackPlatformWrapper final : public IPlatformWrapper {

@@ -4,6 +4,14 @@
 #include "engine/base/ordered_map.hpp"
 #include "engine/data/record.hpp"
 #include "engine/engine.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

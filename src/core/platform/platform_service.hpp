@@ -3,6 +3,9 @@
 
 #include "core/framework/service_locator.hpp"
 #include "core/platform/platform_wrapper.hpp"
+#include "engine/base/handle.hpp"
+
+#include <memory>
 
 namespace velmora {
 

@@ -2,10 +2,18 @@
 #pragma once
 
 #include "core/platform/local_player_identity.hpp"
+#include "engine/base/event.hpp"
 #include "engine/base/owner.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -2,10 +2,17 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

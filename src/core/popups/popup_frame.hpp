@@ -2,6 +2,7 @@
 // headed by a title and a caption.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/ui/box.hpp"
 
 #include <string>

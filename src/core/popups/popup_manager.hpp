@@ -3,8 +3,13 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace velmora {
 

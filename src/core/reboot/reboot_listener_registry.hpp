@@ -4,6 +4,7 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
+#include "engine/base/handle.hpp"
 
 #include <vector>
 

@@ -5,6 +5,12 @@
 #include "core/dialogs/warning_window_manager.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

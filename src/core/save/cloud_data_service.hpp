@@ -2,9 +2,12 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {

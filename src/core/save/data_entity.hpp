@@ -2,8 +2,16 @@
 #pragma once
 
 #include "engine/base/ordered_map.hpp"
+#include "engine/base/text.hpp"
 #include "engine/data/data_node.hpp"
 #include "engine/data/json_writer.hpp"
+#include "engine/math/vector.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace velmora {
 

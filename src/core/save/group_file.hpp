@@ -4,6 +4,7 @@
 #include "engine/base/ordered_map.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 

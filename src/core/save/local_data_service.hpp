@@ -6,9 +6,21 @@
 #include "core/framework/service_locator.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/save/group_file.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "engine/base/handle.hpp"
 
+#include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,9 +3,12 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "core/sorting/dynamic_sorting.hpp"
+#include "engine/base/handle.hpp"
 
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace velmora {
 

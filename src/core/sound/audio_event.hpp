@@ -3,8 +3,16 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/data/record.hpp"
+#include "engine/engine.hpp"
 #include "engine/haptics/haptics.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,8 +3,12 @@
 
 #include "core/framework/contracts.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/base/event.hpp"
 #include "engine/data/record.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <string>
+#include <vector>
 
 namespace velmora {
 

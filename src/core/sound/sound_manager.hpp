@@ -5,6 +5,14 @@
 #include "core/save/data_entity.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/sound/music_controller.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

@@ -5,6 +5,9 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace velmora {
 
 class LoadingPanelProcessor;

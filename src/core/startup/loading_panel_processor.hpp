@@ -1,7 +1,13 @@
 // The curtain that covers the screen during start-up and a full data reset.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <exception>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

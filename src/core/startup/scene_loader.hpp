@@ -3,6 +3,9 @@
 
 #include "engine/scene/scene_object.hpp"
 
+#include <string>
+#include <utility>
+
 namespace velmora {
 
 class SceneLoader : public Component {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <ratio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {

@@ -5,6 +5,15 @@
 
 #include "core/framework/hud_state.hpp"
 #include "core/states/state_manager.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace velmora {
 

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "engine/base/event.hpp"
+
+#include <memory>
+#include <string>
 
 namespace velmora {
 

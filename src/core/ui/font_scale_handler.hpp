@@ -1,6 +1,8 @@
 // Switches one label between its normal and its enlarged size as the player's larger-fonts option changes.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 
 #include <functional>

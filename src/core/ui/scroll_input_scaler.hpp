@@ -2,7 +2,9 @@
 // two fingers anywhere, easing toward its targets. The further it is zoomed in, the further it may be panned.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

@@ -2,9 +2,15 @@
 // moving sheen of backdrops and bars.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/box.hpp"
+
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

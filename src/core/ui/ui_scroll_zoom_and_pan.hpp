@@ -1,6 +1,8 @@
 // Lets the wheel zoom a scroll view's content, eased, while dragging still pans the view.
 #pragma once
 
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {

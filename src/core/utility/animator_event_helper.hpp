@@ -1,7 +1,11 @@
 // Passes an animation's events on to the events that a template wires by index.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <cstddef>
+#include <vector>
 
 namespace velmora {
 

@@ -3,7 +3,13 @@
 
 #include "engine/base/handle.hpp"
 #include "engine/base/scope_exit.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tasks/wait.hpp"
+
+#include <functional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace velmora {
 

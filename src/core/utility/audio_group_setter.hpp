@@ -1,7 +1,10 @@
 // Routes a sound of the world to the UI track, so that it follows the interface's volume instead of the effects'.
 #pragma once
 
+#include "engine/audio/mixer.hpp"
 #include "engine/audio/sound_emitter.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,7 @@
 // Random and nearest walkable nodes of the floor's path-finding graph, for spawn points and wander targets.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/pathfinding/grid_graph.hpp"
 
 namespace velmora::GraphNodeUtility {

@@ -4,6 +4,9 @@
 #include "core/utility/vlog.hpp"
 #include "engine/math/random.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace velmora {

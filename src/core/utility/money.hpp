@@ -4,6 +4,7 @@
 #include "engine/math/math.hpp"
 
 #include <cstdint>
+#include <limits>
 
 namespace velmora {
 

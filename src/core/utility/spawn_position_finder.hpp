@@ -1,7 +1,11 @@
 // Finds a place inside a box-shaped area where an object of a given size overlaps nothing.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/physics/collider.hpp"
+
+#include <optional>
+#include <vector>
 
 namespace velmora {
 

@@ -1,7 +1,12 @@
 // Finds the painted cells of one tile class on a tile map, such as the floor's machine spawn cells.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/tilemap/tilemap.hpp"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace velmora::TilemapUtils {
 

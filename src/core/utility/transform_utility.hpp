@@ -3,6 +3,8 @@
 
 #include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+
 namespace velmora::TransformUtility {
 
 // Every active object with a T, at or below the parent.

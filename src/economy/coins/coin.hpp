@@ -2,8 +2,17 @@
 #pragma once
 
 #include "core/framework/interactable.hpp"
+#include "core/utility/money.hpp"
 #include "economy/coins/coin_asset_data.hpp"
+#include "economy/currency/coin_type.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/time.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace velmora {
 

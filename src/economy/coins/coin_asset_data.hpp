@@ -4,9 +4,12 @@
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/trait_set.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/render/sprite.hpp"
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -6,6 +6,7 @@
 #include "engine/base/ordered_map.hpp"
 #include "engine/data/record.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 #include <functional>

@@ -2,17 +2,36 @@
 #pragma once
 
 #include "core/camera/open_view.hpp"
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
+#include "core/utility/money.hpp"
 #include "economy/coins/coin.hpp"
+#include "economy/coins/coin_asset_data.hpp"
 #include "economy/coins/coin_collect_feedback.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/frame_budget.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

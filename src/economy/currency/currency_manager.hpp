@@ -1,12 +1,22 @@
 // The player's wallet, and the VIP-token store of each kind of machine.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

@@ -1,12 +1,20 @@
 // The difficulty that the player chose, and the multipliers that come with it.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

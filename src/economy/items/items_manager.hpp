@@ -1,11 +1,23 @@
 // Spawns machines, gamblers and robots by id for their owners to adopt, and keeps their counts, locks and discounts.
 #pragma once
 
+#include "core/framework/contracts.hpp"
+#include "core/framework/manager_singleton.hpp"
+#include "core/reset/resettable_entity.hpp"
+#include "core/utility/money.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/items/item_definition.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace velmora {
 

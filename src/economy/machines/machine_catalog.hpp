@@ -4,7 +4,14 @@
 #include "economy/coins/coins_manager.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/data/json_writer.hpp"
 #include "engine/math/color.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

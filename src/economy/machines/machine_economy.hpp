@@ -3,7 +3,13 @@
 
 #include "core/utility/money.hpp"
 #include "economy/coins/coins_manager.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/base/event.hpp"
+#include "engine/math/vector.hpp"
+
+#include <cstdint>
+#include <functional>
 
 namespace velmora {
 

@@ -5,8 +5,13 @@
 #include "core/framework/interactable.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
 #include "engine/data/record.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

@@ -2,9 +2,14 @@
 #pragma once
 
 #include "economy/machines/slot_machine.hpp"
+#include "economy/machines/slot_types.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

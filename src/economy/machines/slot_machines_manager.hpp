@@ -1,6 +1,7 @@
 // The machines that stand on the floor: it places them, saves their counts and culls them on a reboot.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/framework/services_above.hpp"
 #include "core/reboot/reboot_listener.hpp"
@@ -9,6 +10,16 @@
 #include "core/utility/money.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/slot_machine.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

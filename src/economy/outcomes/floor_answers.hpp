@@ -7,6 +7,7 @@
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/upgrades/upgrade_data.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 

@@ -1,15 +1,21 @@
 // Decides what each spin of a floor machine comes to.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "economy/outcomes/floor_answers.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
 #include "engine/data/record.hpp"
 #include "engine/math/random.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -1,6 +1,7 @@
 // Turns a spin's outcome into an amount, and pays passive income.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
@@ -9,8 +10,14 @@
 #include "economy/machines/slot_types.hpp"
 #include "economy/outcomes/floor_answers.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
 #include "engine/data/record.hpp"
 #include "engine/math/random.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -5,6 +5,7 @@
 #include "economy/currency/coin_type.hpp"
 #include "engine/data/record.hpp"
 #include "engine/math/curve.hpp"
+#include "engine/math/vector.hpp"
 
 #include <vector>
 

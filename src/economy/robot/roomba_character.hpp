@@ -5,7 +5,11 @@
 #include "economy/robot/robot_config.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <vector>
 
 namespace velmora {
 

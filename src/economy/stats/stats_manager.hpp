@@ -2,12 +2,24 @@
 #pragma once
 
 #include "core/framework/bindable_property.hpp"
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // A phone port sets the all-time board's identifier that its game services assigned.
 #ifndef VELMORA_MUCKO_BOARD_ANDROID_ID

@@ -2,9 +2,18 @@
 #pragma once
 
 #include "core/localization/description_field_data.hpp"
+#include "core/utility/money.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/pricing/priced_entry.hpp"
 #include "economy/trait_set.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/math/curve.hpp"
+#include "engine/math/vector.hpp"
+
+#include <string>
+#include <vector>
 
 namespace velmora {
 

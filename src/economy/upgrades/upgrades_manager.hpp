@@ -1,13 +1,27 @@
 // The level that the player has bought of every upgrade, with the locks and discounts of the catalogue.
 #pragma once
 
+#include "core/framework/contracts.hpp"
+#include "core/framework/manager_singleton.hpp"
 #include "core/reboot/reboot_listener.hpp"
+#include "core/reset/resettable_entity.hpp"
+#include "core/save/data_entity.hpp"
+#include "core/utility/money.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/upgrades/upgrade_data.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/math.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

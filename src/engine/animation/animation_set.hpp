@@ -12,7 +12,11 @@
 #include "engine/render/sprite.hpp"
 #include "engine/tween/ease.hpp"
 
+#include <cstddef>
 #include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {

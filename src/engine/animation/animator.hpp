@@ -2,7 +2,15 @@
 #pragma once
 
 #include "engine/animation/animation_set.hpp"
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

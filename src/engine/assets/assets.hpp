@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

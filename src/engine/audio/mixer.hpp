@@ -1,12 +1,15 @@
 // Plays clips on tracks. It times every voice by itself, so the game runs the same with or without a sound device.
 #pragma once
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/engine.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 

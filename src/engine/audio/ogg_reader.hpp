@@ -1,6 +1,7 @@
 // Decodes an Ogg Vorbis file, a piece at a time, into interleaved 16-bit samples.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -4,6 +4,8 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <string>
+
 namespace velmora {
 
 class SoundEmitter : public Component {

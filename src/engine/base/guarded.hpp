@@ -4,6 +4,8 @@
 #include "engine/base/log.hpp"
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

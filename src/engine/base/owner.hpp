@@ -5,6 +5,10 @@
 #include "engine/base/handle.hpp"
 #include "engine/tasks/task.hpp"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace velmora {
 
 // A way to stop a task that an Owner runs. Dropping it leaves the task running.

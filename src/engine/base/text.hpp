@@ -1,6 +1,7 @@
 // Small helpers for plain text.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velmora {

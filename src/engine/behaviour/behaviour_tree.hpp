@@ -2,13 +2,17 @@
 // name.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/behaviour/blackboard.hpp"
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {

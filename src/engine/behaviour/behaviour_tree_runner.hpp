@@ -4,6 +4,8 @@
 #include "engine/behaviour/behaviour_tree.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <memory>
+
 namespace velmora {
 
 class BehaviourTreeRunner : public Component {

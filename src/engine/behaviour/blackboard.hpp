@@ -5,8 +5,11 @@
 #include "engine/math/vector.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace velmora {

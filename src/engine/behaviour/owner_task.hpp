@@ -2,6 +2,7 @@
 // moves to another object.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
 #include "engine/scene/scene_object.hpp"
 

@@ -3,6 +3,8 @@
 
 #include "engine/base/text.hpp"
 
+#include <algorithm>
+#include <string_view>
 #include <tuple>
 
 // struct WalletData { std::int64_t Gold = 0; std::vector<int> Slots; VELMORA_RECORD(Gold, Slots) };

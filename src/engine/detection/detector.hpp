@@ -2,9 +2,16 @@
 #pragma once
 
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -1,6 +1,7 @@
 // Turns named haptic presets into pulses for whichever device can play them.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
 
 namespace velmora {

@@ -3,6 +3,10 @@
 
 #include "engine/engine.hpp"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 namespace velmora {
 
 bool IsWebAddress(std::string_view url);

@@ -1,12 +1,18 @@
 // The state of touch, mouse, keyboard and gamepad during the current frame; all of them are live together.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/math/vector.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {

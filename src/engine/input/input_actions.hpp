@@ -1,11 +1,18 @@
 // Named actions, grouped in maps that switch on and off, bound to the controls of any device by a JSON asset.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/base/owner.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/math/vector.hpp"
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

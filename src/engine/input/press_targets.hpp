@@ -1,7 +1,9 @@
 // Lists what can be pressed, by stable id, so that a script can find a control or a world object as a player would.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
 
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 
 #include "engine/math/vector.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace velmora {

@@ -3,6 +3,8 @@
 
 #include "engine/math/vector.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace velmora {

@@ -2,7 +2,16 @@
 #pragma once
 
 #include "engine/data/record.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/world_drawable.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

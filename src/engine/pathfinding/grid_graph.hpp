@@ -1,9 +1,15 @@
 // A grid of walkable and blocked nodes, which of them can reach each other, and the shortest ways between them.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace velmora {
 

@@ -2,8 +2,15 @@
 // blocked.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/pathfinding/grid_graph.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <cstddef>
+#include <span>
+#include <vector>
 
 namespace velmora {
 

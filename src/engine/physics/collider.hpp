@@ -1,8 +1,10 @@
 // The circles and boxes by which scene objects are found. Nothing collides with them by itself.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velmora {

@@ -1,8 +1,15 @@
 // Answers "what lies here?" from a grid of buckets, so that a query costs what is near it and not what is in the scene.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/physics/collider.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace velmora {
 

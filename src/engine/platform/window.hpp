@@ -1,7 +1,13 @@
 // The surface that the game is shown on, and what else it asks of the desktop around it.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace velmora {
 

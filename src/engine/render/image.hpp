@@ -4,7 +4,10 @@
 #include "engine/math/color.hpp"
 #include "engine/math/vector.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 

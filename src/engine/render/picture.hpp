@@ -1,10 +1,18 @@
 // Composes a frame: the sorted world, then the overlays, then the full-screen effects.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen_effects.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
 
 namespace velmora {
 

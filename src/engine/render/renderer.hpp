@@ -2,13 +2,17 @@
 #pragma once
 
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/screen_effects.hpp"
 #include "engine/render/sprite.hpp"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

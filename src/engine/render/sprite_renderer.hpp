@@ -1,7 +1,13 @@
 // Shows one sprite in the world.
 #pragma once
 
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/world_drawable.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <string>
+#include <utility>
 
 namespace velmora {
 

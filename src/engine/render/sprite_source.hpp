@@ -1,9 +1,12 @@
 // What stands behind a Sprite. Only renderers need this.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/render/image.hpp"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,9 +1,14 @@
 // The base of everything that is drawn in the world, and the groups that keep an object's pieces together.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace velmora {
 

@@ -1,7 +1,13 @@
 // Owns every scene object, runs their components and frees what was destroyed at the end of the frame.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

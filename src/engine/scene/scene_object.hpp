@@ -7,8 +7,14 @@
 #include "engine/time.hpp"
 
 #include <array>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace velmora {
 

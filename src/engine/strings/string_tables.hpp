@@ -5,7 +5,11 @@
 #include "engine/base/text.hpp"
 #include "engine/strings/localized_entry.hpp"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace velmora {
 

@@ -3,6 +3,7 @@
 
 #include "engine/tasks/wait.hpp"
 
+#include <coroutine>
 #include <vector>
 
 namespace velmora {

@@ -3,7 +3,11 @@
 
 #include "engine/tasks/task.hpp"
 
+#include <coroutine>
+#include <cstddef>
+#include <exception>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {

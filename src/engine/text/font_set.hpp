@@ -3,16 +3,23 @@
 
 #include "engine/data/record.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/text/recent_cache.hpp"
 #include "engine/text/text.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velmora {

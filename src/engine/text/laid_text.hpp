@@ -1,11 +1,21 @@
 // What a TextLayout holds once it is laid out, and the system that lays text out and remembers the results.
 #pragma once
 
+#include "engine/base/event.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/text/font_set.hpp"
+#include "engine/text/recent_cache.hpp"
 #include "engine/text/text.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -1,7 +1,10 @@
 // A map that forgets what has not been asked for lately, in two generations, so that it never needs a clock.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace velmora {
 

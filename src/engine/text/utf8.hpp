@@ -1,6 +1,7 @@
 // Reads and writes UTF-8 one code point at a time, so that no byte sequence can break the text code.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

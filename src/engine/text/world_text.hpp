@@ -1,8 +1,13 @@
 // A text shown in the world, centred on its object: the labels that float over machines and gamblers.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/render/world_drawable.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/text/text.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

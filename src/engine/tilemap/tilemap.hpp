@@ -1,10 +1,16 @@
 // A sparse grid of tiles, one world unit to a cell, with cell (0, 0) to the upper right of its object.
 #pragma once
 
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/render/world_drawable.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <map>
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -7,8 +7,13 @@
 
 #include "engine/base/owner.hpp"
 #include "engine/math/math.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/tasks/wait.hpp"
 #include "engine/tween/ease.hpp"
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace velmora {
 

@@ -1,7 +1,11 @@
 // Owns the running tweens and advances them once a frame.
 #pragma once
 
+#include "engine/base/owner.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace velmora {
 

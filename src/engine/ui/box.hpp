@@ -6,6 +6,8 @@
 // tweens can shake, squash and slide a widget without fighting it.
 #pragma once
 
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 #include <optional>

@@ -8,8 +8,22 @@
 //     ui::AddButton(column, "menu.play", "menu.play").OnClick.Subscribe(...);
 #pragma once
 
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/strings/localized_entry.hpp"
+#include "engine/tween/tween.hpp"
+#include "engine/ui/box.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/widgets.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora::ui {
 

@@ -4,13 +4,26 @@
 // interactable, visible and on top, and every press answers in the same frame with motion and a theme sound.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/strings/localized_entry.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora::ui {
 

@@ -2,7 +2,12 @@
 // by two fingers about the point between them.
 #pragma once
 
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/box.hpp"
 #include "engine/ui/scroll_view.hpp"
+
+#include <optional>
 
 namespace velmora::ui {
 

@@ -1,7 +1,16 @@
 // A window onto content taller or wider than itself: dragged, wheeled or flung, with elastic edges and a scrollbar.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/box.hpp"
 #include "engine/ui/controls.hpp"
+
+#include <optional>
+#include <utility>
 
 namespace velmora::ui {
 

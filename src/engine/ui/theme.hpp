@@ -2,11 +2,15 @@
 #pragma once
 
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/text/text.hpp"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 

@@ -1,11 +1,18 @@
 // Runs the UI: lays out and draws the canvases, routes the pointer, keys and pad to controls, and moves the focus.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/box.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -1,11 +1,20 @@
 // The UI's pictures and texts: images, nine-slice panels and labels.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/strings/localized_entry.hpp"
 #include "engine/text/text.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/box.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace velmora::ui {
 

@@ -2,10 +2,15 @@
 #pragma once
 
 #include "engine/base/event.hpp"
+#include "engine/tilemap/tilemap.hpp"
 #include "floor/tilemaps/runtime_tile_data.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

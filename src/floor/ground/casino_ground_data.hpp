@@ -2,9 +2,16 @@
 #pragma once
 
 #include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/strings/localized_entry.hpp"
 #include "engine/tilemap/tilemap.hpp"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

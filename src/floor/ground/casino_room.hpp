@@ -2,7 +2,12 @@
 #pragma once
 
 #include "core/sorting/dynamic_sorting.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <string_view>
 
 namespace velmora {
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tilemap/tilemap.hpp"
 #include "engine/tween/tween.hpp"
 

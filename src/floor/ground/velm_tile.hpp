@@ -1,7 +1,11 @@
 // The game's own tile classes, and the collection of a map's cells by tile class.
 #pragma once
 
+#include "engine/math/vector.hpp"
 #include "engine/tilemap/tilemap.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace velmora {
 

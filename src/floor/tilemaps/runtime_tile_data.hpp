@@ -3,9 +3,15 @@
 
 #include "core/framework/hud_state.hpp"
 #include "engine/data/record.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/tilemap/tilemap.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -1,9 +1,23 @@
 // Keeps the floors that the player paints, the palette they are painted with and the HUD style the workshop chose.
 #pragma once
 
+#include "core/framework/contracts.hpp"
+#include "core/framework/hud_state.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/base/event.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+#include "engine/tilemap/tilemap.hpp"
 #include "floor/custom_tiles/custom_tile_loader.hpp"
+#include "floor/tilemaps/runtime_tile_data.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,10 +3,20 @@
 #pragma once
 
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tilemap/tilemap.hpp"
 #include "floor/tilemaps/runtime_tile_data.hpp"
 
+#include <cstddef>
 #include <deque>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,9 +3,21 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+#include "floor/tilemaps/runtime_tile_data.hpp"
 #include "floor/workshop/custom_tile_windows.hpp"
 #include "floor/workshop/editor_widgets.hpp"
+#include "floor/workshop/runtime_tilemap_painter.hpp"
 #include "floor/workshop/tilemap_paint_surface.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

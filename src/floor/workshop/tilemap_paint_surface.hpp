@@ -4,7 +4,15 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "floor/tilemaps/runtime_tile_data.hpp"
 #include "floor/workshop/runtime_tilemap_painter.hpp"
+
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -5,7 +5,15 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/mvp.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -4,7 +4,19 @@
 
 #include "characters/body/gambler_skin_data.hpp"
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/strings/localized_entry.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

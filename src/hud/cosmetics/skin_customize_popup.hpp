@@ -4,7 +4,15 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/base/ordered_map.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -4,9 +4,17 @@
 
 #include "core/framework/mvp.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/strings/localized_entry.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <array>
+#include <cstddef>
+#include <string>
 
 namespace velmora {
 

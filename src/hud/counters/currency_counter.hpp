@@ -4,7 +4,12 @@
 #include "core/framework/mvp.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

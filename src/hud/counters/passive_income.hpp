@@ -3,7 +3,12 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string>
+#include <utility>
 
 namespace velmora {
 

@@ -3,8 +3,15 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/localization/description_field_data.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

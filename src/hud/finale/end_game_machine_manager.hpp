@@ -3,13 +3,19 @@
 #pragma once
 
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+#include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

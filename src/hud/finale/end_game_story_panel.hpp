@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/event.hpp"
 #include "engine/math/color.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace velmora {
 

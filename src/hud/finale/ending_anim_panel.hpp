@@ -1,7 +1,10 @@
 // The page of one of the two endings, and the good ending's last message.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace velmora {

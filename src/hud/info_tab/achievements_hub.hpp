@@ -3,9 +3,13 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

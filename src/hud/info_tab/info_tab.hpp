@@ -5,11 +5,17 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/hud_state.hpp"
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
 #include "hud/info_tab/achievements_hub.hpp"
 #include "hud/info_tab/passive_skills_hub.hpp"
 #include "hud/info_tab/stats_hub.hpp"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmora {

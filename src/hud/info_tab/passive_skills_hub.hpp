@@ -4,9 +4,13 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/localization/description_field_data.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

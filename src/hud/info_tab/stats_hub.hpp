@@ -4,9 +4,17 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

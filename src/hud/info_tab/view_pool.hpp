@@ -1,8 +1,12 @@
 // The info tab's pages keep one view for each place in a list and reuse it; these grow such a pool.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {

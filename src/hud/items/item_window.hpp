@@ -5,12 +5,19 @@
 #include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 #include "hud/items/shop_row.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

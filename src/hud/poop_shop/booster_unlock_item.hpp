@@ -6,10 +6,14 @@
 #include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/items/shop_row.hpp"
 #include "progression/poop_shop/active_skill_type.hpp"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -5,9 +5,14 @@
 #include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/items/shop_row.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

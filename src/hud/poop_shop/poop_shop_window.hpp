@@ -2,14 +2,25 @@
 // booster unlocks and one row for each trophy of the poop shop.
 #pragma once
 
+#include "core/framework/mvp.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
+#include "core/utility/money.hpp"
+#include "economy/currency/coin_type.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/poop_shop/booster_unlock_item.hpp"
 #include "hud/poop_shop/poop_item.hpp"
 #include "hud/poop_shop/poop_window_buttons.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
+#include "progression/poop_shop/active_skill_type.hpp"
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -2,7 +2,13 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

@@ -7,7 +7,14 @@
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/color.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
+
+#include <memory>
+#include <string>
 
 namespace velmora {
 

@@ -1,6 +1,7 @@
 // The UI box of a HUD view's object, made on first use: views are components, not elements.
 #pragma once
 
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/box.hpp"
 
 namespace velmora {

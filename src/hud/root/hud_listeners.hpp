@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/framework/hud_state.hpp"
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <functional>
 #include <map>
 
 namespace velmora {

@@ -2,14 +2,21 @@
 // puts the windows back to their first view at a reboot or a full reset.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/hud_state.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/framework/services_above.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/counters/passive_income.hpp"
 #include "hud/descriptions/description_hub.hpp"
 #include "hud/side_hub/side_hub.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
 
 namespace velmora {
 

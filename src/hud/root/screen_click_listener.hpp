@@ -1,6 +1,9 @@
 // Catches the presses that land outside an open panel of the HUD, so that they close it and go no further.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/controls.hpp"
 
 namespace velmora {

@@ -2,10 +2,18 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tween/ease.hpp"
 #include "engine/tween/tween.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
 
 namespace velmora {
 

@@ -4,7 +4,9 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "hud/story/story_manager.hpp"
 
 namespace velmora {

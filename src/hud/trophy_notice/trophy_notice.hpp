@@ -1,8 +1,10 @@
 // The card that drops in below the counters when an achievement unlocks; several unlocks wait their turn.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <utility>

@@ -1,14 +1,24 @@
 // Introduces each feature once: loads tutorial panels on request, shows them in turn and remembers which were seen.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/framework/services_above.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 
 #include <deque>
+#include <functional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

@@ -2,9 +2,14 @@
 #pragma once
 
 #include "core/framework/contracts.hpp"
+#include "engine/base/event.hpp"
 #include "engine/base/names.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string_view>
 
 namespace velmora {
 

@@ -3,6 +3,11 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/math/vector.hpp"
+
+#include <optional>
+#include <string>
 
 namespace velmora {
 

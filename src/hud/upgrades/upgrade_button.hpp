@@ -2,12 +2,20 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/upgrades/upgrade_data.hpp"
+#include "engine/base/event.hpp"
+#include "engine/math/color.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "hud/items/shop_row.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

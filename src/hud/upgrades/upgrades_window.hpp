@@ -1,10 +1,23 @@
 // The Upgrades window of the side hub: every upgrade as a button, under a folding header for each group.
 #pragma once
 
+#include "core/framework/mvp.hpp"
+#include "core/utility/money.hpp"
+#include "economy/currency/coin_type.hpp"
+#include "economy/upgrades/upgrade_data.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
+#include "engine/tween/tween.hpp"
 #include "hud/side_hub/side_hub_window.hpp"
 #include "hud/upgrades/upgrade_button.hpp"
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

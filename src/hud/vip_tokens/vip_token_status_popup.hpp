@@ -4,6 +4,12 @@
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -4,7 +4,12 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <memory>
+#include <string>
 
 namespace velmora {
 

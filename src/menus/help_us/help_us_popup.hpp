@@ -3,7 +3,11 @@
 
 #include "core/popups/popup_base_behaviour.hpp"
 #include "engine/data/record.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

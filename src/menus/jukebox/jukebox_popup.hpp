@@ -4,7 +4,14 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

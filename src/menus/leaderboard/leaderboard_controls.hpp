@@ -3,6 +3,13 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace velmora {
 

@@ -3,8 +3,16 @@
 #pragma once
 
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 #include "menus/leaderboard/leaderboard_controls.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace velmora {

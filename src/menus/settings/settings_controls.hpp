@@ -5,10 +5,14 @@
 
 #include "core/display/video_manager.hpp"
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/strings/localized_entry.hpp"
 
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace velmora {
 

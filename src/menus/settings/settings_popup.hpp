@@ -2,7 +2,10 @@
 // long as the popup; the tab shown last is shown again at the next opening, and the close button saves.
 #pragma once
 
+#include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "menus/settings/settings_windows.hpp"
 

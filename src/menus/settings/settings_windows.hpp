@@ -4,6 +4,8 @@
 
 #include "core/display/video_manager.hpp"
 #include "core/framework/mvp.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "menus/settings/settings_controls.hpp"
 
 #include <array>

@@ -7,6 +7,8 @@
 #include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 
+#include <vector>
+
 namespace velmora {
 
 class DataNode;

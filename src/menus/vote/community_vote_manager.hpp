@@ -5,9 +5,18 @@
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/framework/interactable.hpp"
+#include "engine/base/event.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 

@@ -8,6 +8,8 @@
 #include "progression/mucko/mucko_machine_data.hpp"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -1,12 +1,21 @@
 // Holds the authored achievements, re-checks them when what they read changes, and keeps the ones unlocked for good.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/save/data_entity.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/tasks/task.hpp"
 #include "progression/achievements/achievement_traits.hpp"
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

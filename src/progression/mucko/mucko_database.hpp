@@ -1,10 +1,16 @@
 // The Mucko machine's authored content: symbols with their payout tiers, pay lines and weighted outcomes.
 #pragma once
 
+#include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "progression/mucko/mucko_machine_data.hpp"
 #include "progression/mucko/mucko_traits.hpp"
 
+#include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -1,12 +1,21 @@
 // Runs the Mucko machine, the big slot machine that the player operates with Poop: its lines, bets and spin cycle.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "progression/mucko/mucko_machine_data.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -3,9 +3,19 @@
 #pragma once
 
 #include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/controls.hpp"
 #include "progression/mucko/mucko_machine_data.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -3,8 +3,12 @@
 
 #include "engine/math/random.hpp"
 #include "progression/mucko/mucko_database.hpp"
+#include "progression/mucko/mucko_machine_data.hpp"
 
+#include <cstdint>
 #include <set>
+#include <span>
+#include <vector>
 
 namespace velmora {
 

@@ -4,8 +4,10 @@
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_types.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "progression/poop_shop/active_skill_type.hpp"
 
+#include <string>
 #include <variant>
 
 namespace velmora {

@@ -4,7 +4,12 @@
 #include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/curve.hpp"
+#include "engine/math/math.hpp"
+
+#include <optional>
+#include <vector>
 
 namespace velmora {
 

@@ -1,14 +1,24 @@
 // Keeps the active skills' unlocks, prices and multipliers, the free boosters and the stock of the poop shop's items.
 #pragma once
 
+#include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
+#include "core/localization/description_field_data.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
+#include "core/utility/money.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/data/data_node.hpp"
+#include "engine/tasks/task.hpp"
 #include "progression/poop_shop/active_skill_type.hpp"
 #include "progression/poop_shop/poop_shop_item_data.hpp"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {

@@ -3,6 +3,7 @@
 
 #include "core/localization/description_field_data.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/vector.hpp"
 #include "progression/prestige/skill_effects.hpp"
 

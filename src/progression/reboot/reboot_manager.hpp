@@ -5,11 +5,23 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/framework/services_above.hpp"
+#include "core/reboot/reboot_listener.hpp"
 #include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/data/data_node.hpp"
 #include "engine/math/curve.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "progression/prestige/prestige_skill_node.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

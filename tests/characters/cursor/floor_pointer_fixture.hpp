@@ -6,6 +6,8 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/render/camera.hpp"
 #include "support/test_game.hpp"
 

@@ -1,11 +1,24 @@
 // Stand-in entities and disk conditions for the save store's tests.
 #pragma once
 
+#include "core/framework/service_locator.hpp"
+#include "core/save/data_entity.hpp"
 #include "core/save/local_data_service.hpp"
+#include "engine/base/ordered_map.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/tasks/task.hpp"
 #include "support/test_game.hpp"
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

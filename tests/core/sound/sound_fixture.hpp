@@ -1,8 +1,14 @@
 // A game whose mixer plays into a loopback device, so that tests hear what a player would; and assets to vary.
 #pragma once
 
+#include "core/sound/audio_event.hpp"
 #include "core/sound/sound_manager.hpp"
+#include "engine/audio/mixer.hpp"
 #include "support/test_game.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace velmora {
 

@@ -1,12 +1,26 @@
 // An economy that answers as told and writes down what the machines asked of it, in order.
 #pragma once
 
+#include "core/utility/money.hpp"
+#include "economy/coins/coins_manager.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/machine_catalog.hpp"
 #include "economy/machines/machine_economy.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
+#include "economy/machines/slot_types.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <cstdint>
 #include <fmt/format.h>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 

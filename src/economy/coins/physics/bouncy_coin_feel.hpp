@@ -3,6 +3,7 @@
 
 #include "engine/data/record.hpp"
 #include "engine/math/curve.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace velmora {

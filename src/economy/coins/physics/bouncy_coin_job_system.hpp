@@ -3,9 +3,15 @@
 
 #include "core/framework/manager_singleton.hpp"
 #include "economy/coins/physics/coin_simulation.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/scene/scene_object.hpp"
 
+#include <cstddef>
+#include <span>
 #include <unordered_set>
+#include <vector>
 
 namespace velmora {
 

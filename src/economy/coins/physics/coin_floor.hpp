@@ -2,6 +2,8 @@
 #pragma once
 
 #include "economy/coins/physics/bouncy_coin_feel.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 
 namespace velmora {
 

@@ -4,6 +4,7 @@
 #include "engine/math/curve.hpp"
 #include "engine/math/vector.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -4,13 +4,19 @@
 #pragma once
 
 #include "economy/machines/slot_types.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/base/ordered_map.hpp"
 #include "engine/data/record.hpp"
 #include "engine/math/color.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/scene/scene_object.hpp"
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -2,13 +2,22 @@
 // show the prize; nothing here credits the player.
 #pragma once
 
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/base/ordered_map.hpp"
+#include "engine/base/owner.hpp"
 #include "engine/data/record.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

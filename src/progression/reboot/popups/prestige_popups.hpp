@@ -4,11 +4,18 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/popups/popup_base_behaviour.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/box.hpp"
 #include "progression/reboot/panel/reboot_panel.hpp"
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
