@@ -251,30 +251,23 @@ void ShopRowFeedback::FollowLock(bool locked, bool shown) {
     _wasLocked = locked;
 }
 
-bool ShopRowFeedback::RefuseIfAny(std::initializer_list<Test> tests) {
-    for (const Test& test : tests)
-        if (test.Holds) {
-            HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
-            PlayRefusalFeedback(test.Why);
-            return true;
-        }
-    return false;
+void ShopRowFeedback::PlayRefusal(PurchaseRefusal why) {
+    _row.PlayRefusal();
+    PlayRefusalFeedback(RefusalHook(why));
 }
 
-void ShopRowFeedback::PlayRefusalFeedback(ShopRefusal why) {
-    _row.PlayRefusal();
-    PlaySound("shop.refuse");
+const Event<>& ShopRowFeedback::RefusalHook(PurchaseRefusal why) const {
     switch (why) {
-    case ShopRefusal::Locked:
-        OnLockedClick();
-        break;
-    case ShopRefusal::Maxed:
-        OnMaxStackClick();
-        break;
-    case ShopRefusal::NotAffordable:
-        OnInsufficientFundsClick();
+    case PurchaseRefusal::Locked:
+        return OnLockedClick;
+    case PurchaseRefusal::NotAffordable:
+        return OnInsufficientFundsClick;
+    case PurchaseRefusal::Maxed:
+    case PurchaseRefusal::Running:
         break;
     }
+    // Nothing a shop sells runs; full is what such a row would be.
+    return OnMaxStackClick;
 }
 
 void ShopRowFeedback::PlaySuccessfulPurchaseFeedback() {

@@ -6,6 +6,7 @@
 #include "core/states/state_manager.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/counters/currency_counter.hpp"
@@ -20,6 +21,9 @@ namespace {
 constexpr int kBackdropCanvasOrder = 15;
 constexpr int kPanelCanvasOrder = 45;
 constexpr float kRowPadding = 10.f;
+
+// The price is all that stands in a spin's way.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::NotAffordable};
 
 Money PoopBalance() {
     return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop);
@@ -151,17 +155,23 @@ void SpinButtonPresenter::Click() {
     OnSpinButtonClicked();
     const Money cost = Data().Cost;
     MuckoMachineManager& machine = MuckoMachineManager::Instance();
-    if (PoopBalance() < cost) {
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+    const Purchase spin{
+        .CoinType = CoinType::Poop,
+        .Price = cost,
+        .Source = "MuckoMachine",
+        .Detail = "Spin",
+        .TriggerAnalytics = false,
+    };
+    if (spin.Refusal(kRefusalOrder)) {
         machine.ShowInsufficientFundsFeedback();
         // The red price already says what is short; the button shakes its head.
         tween::Shake(View().GetButton().Object(), {16.f, 0.f}, 0.3f);
-        PlaySound("mucko.refuse");
+        PlayRefusalFeedback({.Sound = "mucko.refuse"});
         GetModel().UpdateData();
         return;
     }
     HapticsManager::Instance().PlayPreset(HapticPreset::Success);
-    CurrencyManager::Instance().AddCurrency(CoinType::Poop, -cost, "MuckoMachine", "Spin");
+    spin.Pay();
     StatsManager::Instance().AddMuckoBetAmount(cost);
     machine.StartSpin();
 }
