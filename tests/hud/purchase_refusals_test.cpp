@@ -45,11 +45,14 @@ protected:
 
     static CurrencyManager& Wallet() { return CurrencyManager::Instance(); }
     static Money Balance(CoinType type) { return Wallet().GetCurrencyAmount(type); }
-    // A balance of 100, set before the screen's state since the wallet's event may rebuild it, and a price just out
-    // of its reach or just within it.
-    static Money PriceFor(unsigned facts, CoinType type) {
-        Wallet().AddCurrency(type, 100 - Balance(type));
-        return facts & kPoor ? 101 : 100;
+    // A price just out of reach of a balance of 100, or just within it.
+    static Money PriceOf(unsigned facts) { return facts & kPoor ? 101 : 100; }
+    // A row's lock, its stack of three full or empty, and its price, as the facts say.
+    static void SetRow(unsigned facts, bool& locked, int& current, int& max, Money& price) {
+        locked = facts & kLocked;
+        max = 3;
+        current = facts & kMaxed ? 3 : 0;
+        price = PriceOf(facts);
     }
     static SideHubWindow& Window(WindowType type) { return *HudManager::Instance().SideHub().Window(type); }
     static PoopShopWindowPresenter& PoopWindow() {
@@ -71,26 +74,23 @@ protected:
     Money Press(Screen screen, unsigned facts) {
         Heard.clear();
         _heard.clear();
+        // Before the screen's state is set, since a wallet event may rebuild it.
+        for (const CoinType type : {CoinType::Gold, CoinType::Poop, CoinType::RAM})
+            Wallet().AddCurrency(type, 100 - Balance(type));
         switch (screen) {
         case Screen::ItemRow: {
-            auto& window = dynamic_cast<ItemWindowPresenter&>(Window(WindowType::Items));
-            ItemButtonPresenter& row = *window.ItemButtonPresenters().front();
+            ItemButtonPresenter& row =
+                *dynamic_cast<ItemWindowPresenter&>(Window(WindowType::Items)).ItemButtonPresenters().front();
             ItemButtonData& data = row.Data();
-            data.Price = PriceFor(facts, data.CoinType);
-            data.IsLocked = facts & kLocked;
-            data.MaxStack = 3;
-            data.CurrentStack = facts & kMaxed ? 3 : 0;
+            SetRow(facts, data.IsLocked, data.CurrentStack, data.MaxStack, data.Price);
             return PressRow(row, data.CoinType);
         }
         case Screen::UpgradeButton: {
-            auto& window = dynamic_cast<UpgradesWindowPresenter&>(Window(WindowType::Upgrades));
-            UpgradeButtonPresenter& button = *window.UpgradeButtonPresenters().front();
+            UpgradeButtonPresenter& button =
+                *dynamic_cast<UpgradesWindowPresenter&>(Window(WindowType::Upgrades)).UpgradeButtonPresenters().front();
             UpgradeButtonData& data = button.Data();
-            data.Price = PriceFor(facts, data.CoinType);
-            data.IsLocked = facts & kLocked;
+            SetRow(facts, data.IsLocked, data.CurrentStack, data.MaxStack, data.Price);
             data.IsUnknown = false;
-            data.MaxStack = 3;
-            data.CurrentStack = facts & kMaxed ? 3 : 0;
             // The button goes by the affordability it last drew.
             data.IsAffordable = !(facts & kPoor);
             return PressRow(button, data.CoinType);
@@ -98,17 +98,14 @@ protected:
         case Screen::PoopItem: {
             PoopItemPresenter& row = *PoopWindow().PoopItemPresenters().front();
             PoopItemData& data = row.Data();
-            data.SellPrice = PriceFor(facts, data.CurrentCoinType);
-            data.IsLocked = facts & kLocked;
-            data.MaxAmount = 3;
-            data.CurrentAmount = facts & kMaxed ? 3 : 0;
+            SetRow(facts, data.IsLocked, data.CurrentAmount, data.MaxAmount, data.SellPrice);
             return PressRow(row, data.CurrentCoinType);
         }
         case Screen::BoosterUnlock: {
             PoopShopManager::Instance().SetSkillLockStatus(ActiveSkillType::DoubleBet, false);
             BoosterUnlockItemPresenter& item = PoopWindow().UnlockItem(ActiveSkillType::DoubleBet);
             BoosterUnlockItemData& data = item.Data();
-            data.SellPrice = PriceFor(facts, data.CurrentCoinType);
+            data.SellPrice = PriceOf(facts);
             data.IsLocked = facts & kLocked;
             data.IsPurchased = facts & kMaxed;
             return PressRow(item, data.CurrentCoinType);
@@ -117,7 +114,7 @@ protected:
             ActiveSkillPresenter& skill =
                 HudManager::Instance().ActiveSkills()->SkillPresenter(ActiveSkillType::DoubleBet);
             ActiveSkillData& data = skill.Data();
-            data.Price = PriceFor(facts, data.CoinType);
+            data.Price = PriceOf(facts);
             data.IsLocked = facts & kLocked;
             data.CooldownFillBar = facts & kRunning ? 0.5f : 0.f;
             ActiveSkillView& view = skill.View();

@@ -7,23 +7,17 @@
 namespace velmora {
 
 std::optional<PurchaseRefusal> Purchase::Refusal(RefusalOrder order) const {
-    const auto holds = [this](PurchaseRefusal refusal) {
-        switch (refusal) {
-        case PurchaseRefusal::Locked:
-            return IsLocked;
-        case PurchaseRefusal::Maxed:
-            return IsMaxed;
-        case PurchaseRefusal::Running:
-            return IsRunning;
-        case PurchaseRefusal::NotAffordable:
-            return IsAffordable ? !*IsAffordable : CurrencyManager::Instance().GetCurrencyAmount(CoinType) < Price;
-        }
-        return false;
-    };
     for (const PurchaseRefusal refusal : order)
-        if (holds(refusal))
+        if (Holds(refusal))
             return refusal;
     return std::nullopt;
+}
+
+bool Purchase::Holds(PurchaseRefusal refusal) const {
+    // The balance is read only when asked, and then as it stands at the press.
+    if (refusal == PurchaseRefusal::NotAffordable)
+        return IsAffordable ? !*IsAffordable : CurrencyManager::Instance().GetCurrencyAmount(CoinType) < Price;
+    return refusal == PurchaseRefusal::Locked ? IsLocked : refusal == PurchaseRefusal::Maxed ? IsMaxed : IsRunning;
 }
 
 void Purchase::Pay() const {

@@ -49,6 +49,9 @@ struct Purchase {
     void Pay() const;
     // Asks, and pays when nothing refuses.
     std::optional<PurchaseRefusal> TryBuy(RefusalOrder order) const;
+
+private:
+    bool Holds(PurchaseRefusal refusal) const;
 };
 
 // What every screen plays when it refuses; its own motion comes first, from the screen.

@@ -253,21 +253,10 @@ void ShopRowFeedback::FollowLock(bool locked, bool shown) {
 
 void ShopRowFeedback::PlayRefusal(PurchaseRefusal why) {
     _row.PlayRefusal();
-    PlayRefusalFeedback(RefusalHook(why));
-}
-
-const Event<>& ShopRowFeedback::RefusalHook(PurchaseRefusal why) const {
-    switch (why) {
-    case PurchaseRefusal::Locked:
-        return OnLockedClick;
-    case PurchaseRefusal::NotAffordable:
-        return OnInsufficientFundsClick;
-    case PurchaseRefusal::Maxed:
-    case PurchaseRefusal::Running:
-        break;
-    }
-    // Nothing a shop sells runs; full is what such a row would be.
-    return OnMaxStackClick;
+    // Nothing a shop sells runs: such a row would answer as a full one.
+    PlayRefusalFeedback(why == PurchaseRefusal::Locked          ? OnLockedClick
+                        : why == PurchaseRefusal::NotAffordable ? OnInsufficientFundsClick
+                                                                : OnMaxStackClick);
 }
 
 void ShopRowFeedback::PlaySuccessfulPurchaseFeedback() {

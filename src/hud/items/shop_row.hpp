@@ -136,8 +136,6 @@ protected:
     ShopRow _row;
 
 private:
-    const Event<>& RefusalHook(PurchaseRefusal why) const;
-
     std::string_view _purchaseSound;
     int _builtFor = -1;
     std::optional<bool> _wasLocked;
