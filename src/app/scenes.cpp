@@ -1,5 +1,6 @@
 #include "app/scenes.hpp"
 
+#include "app/game_scene_processor.hpp"
 #include "characters/cursor/cursor_behavior.hpp"
 #include "characters/cursor/cursor_state_swapper.hpp"
 #include "core/censorship/censorship_manager.hpp"
@@ -11,7 +12,6 @@
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/auto_save_manager.hpp"
 #include "core/save/unreadable_save_notice.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/startup/scene_loader.hpp"
 #include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
 #include "engine/scene/scene.hpp"

@@ -1,4 +1,5 @@
 #include "core/assets/asset_load_service.hpp"
+#include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/data/data_node.hpp"
 #include "hud/tutorial/tutorial_templates.hpp"
@@ -242,6 +243,34 @@ TEST_F(TutorialManagerTest, EveryLessonHasAnEntryAndALookAndABadFileNamesItsFiel
     EXPECT_THAT(Problem<TutorialPanelLooks>(R"({"Panels": {"WelcomeTutorialPanel": {"Text": "Tutorial.Nothing"}}})"),
                 HasSubstr("Text"));
 }
+
+// The wallet tells of every earning; the lessons decide from its balance whether to open.
+struct WalletLessonCase {
+    const char* Name;
+    CoinType Type;
+    Money Amount;
+    bool OpensMuckoBoard;
+    bool OpensRebootTab;
+};
+
+class WalletLessonTest : public TutorialTest, public testing::WithParamInterface<WalletLessonCase> {};
+
+TEST_P(WalletLessonTest, AnEarningOpensTheLessonsOfItsBalance) {
+    const WalletLessonCase& lesson = GetParam();
+    CurrencyManager& wallet = CurrencyManager::Instance();
+    Tutorials();
+    wallet.AddCurrency(lesson.Type, lesson.Amount, "Test", "n/a");
+    EXPECT_EQ(Tutorials().IsLoading("MuckoBoardTutorialPanel"), lesson.OpensMuckoBoard);
+    EXPECT_EQ(Tutorials().IsLoading("RebootTabTutorialPanel"), lesson.OpensRebootTab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balances, WalletLessonTest,
+    testing::Values(WalletLessonCase{"PoopBelowTheBoard", CoinType::Poop, TutorialManager::kMuckoBoardTutorialPoop - 1},
+                    WalletLessonCase{"PoopAtTheBoard", CoinType::Poop, TutorialManager::kMuckoBoardTutorialPoop, true},
+                    WalletLessonCase{"AnyRam", CoinType::RAM, 1, false, true},
+                    WalletLessonCase{"GoldOpensNeither", CoinType::Gold, 1000000}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace velmora

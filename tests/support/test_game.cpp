@@ -1,8 +1,8 @@
 #include "support/test_game.hpp"
 
 #include "app/build_info.hpp"
+#include "app/game_scene_processor.hpp"
 #include "core/popups/popup_manager.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/base/files.hpp"

@@ -1,8 +1,8 @@
 #include "bench/floor_figures.hpp"
 
 #include "app/game.hpp"
+#include "app/game_scene_processor.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/coins/coins_manager.hpp"

@@ -2,8 +2,8 @@
 
 #include "app/build_info.hpp"
 #include "app/game.hpp"
+#include "app/game_scene_processor.hpp"
 #include "core/popups/popup_manager.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "economy/coins/coins_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/base/files.hpp"

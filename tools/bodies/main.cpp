@@ -1,10 +1,10 @@
 // Lays out every gambler skin and special character on a strip of carpet beside a machine, at the floor's zoom, in
 // each facing and each moment of their animation, and on the real floor of a new game; saves a screenshot of each.
 #include "app/game.hpp"
+#include "app/game_scene_processor.hpp"
 #include "characters/body/gambler_body.hpp"
 #include "characters/body/gambler_skin_data.hpp"
 #include "core/popups/popup_manager.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/animation/animator.hpp"

@@ -1,7 +1,7 @@
 // Opens every tutorial panel over a new casino floor in the real game and saves a picture of each, without a display.
 #include "app/game.hpp"
+#include "app/game_scene_processor.hpp"
 #include "core/popups/popup_manager.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/difficulty/game_difficulty_manager.hpp"

@@ -4,6 +4,12 @@
 
 #include "core/platform/game_services.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace velmora {
 
 class TestGameServices final : public IGameServices {

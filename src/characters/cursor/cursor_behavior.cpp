@@ -4,6 +4,7 @@
 #include "core/display/graphics_manager.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/popups/popup_manager.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/utility/vlog.hpp"
@@ -14,9 +15,8 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/widgets.hpp"
-#include "hud/root/hud_manager.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
+#include "hud/root/hud_manager.hpp"          // no hover over the open side hub
+#include "hud/tutorial/tutorial_manager.hpp" // the camera lessons follow the cursor
 
 #include <limits>
 
@@ -127,7 +127,9 @@ CursorBehavior::CursorBehavior(SceneObject& object)
       _settings(LoadCursorSettings()), _looks{_settings.Looks.UiStateNoHover, _settings.Looks.UiStateClick,
                                               _settings.Looks.TvStateNoHover, _settings.Looks.TvStateClick,
                                               _settings.Looks.Glove,          _settings.Looks.GlovePressed,
-                                              _settings.Looks.CarryState} {}
+                                              _settings.Looks.CarryState} {
+    Provided<IGameCursor>::Provide(*this);
+}
 
 CursorBehavior::~CursorBehavior() = default;
 
@@ -159,7 +161,7 @@ void CursorBehavior::Initialize() {
     _hoverPresenter->SetDisplayCondition(false);
     ApplyHoverState();
 
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
 
     if (GraphicsManager* graphics = GraphicsManager::TryInstance()) {
@@ -297,6 +299,11 @@ void CursorBehavior::SetPickUpFill(float amount) {
 
 RaycastController* CursorBehavior::GetRaycastController() const {
     return _raycastController.Get();
+}
+
+void CursorBehavior::SetHoverPresenterActiveness(bool isActive) {
+    if (HoverPresenter* hover = GetHoverPresenter())
+        hover->SetActiveness(isActive);
 }
 
 bool CursorBehavior::IsHoveringActive() const {

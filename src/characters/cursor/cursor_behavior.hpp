@@ -5,6 +5,7 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
 #include "core/framework/mvp.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
@@ -20,7 +21,6 @@ class Image;
 class Canvas;
 } // namespace ui
 
-enum class CursorState { OnGameScreen = 0, OnUI = 1, None = 2 };
 // Touchscreen also stands for the mouse.
 enum class ActiveInputDevice { Touchscreen = 0, Gamepad = 1 };
 
@@ -129,7 +129,8 @@ class CursorBehavior : public ManagerSingleton<CursorBehavior>,
                        public IInitializable,
                        public IRebootListener,
                        public IResettableEntity,
-                       public IDataEntity {
+                       public IDataEntity,
+                       public IGameCursor {
 public:
     explicit CursorBehavior(SceneObject& object);
     ~CursorBehavior() override;
@@ -144,9 +145,9 @@ public:
 
     static bool IsGamepadConnected();
     // Hides the system pointer at the end of this frame, after whatever display change asked for it.
-    void RefreshCursorState();
+    void RefreshCursorState() override;
     // Refreshes the look when the state changes.
-    void SwitchCursorState(CursorState state);
+    void SwitchCursorState(CursorState state) override;
     CursorState CurrentCursorState() const { return _currentCursorState; }
 
     void SetGamepadCursorSpeed(float sensitivity) { _currentCursorPreferenceData.Sensitivity = sensitivity; }
@@ -155,6 +156,7 @@ public:
     float GetGamepadCursorSpeed() const;
     const CursorPreferenceData& CurrentCursorPreferenceData() const { return _currentCursorPreferenceData; }
     const CursorPreferenceData& Preferences() const { return _currentCursorPreferenceData; }
+    bool IsHapticFeedbackEnabled() const override { return _currentCursorPreferenceData.HapticFeedbackEnabled; }
 
     // A carried machine shows the carrying glove.
     void SetCarrying(bool isCarrying);
@@ -166,8 +168,9 @@ public:
     // Null before Initialize.
     RaycastController* GetRaycastController() const;
     HoverPresenter* GetHoverPresenter() const { return _hoverPresenter.get(); }
+    void SetHoverPresenterActiveness(bool isActive) override;
     // The world pointer's hover flag.
-    bool IsHoveringActive() const;
+    bool IsHoveringActive() const override;
 
     ActiveInputDevice InputDevice() const { return _activeInputDevice; }
     Vec2 ScreenPosition() const { return _cursorScreenPosition; }

@@ -1,6 +1,7 @@
 #include "characters/cursor/raycast_controller.hpp"
 
 #include "characters/cursor/cursor_behavior.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/input/input_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -10,7 +11,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/world_drawable.hpp"
 #include "engine/ui/ui.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -312,7 +312,7 @@ void RaycastController::CastClick() {
             pressArea.push_back(object);
     // The skill tree covers the floor while it is open (its nodes are the UI's, which kept the press above), so the
     // floor under a preview takes at most one click, and only when it is interactable; nothing is recorded.
-    if (const RebootManager* reboot = RebootManager::TryInstance(); reboot && reboot->IsPanelActive()) {
+    if (const IRebootPanelStatus* reboot = Provided<IRebootPanelStatus>::Find(); reboot && reboot->IsPanelActive()) {
         if (topmost && topmost->IsInteractable()) {
             topmost->OnClickStarted();
             if (topmost)

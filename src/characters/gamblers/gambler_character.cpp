@@ -18,7 +18,7 @@
 #include "engine/behaviour/behaviour_tree.hpp"
 #include "engine/math/random.hpp"
 #include "engine/pathfinding/path_agent.hpp"
-#include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp" // the speed boost skill
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "characters/body/gambler_skin_data.hpp"
 #include "characters/gamblers/gambler_tasks.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
@@ -13,7 +14,6 @@
 #include "engine/input/press_targets.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/camera.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -68,7 +68,7 @@ Task<> GamblerManager::Initialize() {
     Listen(items.OnItemSpawned, [this](SceneObject& spawned, int itemId) { OnItemSpawned(spawned, itemId); });
     Listen(items.OnItemStackSizeChanged, [this](int itemId, int size) { OnUpdateStackData(itemId, size); });
     co_await Service<LocalDataService>().InsertEntity(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     Listen(CurrencyManager::Instance().OnCurrencyUpdated,
            [this](CoinType type, Money balance) { OnCurrencyUpdated(type, balance); });

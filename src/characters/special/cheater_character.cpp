@@ -3,6 +3,7 @@
 #include "characters/body/gambler_body.hpp"
 #include "characters/special/special_character_manager.hpp"
 #include "core/camera/open_view.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/async_wait_helper.hpp"
@@ -22,7 +23,6 @@
 #include "engine/pathfinding/path_agent.hpp"
 #include "engine/tasks/wait.hpp"
 #include "engine/time.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 
@@ -96,7 +96,7 @@ void CheaterCharacter::Initialize(const SpecialCharacterConfigData& config) {
         _autoCoinCollector->SetCollecting(true);
     if (auto* sorting = SortingOrderManager::TryInstance())
         sorting->TryToAddDynamicSorting(this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     _isInteractable = true;
     SpecialCharacterManager::Instance().IncrementCharacterCount(_configData.CharacterId);
 }
@@ -198,7 +198,7 @@ void CheaterCharacter::Dispose() {
     _isInteractable = false;
     _isDisposed = true;
     try {
-        if (auto* reboot = RebootManager::TryInstance())
+        if (auto* reboot = RebootListenerRegistry::TryInstance())
             reboot->UnregisterResettableComponent(*this);
         if (auto* spawner = SpecialCharacterManager::TryInstance())
             spawner->DecrementCharacterCount(_configData.CharacterId);

@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_load_service.hpp"
 #include "core/framework/interactable.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
@@ -12,7 +13,6 @@
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/time.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <algorithm>
 #include <set>
@@ -68,7 +68,7 @@ Task<> SpecialCharacterManager::Initialize() {
             co_await self->GetOrLoadTemplateByCharacterID(id);
         }(this, config.CharacterId));
     RebuildLockedList();
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     _isInitialized = true;
     co_return;

@@ -1,24 +1,24 @@
 #include "core/dialogs/warning_window_manager.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/input/input_manager.hpp"
 
 namespace velmora {
 
 void InputAndHoverHold::Take() {
     InputManager& input = InputManager::Instance();
-    CursorBehavior& cursor = CursorBehavior::Instance();
     _wasInputEnabled = input.IsEnabled();
-    _wasHoverActive = cursor.IsHoveringActive();
-    if (HoverPresenter* hover = cursor.GetHoverPresenter())
-        hover->SetActiveness(false);
+    if (IGameCursor* cursor = Provided<IGameCursor>::Find()) {
+        _wasHoverActive = cursor->IsHoveringActive();
+        cursor->SetHoverPresenterActiveness(false);
+    }
     input.SetGameInputEnabled(false);
 }
 
 void InputAndHoverHold::GiveBack() const {
     InputManager::Instance().SetGameInputEnabled(_wasInputEnabled);
-    if (HoverPresenter* hover = CursorBehavior::Instance().GetHoverPresenter())
-        hover->SetActiveness(_wasHoverActive);
+    if (IGameCursor* cursor = Provided<IGameCursor>::Find())
+        cursor->SetHoverPresenterActiveness(_wasHoverActive);
 }
 
 ModalWindow& WarningWindowManager::ShowWarning(std::string title, std::string message, std::function<void()> onConfirm,
@@ -29,7 +29,8 @@ ModalWindow& WarningWindowManager::ShowWarning(std::string title, std::string me
         window.SetTitle(std::move(title));
     if (!message.empty())
         window.SetText(std::move(message));
-    CursorBehavior::Instance().SwitchCursorState(CursorState::OnUI);
+    if (IGameCursor* cursor = Provided<IGameCursor>::Find())
+        cursor->SwitchCursorState(CursorState::OnUI);
 
     // Only the first of overlapping dialogs sees the player's own setting; the others would see it off.
     InputManager& input = InputManager::Instance();

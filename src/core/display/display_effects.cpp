@@ -3,8 +3,8 @@
 #include "core/camera/camera_manager.hpp"
 #include "core/display/effect_graphics_handlers.hpp"
 #include "core/display/graphics_manager.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/utility/async_wait_helper.hpp"
-#include "economy/machines/slot_machines_manager.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/render/picture.hpp"
 
@@ -59,8 +59,8 @@ Task<> JackpotScreenFlash::FollowMachines() {
         return graphics && graphics->IsInitialized();
     });
     AddVolumes();
-    co_await AsyncWaitHelper::WaitUntil(+[] { return SlotMachinesManager::TryInstance() != nullptr; });
-    SlotMachinesManager& machines = *SlotMachinesManager::TryInstance();
+    co_await AsyncWaitHelper::WaitUntil(+[] { return Provided<IJackpotAnnouncer>::Find() != nullptr; });
+    IJackpotAnnouncer& machines = *Provided<IJackpotAnnouncer>::Find();
     Listen(machines.OnJackpotHit, [this] { Play(false); });
     Listen(machines.OnMegaJackpotHit, [this] { Play(true); });
 }

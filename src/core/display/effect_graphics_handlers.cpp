@@ -1,10 +1,10 @@
 #include "core/display/effect_graphics_handlers.hpp"
 
 #include "core/display/graphics_manager.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -39,7 +39,8 @@ Task<> JackpotEffectGraphicsHandler::FollowOption() {
     co_await AsyncWaitHelper::WaitUntil(&GraphicsReady);
     GraphicsManager& manager = GraphicsManager::Instance();
     Listen(manager.OnJackpotEffectActivenessChanged, [this](bool isOn) { Apply(isOn); });
-    RebootManager& reboot = RebootManager::Instance();
+    co_await AsyncWaitHelper::WaitUntil(+[] { return Provided<IRebootPanelStatus>::Find() != nullptr; });
+    IRebootPanelStatus& reboot = *Provided<IRebootPanelStatus>::Find();
     _isRebootPanelOpen = reboot.IsPanelActive();
     Listen(reboot.OnPanelActivationChanged, [this](bool isOpen) { OnRebootPanelActivationChanged(isOpen); });
     // A change of state may bring or take away the Mucko machine; it leaves the panel's flag alone, since entering

@@ -1,7 +1,7 @@
 #include "core/display/video_manager.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
 #include "core/display/display_defaults.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/save/local_data_service.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/platform/window.hpp"
@@ -48,7 +48,7 @@ void VideoManager::ApplySettings(VideoSettingsData* settings) {
     ChangeMode(settings->WindowMode, width, height, 0, 0);
     *settings = *_currentVideoSettingsData;
     // A new mode may bring the system pointer back.
-    if (CursorBehavior* cursor = CursorBehavior::TryInstance())
+    if (IGameCursor* cursor = Provided<IGameCursor>::Find())
         cursor->RefreshCursorState();
 }
 

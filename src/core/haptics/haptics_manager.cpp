@@ -1,6 +1,6 @@
 #include "core/haptics/haptics_manager.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
+#include "core/framework/services_above.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace velmora {
@@ -10,7 +10,7 @@ HapticsManager::HapticsManager(SceneObject& object) : ManagerSingleton(object) {
 }
 
 void HapticsManager::PlayPreset(HapticPreset preset) {
-    if (CursorBehavior::Instance().Preferences().HapticFeedbackEnabled)
+    if (const IGameCursor* cursor = Provided<IGameCursor>::Find(); cursor && cursor->IsHapticFeedbackEnabled())
         Haptics::Current().Play(preset);
 }
 

@@ -1,12 +1,12 @@
 #include "core/interaction/world_buttons.hpp"
 
-#include "hud/root/hud_manager.hpp"
+#include "core/framework/services_above.hpp"
 
 namespace velmora {
 namespace {
 
 bool IsHudNormal() {
-    const HudManager* hud = HudManager::TryInstance();
+    const IHudControl* hud = Provided<IHudControl>::Find();
     return hud && hud->CurrentState() == HudState::Normal;
 }
 

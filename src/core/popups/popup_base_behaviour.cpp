@@ -1,5 +1,6 @@
 #include "core/popups/popup_base_behaviour.hpp"
 
+#include "core/framework/services_above.hpp"
 #include "engine/base/names.hpp"
 
 #include "core/camera/vcam_pan_zoom_handler.hpp"
@@ -11,7 +12,6 @@
 #include "engine/time.hpp"
 #include "engine/ui/controls.hpp"
 #include "engine/ui/ui.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -57,7 +57,7 @@ void PopupPauseSfxAudioGroup::OnPopupOpened() {
 }
 
 void PopupPauseSfxAudioGroup::OnPopupClosed() {
-    const RebootManager* reboot = RebootManager::TryInstance();
+    const IRebootPanelStatus* reboot = Provided<IRebootPanelStatus>::Find();
     if (!reboot || !reboot->IsPanelActive())
         SoundManager::Instance().UnmuteGroup(SoundTrack::Sfx);
 }

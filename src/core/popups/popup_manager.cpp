@@ -1,10 +1,8 @@
 #include "core/popups/popup_manager.hpp"
 
+#include "core/framework/services_above.hpp"
 #include "core/states/game_states.hpp"
 #include "core/utility/vlog.hpp"
-#include "hud/root/hud_manager.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 
@@ -74,7 +72,8 @@ PopupBaseBehaviour* PopupManager::Push(std::type_index type, bool closeExistingP
     popup.Open();
     OnPopupOpened(popup);
     if (popup.HasAddOn<PopupHudStateChangeAddOn>())
-        HudManager::Instance().ChangeHudState(HudState::Disable);
+        if (IHudControl* hud = Provided<IHudControl>::Find())
+            hud->ChangeHudState(HudState::Disable);
     return &popup;
 }
 
@@ -102,14 +101,15 @@ void PopupManager::CloseActivePopup() {
         below->IsOpen() ? below->ReGainFocus() : below->Open();
     if (!_openedPopupBaseBehaviourStack.empty())
         return;
-    const TutorialManager* tutorial = TutorialManager::TryInstance();
-    const RebootManager* reboot = RebootManager::TryInstance();
+    const ITutorialStatus* tutorial = Provided<ITutorialStatus>::Find();
+    const IRebootPanelStatus* reboot = Provided<IRebootPanelStatus>::Find();
     const StateManager* states = StateManager::TryInstance();
     const bool tutorialActive = tutorial && tutorial->IsThereActiveTutorial();
     const bool rebootPanelOpen = reboot && reboot->IsPanelActive();
     const bool inMuckoMachine = states && states->IsCurrentState<MuckoMachineState>();
     if (!tutorialActive && !rebootPanelOpen && !inMuckoMachine)
-        HudManager::Instance().ChangeHudState(HudState::Normal);
+        if (IHudControl* hud = Provided<IHudControl>::Find())
+            hud->ChangeHudState(HudState::Normal);
     OnNoActivePopupRemaining();
 }
 

@@ -1,12 +1,12 @@
 #include "core/sound/audio_event.hpp"
 
+#include "core/framework/services_above.hpp"
 #include "core/haptics/haptics_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/sound_manager.hpp"
 #include "core/states/game_states.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -25,7 +25,7 @@ float Draw(Vec2 range) {
 bool IsOnBareMainScreen() {
     const StateManager* states = StateManager::TryInstance();
     const PopupManager* popups = PopupManager::TryInstance();
-    const RebootManager* reboot = RebootManager::TryInstance();
+    const IRebootPanelStatus* reboot = Provided<IRebootPanelStatus>::Find();
     return states && states->IsCurrentState<GameMainState>() && !(popups && popups->GetActivePopup()) &&
            !(reboot && reboot->IsPanelActive());
 }

@@ -1,4 +1,6 @@
 // The twelve modes of the game: each switches input, HUD, cursor and camera, and some show a panel of their own.
+// The rest of the game names them from here; what each does on entry and exit is in app/game_states.cpp, the one
+// place that sees every layer it switches.
 #pragma once
 
 #include "core/framework/hud_state.hpp"

@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_load_service.hpp"
 #include "core/display/graphics_manager.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
@@ -15,9 +16,6 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_drawable.hpp"
 #include "engine/time.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "hud/tutorial/tutorial_panels.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -112,7 +110,7 @@ void CoinsManager::SetCoinAssets(std::vector<CoinAssetData> kinds) {
 Task<> CoinsManager::Initialize() {
     CacheAndSortAssets();
     InitializeCollectFeedbackPools();
-    RebootManager::Instance().RegisterResettableComponent(Handle<IRebootListener>(*this));
+    RebootListenerRegistry::Instance().RegisterResettableComponent(Handle<IRebootListener>(*this));
     DataResetManager::Instance().Register(Handle<IResettableEntity>(*this));
     // Coins bounce off the floor's walls and machine bases, never off one another.
     BouncyCoinJobSystem::Instance().SetBounceLayerMask(kCoinBarrierLayer);
@@ -374,14 +372,7 @@ Handle<Coin> CoinsManager::GetHighestAvailableCoin() const {
 void CoinsManager::IncrementCoinCollectCount(CoinType type) {
     ++_collectCounts[type];
     ++_totalCollectCount;
-    const std::optional<CursorCollectUpgrades> upgrades = ReadCursorCollectUpgrades();
-    if (!upgrades)
-        return;
-    TutorialManager& tutorials = TutorialManager::Instance();
-    if (ShouldOfferTiredOfClicking(_totalCollectCount, StateManager::Instance().IsCurrentState<TutorialState>(),
-                                   tutorials.Data().TiredOfClickingTutorialCompleted, *upgrades,
-                                   CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold)))
-        tutorials.OpenTutorialPanel<TiredOfClickingTutorialPanel>();
+    OnCoinCollectCounted(_totalCollectCount);
 }
 
 Money CoinsManager::GetCollectionMultiplier(CoinType type) const {

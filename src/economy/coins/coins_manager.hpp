@@ -127,6 +127,10 @@ public:
     void OnRebootReset() override { ClearFloor(); }
     void ResetEntity() override;
 
+    // With the total of collects since the last reboot, on every collect: the lesson that sells hover collecting
+    // follows it.
+    Event<std::int64_t> OnCoinCollectCounted;
+
 private:
     friend Coin;
 

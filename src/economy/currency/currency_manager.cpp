@@ -1,5 +1,6 @@
 #include "economy/currency/currency_manager.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/sound/audio_event.hpp"
@@ -7,14 +8,9 @@
 #include "economy/stats/stats_manager.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/time.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "hud/tutorial/tutorial_panels.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
-
-constexpr Money kMuckoBoardTutorialPoop = 100;
 
 // Copies made field by field, so that the live record never shares anything with the default.
 CurrencyData CopyOf(const CurrencyData& data) {
@@ -51,7 +47,7 @@ CurrencyManager::CurrencyManager(SceneObject& object)
 
 Task<> CurrencyManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     _isInitialized = true;
 }
@@ -69,7 +65,7 @@ void CurrencyManager::AddCurrency(CoinType coinType, Money amount, std::string_v
     } else {
         StatsManager::Instance().IncrementTotalCoinSpentForType(coinType, amount);
     }
-    OfferTutorialFor(coinType);
+    OnCurrencyAdded(coinType);
     OnCurrencyUpdated(coinType, GetCurrencyAmount(coinType));
 }
 
@@ -86,18 +82,6 @@ void CurrencyManager::TryInvokeCurrencyIncreasedEvent(CoinType type) {
     if (const std::string* sound = _config.IncreaseSounds.Find(type))
         PlaySound(*sound);
     OnCurrencyIncreased(type);
-}
-
-// Tutorials are presentation: a wallet without a tutorial manager, as in a tool, offers none.
-void CurrencyManager::OfferTutorialFor(CoinType type) const {
-    TutorialManager* tutorial = TutorialManager::TryInstance();
-    if (!tutorial)
-        return;
-    if (type == CoinType::Poop && GetCurrencyAmount(CoinType::Poop) >= kMuckoBoardTutorialPoop &&
-        !tutorial->Data().MuckoBoardIntroduced)
-        tutorial->OpenTutorialPanel<MuckoBoardTutorialPanel>(false);
-    if (type == CoinType::RAM && !tutorial->Data().RebootTabIntroduced)
-        tutorial->OpenTutorialPanel<RebootTabTutorialPanel>(false);
 }
 
 void CurrencyManager::SetBalance(CoinType type, Money balance) {

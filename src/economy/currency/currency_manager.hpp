@@ -83,11 +83,12 @@ public:
     Event<int, Money> OnVipTokenResourceUpdated;
     // For sounds and effects: raised a limited number of times in a frame.
     Event<CoinType> OnCurrencyIncreased;
+    // Raised by every AddCurrency, before OnCurrencyUpdated: the lessons that a balance opens follow it.
+    Event<CoinType> OnCurrencyAdded;
 
 private:
     void SetBalance(CoinType type, Money balance);
     void TryInvokeCurrencyIncreasedEvent(CoinType type);
-    void OfferTutorialFor(CoinType type) const;
 
     const WalletConfig& _config;
     const CurrencyData& _defaultData;

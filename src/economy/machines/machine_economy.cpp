@@ -10,7 +10,7 @@
 #include "economy/payouts/payout_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
-#include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp" // the machine meets its skills here
 
 namespace velmora {
 namespace {

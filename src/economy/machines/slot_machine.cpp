@@ -1,7 +1,7 @@
 #include "economy/machines/slot_machine.hpp"
 
-#include "characters/cursor/cursor_behavior.hpp"
-#include "characters/cursor/raycast_controller.hpp"
+#include "characters/cursor/cursor_behavior.hpp"    // a carried machine follows the cursor
+#include "characters/cursor/raycast_controller.hpp" // a carried machine follows the cursor
 #include "core/camera/vcam_pan_zoom_handler.hpp"
 #include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"

@@ -1,5 +1,6 @@
 #include "economy/machines/slot_machines_manager.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "core/states/game_states.hpp"
@@ -12,7 +13,6 @@
 #include "engine/input/press_targets.hpp"
 #include "engine/render/camera.hpp"
 #include "floor/ground/tile_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -32,6 +32,7 @@ std::string KindName(int machineId) {
 SlotMachinesManager::SlotMachinesManager(SceneObject& object)
     : ManagerSingleton(object), _machineParent(object.AddChild("Machines")),
       _defaultData(MachineCatalog::Current().DefaultMachines), _currentData() {
+    Provided<IJackpotAnnouncer>::Provide(*this);
     Keep(PressTargets::Current().OnCollect.Subscribe(
         [this](std::vector<PressTarget>& targets) { CollectPressTargets(targets); }));
 }
@@ -48,7 +49,7 @@ Task<> SlotMachinesManager::Initialize() {
                 machine->SetFrenzyBoosterActive(active);
     });
     co_await Service<LocalDataService>().InsertEntity(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
@@ -17,7 +18,8 @@ class SlotMachinesManager : public ManagerSingleton<SlotMachinesManager>,
                             public IRebootListener,
                             public IAsyncInitializable,
                             public IDataEntity,
-                            public IResettableEntity {
+                            public IResettableEntity,
+                            public IJackpotAnnouncer {
 public:
     explicit SlotMachinesManager(SceneObject& object);
 
@@ -68,8 +70,6 @@ public:
 
     // Raised whenever the floor's count may have changed: a spawn, a reboot, a full reset.
     Event<> OnMachinesUpdated;
-    Event<int> OnJackpotHit;
-    Event<int> OnMegaJackpotHit;
 
 private:
     void CollectPressTargets(std::vector<PressTarget>& targets) const;

@@ -5,7 +5,7 @@
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
-#include "hud/root/hud_manager.hpp"
+#include "hud/root/hud_manager.hpp" // the floor answers, wired here, show passive income
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "economy/payouts/payout_manager.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/utility/vlog.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/time.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -65,7 +65,7 @@ PayoutManager::PayoutManager(SceneObject& object)
       _answers(FloorAnswers::Game()), _random(Random::Shared().Next()) {}
 
 void PayoutManager::Initialize() {
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/pathfinding/path_agent.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "floor/ground/tile_manager.hpp"
-#include "progression/poop_shop/poop_shop_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp" // the speed boost skill
 
 #include <cmath>
 

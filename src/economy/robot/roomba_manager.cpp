@@ -1,12 +1,12 @@
 #include "economy/robot/roomba_manager.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
-#include "core/startup/game_scene_processor.hpp"
+#include "core/startup/scene_startup.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/robot/roomba_tasks.hpp"
 #include "engine/behaviour/behaviour_tree.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 
@@ -17,7 +17,7 @@ RoombaManager::RoombaManager(SceneObject& object) : ManagerSingleton(object) {
 Task<> RoombaManager::Initialize() {
     Listen(ItemsManager::Instance().OnItemSpawned,
            [this](SceneObject& object, int itemId) { OnItemSpawned(object, itemId); });
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     co_await Service<LocalDataService>().InsertEntity(*this);
 }
@@ -47,7 +47,7 @@ void RoombaManager::RestoreStateFromJson(std::string_view jsonPayload) {
 
 Task<> RoombaManager::RestoreRobots() {
     // The robots come back onto a whole floor, with its walk graph, its machines and the poop shop's boost in place.
-    co_await WaitUntil([] { return GameSceneProcessor::CurrentStatus() != GameSceneProcessor::Status::Starting; });
+    co_await WaitUntil([] { return SceneStartup::CurrentStatus() != SceneStartup::Status::Starting; });
     const int count = std::exchange(_pendingRestore, 0);
     if (count > 0)
         (void)ItemsManager::Instance().RestoreItems(kRoombaId, count);

@@ -1,10 +1,9 @@
 #include "economy/upgrades/upgrades_manager.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "economy/items/items_manager.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -71,7 +70,7 @@ UpgradesManager::UpgradesManager(SceneObject& object) : ManagerSingleton(object)
 
 Task<> UpgradesManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     LockPrestigeUpgrades();
     GameDifficultyManager::Instance().RegisterListener(*this);
     DataResetManager::Instance().Register(*this);
@@ -104,15 +103,7 @@ void UpgradesManager::UpdateLevelByDatabaseId(int upgradeId) {
     const int newLevel = level;
 
     const BaseUpgradeData* upgrade = Find(upgradeId);
-    const auto* cursor = dynamic_cast<const CursorUpgradeData*>(upgrade);
-    TutorialManager& tutorial = TutorialManager::Instance();
-    if (cursor && cursor->UpgradeType == CursorUpgradeType::HoverToCollect) {
-        if (!tutorial.Data().TiredOfClickingTutorialCompleted)
-            tutorial.SetTiredOfClickingTutorialComplete();
-    } else if (!cursor && !tutorial.Data().InfoTabTutorialCompleted) {
-        tutorial.OpenTutorialPanel<InfoTabTutorialPanel>();
-    }
-
+    OnUpgradeLevelRaised(upgrade);
     OnUpgradesUpdated();
     if (OnUpgradePurchased.HasListeners())
         OnUpgradePurchased(upgrade, newLevel);

@@ -89,6 +89,8 @@ public:
     void ResetEntity() override;
     void OnDifficultyChanged(GameDifficultyType) override { OnUpgradesUpdated(); }
 
+    // Raised first when a level is bought, before OnUpgradesUpdated: the lessons that an upgrade opens follow it.
+    Event<const BaseUpgradeData*> OnUpgradeLevelRaised;
     Event<> OnUpgradesUpdated;
     // The upgrade, which is null for an id outside the catalogue, and its new level.
     Event<const BaseUpgradeData*, int> OnUpgradePurchased;

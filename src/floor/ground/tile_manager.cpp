@@ -6,9 +6,9 @@
 #include "core/utility/list_utility.hpp"
 #include "core/utility/transform_utility.hpp"
 // Read here, so that the kinds' names are known wherever the record is read.
-#include "economy/machines/slot_machines_manager.hpp"
-#include "economy/machines/slot_types.hpp"
-#include "economy/stats/stats_manager.hpp"
+#include "economy/machines/slot_machines_manager.hpp" // spawn tiles hold the machines
+#include "economy/machines/slot_types.hpp"            // spawn tiles are kept by machine kind
+#include "economy/stats/stats_manager.hpp"            // an unlocked floor counts as a cosmetic
 #include "floor/ground/velm_tile.hpp"
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 

@@ -1,10 +1,10 @@
 #include "floor/tilemaps/runtime_tilemap_manager.hpp"
 
+#include "core/framework/services_above.hpp"
 #include "core/save/local_data_service.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/log.hpp"
 #include "floor/ground/tile_manager.hpp"
-#include "hud/root/hud_manager.hpp"
 
 namespace velmora {
 
@@ -105,7 +105,7 @@ void RuntimeTilemapManager::DeleteCustomTile(const RuntimeTileRef& entry) {
 void RuntimeTilemapManager::SetHudStyle(HudStyle hudStyle) {
     _editorData.ActiveSelectedStyle = hudStyle;
     // Before the HUD exists it takes the style from here when it starts.
-    if (HudManager* hud = HudManager::TryInstance())
+    if (IHudControl* hud = Provided<IHudControl>::Find())
         hud->ChangeHudStyle(hudStyle);
 }
 

@@ -76,21 +76,29 @@ void PaletteItemPresenter::SetSelected(bool isSelected) {
 ModeButtonView::ModeButtonView(SceneObject& object, std::string id, std::string icon, std::string labelKey)
     : BaseView(object), _id(std::move(id)), _iconAddress(std::move(icon)), _labelKey(std::move(labelKey)) {}
 
-void ModeButtonView::OnInit() {
-    ui::Button& button = ui::AddButton(*this, _id, _labelKey, "button.tool");
-    button.GetBox().SetSize(kModeButtonSize).FitContent(false, false);
+ui::Button& AddToolButton(ui::Parent parent, std::string id, std::string_view icon, std::string labelKey,
+                          const ToolButtonLook& look) {
+    ui::Button& button = ui::AddButton(parent, std::move(id), std::move(labelKey), "button.tool");
+    button.GetBox().SetSize(look.Size).FitContent(false, false);
     ui::Label& label = button.GetLabel();
     TextStyle style = ui::Theme::Current().Text("button");
-    style.Size = 24.f;
+    style.Size = look.TextSize;
     style.MinSize = 16.f;
     style.Wrap = false;
     style.Align = TextAlign::Center;
     label.SetStyle(style);
-    label.GetBox().Place(ui::kBottom, {0.f, -8.f}, {kModeButtonSize.x - 16.f, 30.f});
-    ui::Image& icon = ui::AddImage(button, Sprite(_iconAddress), {kModeIconSize, kModeIconSize}, "Icon");
-    icon.BlocksPointer = false;
-    icon.PreserveAspect = true;
-    icon.GetBox().Place(ui::kTop, {0.f, 12.f}, {kModeIconSize, kModeIconSize});
+    label.GetBox().Place(ui::kBottom, {0.f, -look.Margin}, {look.Size.x - 2.f * look.Margin, look.LabelHeight});
+    const Vec2 iconSize{look.IconSide, look.IconSide};
+    ui::Image& image = ui::AddImage(button, Sprite(icon), iconSize, "Icon");
+    image.BlocksPointer = false;
+    image.PreserveAspect = true;
+    image.GetBox().Place(ui::kTop, {0.f, look.IconTop}, iconSize);
+    return button;
+}
+
+void ModeButtonView::OnInit() {
+    ui::Button& button =
+        AddToolButton(*this, _id, _iconAddress, _labelKey, {.Size = kModeButtonSize, .IconSide = kModeIconSize});
     if (ui::Box* box = ui::Box::Find(Object()))
         box->SetSize(kModeButtonSize);
     _button = button;

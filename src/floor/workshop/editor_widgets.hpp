@@ -19,6 +19,20 @@ class Parent;
 ui::Button& AddWorkshopIconButton(ui::Parent parent, std::string id, std::string_view icon, std::string_view skin,
                                   Vec2 size, float iconSide);
 
+// How a tool button of the workshop is drawn: an icon over a short word.
+struct ToolButtonLook {
+    Vec2 Size;
+    float TextSize = 24.f;
+    // From the button's sides and foot to the word.
+    float Margin = 8.f;
+    float LabelHeight = 30.f;
+    float IconSide = 78.f;
+    float IconTop = 12.f;
+};
+
+ui::Button& AddToolButton(ui::Parent parent, std::string id, std::string_view icon, std::string labelKey,
+                          const ToolButtonLook& look);
+
 struct PaletteItemData {
     RuntimeTileRef AssetRef;
     bool IsSelected = false;

@@ -54,21 +54,13 @@ ui::Button& AddIconButton(ui::Parent parent, std::string id, std::string_view ic
 
 // Drawn as the mode buttons are, an icon over a short word, so that the palette's foot reads as one toolbox.
 ui::Button& AddPaletteButton(ui::Parent parent, std::string id, std::string_view icon, std::string key) {
-    ui::Button& button = ui::AddButton(parent, std::move(id), std::move(key), "button.tool");
-    button.GetBox().SetSize(kCustomTileButtonSize).FitContent(false, false);
-    ui::Label& label = button.GetLabel();
-    TextStyle style = ui::Theme::Current().Text("button");
-    style.Size = 26.f;
-    style.MinSize = 16.f;
-    style.Wrap = false;
-    style.Align = TextAlign::Center;
-    label.SetStyle(style);
-    label.GetBox().Place(ui::kBottom, {0.f, -10.f}, {kCustomTileButtonSize.x - 20.f, 32.f});
-    ui::Image& image = ui::AddImage(button, Sprite(icon), {66.f, 66.f}, "Icon");
-    image.BlocksPointer = false;
-    image.PreserveAspect = true;
-    image.GetBox().Place(ui::kTop, {0.f, 10.f}, {66.f, 66.f});
-    return button;
+    return AddToolButton(parent, std::move(id), icon, std::move(key),
+                         {.Size = kCustomTileButtonSize,
+                          .TextSize = 26.f,
+                          .Margin = 10.f,
+                          .LabelHeight = 32.f,
+                          .IconSide = 66.f,
+                          .IconTop = 10.f});
 }
 
 } // namespace
@@ -312,17 +304,8 @@ void TilemapEditorPanel::Dispose() {
         camera->EnablePan = _panWasOn;
         camera->EnableZoom = _zoomWasOn;
     }
-    RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
-    const RuntimeTilemapData* stored = tiles.GetTileMapData(_currentTilemapId);
-    if (!stored)
+    if (!StoreEditedMap(MapName::FromField))
         return;
-    RuntimeTilemapData edited = *stored;
-    WriteMapInto(edited);
-    if (_nameInputField) {
-        edited.Label = ResolvedLabel(_nameInputField->Text());
-        _nameInputField->SetText(*edited.Label, false);
-    }
-    tiles.UpdateTilemapData(std::move(edited));
     LocalDataService::ForceSaveAllData();
     _currentTilemapData = nullptr;
 }
@@ -330,13 +313,22 @@ void TilemapEditorPanel::Dispose() {
 void TilemapEditorPanel::KeepMapInFloor() {
     if (_isDisposed || !_isMapLoaded)
         return;
+    StoreEditedMap(MapName::AsStored);
+}
+
+bool TilemapEditorPanel::StoreEditedMap(MapName name) {
     RuntimeTilemapManager& tiles = RuntimeTilemapManager::Instance();
     const RuntimeTilemapData* stored = tiles.GetTileMapData(_currentTilemapId);
     if (!stored)
-        return;
+        return false;
     RuntimeTilemapData edited = *stored;
     WriteMapInto(edited);
+    if (name == MapName::FromField && _nameInputField) {
+        edited.Label = ResolvedLabel(_nameInputField->Text());
+        _nameInputField->SetText(*edited.Label, false);
+    }
     tiles.UpdateTilemapData(std::move(edited));
+    return true;
 }
 
 void TilemapEditorPanel::WriteMapInto(RuntimeTilemapData& floor) const {

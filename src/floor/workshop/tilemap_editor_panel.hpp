@@ -57,6 +57,9 @@ private:
     Task<> ApplyNextFrame(RuntimeTilemapData data);
     // Puts the map's cells into the floor's record, so that every save holds what has been painted so far.
     void KeepMapInFloor();
+    enum class MapName { AsStored, FromField };
+    // Writes the edited floor over its stored record; false when that record is gone.
+    bool StoreEditedMap(MapName name);
     void WriteMapInto(RuntimeTilemapData& floor) const;
 
     void OnPaintSelected();

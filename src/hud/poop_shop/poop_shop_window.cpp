@@ -1,5 +1,6 @@
 #include "hud/poop_shop/poop_shop_window.hpp"
 
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -9,7 +10,6 @@
 #include "hud/tutorial/tutorial_panels.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 #include <algorithm>
 
@@ -125,7 +125,7 @@ PoopShopWindowPresenter::PoopShopWindowPresenter(std::shared_ptr<Model<PoopShopW
     RefreshWindow();
 
     DataResetManager::Instance().Register(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     Listen(PoopShopManager::Instance().OnItemUpdates, [this] { RefreshWindow(); });
     Listen(SlotMachinesManager::Instance().OnMachinesUpdated, [this] { RefreshWindow(); });
     Listen(CurrencyManager::Instance().OnCurrencyUpdated,

@@ -1,6 +1,7 @@
 #include "hud/root/hud_manager.hpp"
 
 #include "core/popups/popup_manager.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -18,10 +19,9 @@
 #include "hud/root/screen_click_listener.hpp"
 #include "hud/side_hub/side_hub.hpp"
 #include "hud/trophy_notice/trophy_notice.hpp"
-#include "menus/jukebox/jukebox_popup.hpp"
-#include "menus/leaderboard/leaderboard_controls.hpp"
-#include "menus/pause/pause_popup.hpp"
-#include "progression/reboot/reboot_manager.hpp"
+#include "menus/jukebox/jukebox_popup.hpp"            // a HUD button opens it
+#include "menus/leaderboard/leaderboard_controls.hpp" // a HUD button opens it
+#include "menus/pause/pause_popup.hpp"                // a HUD button opens it
 
 namespace velmora {
 
@@ -143,7 +143,9 @@ HudManager::Widgets::Widgets(Base& base)
         .FitContent(true, true);
 }
 
-HudManager::HudManager(SceneObject& object) : ManagerSingleton(object) {}
+HudManager::HudManager(SceneObject& object) : ManagerSingleton(object) {
+    Provided<IHudControl>::Provide(*this);
+}
 HudManager::~HudManager() = default;
 
 bool HudManager::IsInitialized() const {
@@ -214,7 +216,7 @@ HudManager::Widgets& HudManager::Built() {
 
 void HudManager::Initialize() {
     Built();
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     ChangeHudState(HudState::Disable);
     if (const RuntimeTilemapManager* floors = RuntimeTilemapManager::TryInstance())

@@ -4,6 +4,7 @@
 
 #include "core/framework/hud_state.hpp"
 #include "core/framework/manager_singleton.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/reboot/reboot_listener.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "hud/counters/passive_income.hpp"
@@ -25,7 +26,8 @@ class ScreenClickListener;
 class HudManager : public ManagerSingleton<HudManager>,
                    public IInitializable,
                    public IRebootListener,
-                   public IResettableEntity {
+                   public IResettableEntity,
+                   public IHudControl {
 public:
     explicit HudManager(SceneObject& object);
     ~HudManager() override;
@@ -33,13 +35,13 @@ public:
     void Initialize() override;
     bool IsInitialized() const;
 
-    HudState CurrentState() const { return _currentState; }
+    HudState CurrentState() const override { return _currentState; }
     // Ignored while the HUD is locked, and for the state it is in.
-    void ChangeHudState(HudState newState);
+    void ChangeHudState(HudState newState) override;
     void SetLockMechanism(bool isLocked) { _isLockedOnState = isLocked; }
     bool IsLocked() const { return _isLockedOnState; }
     // Always notifies: the choice itself is kept with the workshop's data.
-    void ChangeHudStyle(HudStyle hudStyle) { OnHudStyleChanged(hudStyle); }
+    void ChangeHudStyle(HudStyle hudStyle) override { OnHudStyleChanged(hudStyle); }
     HudStyle CurrentStyle() const { return _currentStyle; }
     // Ends a running fade in or out at once: a screen that opens over the HUD must not have it fading behind.
     void FinishFade();

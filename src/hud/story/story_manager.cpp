@@ -33,7 +33,7 @@ StoryManager::StoryManager(SceneObject& object)
 
 Task<> StoryManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
 }
 

@@ -8,9 +8,14 @@
 #include "core/states/state_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
+#include "economy/coins/coin.hpp"
+#include "economy/coins/coins_manager.hpp"
+#include "economy/currency/currency_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
+#include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
 #include "hud/root/hud_manager.hpp"
+#include "progression/poop_shop/poop_shop_manager.hpp"
 
 #include <fmt/format.h>
 
@@ -38,19 +43,70 @@ void TutorialManagerSettings::Validate(const DataNode& node) const {
 }
 
 TutorialManager::TutorialManager(SceneObject& object) : ManagerSingleton(object) {
+    Provided<ITutorialStatus>::Provide(*this);
     const auto& settings = LoadData<TutorialManagerSettings>("tutorial");
     _welcomeTutorialDelaySeconds = settings.WelcomeTutorialDelaySeconds;
     _tutorialPanelRefs = settings.Panels;
+    FollowTheEconomy(false);
 }
 
 Task<> TutorialManager::Initialize() {
     co_await Service<LocalDataService>().InsertEntity(*this);
     Listen(StatsManager::Instance().StatsUpdated, [this] { OnStatsUpdated(); });
+    FollowTheEconomy(true);
     // Until the welcome is over the HUD is hidden and the floor is all a newcomer sees: it opens on the first machine
     // and the jackpot sign, with the room around them.
     if (!_data.WelcomeTutorialCompleted)
         if (CameraManager* cameras = CameraManager::TryInstance())
             cameras->ShowOpeningView();
+}
+
+// The economy only tells what happened; the lessons that it opens are decided here. Start-up makes every manager
+// that is followed; a scene built by hand, as in a test, may have only some of them when the tutorials begin.
+void TutorialManager::FollowTheEconomy(bool makeMissing) {
+    auto follow = [makeMissing]<class Manager>(Subscription& heard, std::type_identity<Manager>, auto subscribe) {
+        if (heard)
+            return;
+        if (Manager* manager = makeMissing ? &Manager::Instance() : Manager::TryInstance())
+            heard = subscribe(*manager);
+    };
+    follow(_walletHeard, std::type_identity<CurrencyManager>(), [this](CurrencyManager& wallet) {
+        return wallet.OnCurrencyAdded.Subscribe([this, &wallet](CoinType type) {
+            if (type == CoinType::Poop && wallet.GetCurrencyAmount(CoinType::Poop) >= kMuckoBoardTutorialPoop &&
+                !_data.MuckoBoardIntroduced)
+                OpenTutorialPanel<MuckoBoardTutorialPanel>(false);
+            if (type == CoinType::RAM && !_data.RebootTabIntroduced)
+                OpenTutorialPanel<RebootTabTutorialPanel>(false);
+        });
+    });
+    follow(_collectsHeard, std::type_identity<CoinsManager>(), [this](CoinsManager& coins) {
+        return coins.OnCoinCollectCounted.Subscribe([this](std::int64_t totalCollects) {
+            const std::optional<CursorCollectUpgrades> upgrades = ReadCursorCollectUpgrades();
+            if (!upgrades)
+                return;
+            if (ShouldOfferTiredOfClicking(totalCollects, StateManager::Instance().IsCurrentState<TutorialState>(),
+                                           _data.TiredOfClickingTutorialCompleted, *upgrades,
+                                           CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold)))
+                OpenTutorialPanel<TiredOfClickingTutorialPanel>();
+        });
+    });
+    follow(_upgradesHeard, std::type_identity<UpgradesManager>(), [this](UpgradesManager& upgrades) {
+        return upgrades.OnUpgradeLevelRaised.Subscribe([this](const BaseUpgradeData* upgrade) {
+            const auto* cursor = dynamic_cast<const CursorUpgradeData*>(upgrade);
+            if (cursor && cursor->UpgradeType == CursorUpgradeType::HoverToCollect) {
+                if (!_data.TiredOfClickingTutorialCompleted)
+                    SetTiredOfClickingTutorialComplete();
+            } else if (!cursor && !_data.InfoTabTutorialCompleted) {
+                OpenTutorialPanel<InfoTabTutorialPanel>();
+            }
+        });
+    });
+    follow(_skillsHeard, std::type_identity<PoopShopManager>(), [this](PoopShopManager& shop) {
+        return shop.OnSkillStateChanged.Subscribe([this](ActiveSkillType, bool isActive) {
+            if (isActive)
+                SetBoosterHubTutorialCompleted();
+        });
+    });
 }
 
 SceneObject& TutorialManager::Container() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/framework/manager_singleton.hpp"
+#include "core/framework/services_above.hpp"
 #include "core/save/data_entity.hpp"
+#include "core/utility/money.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 
 #include <deque>
@@ -48,8 +50,14 @@ struct TutorialManagerSettings {
     void Validate(const DataNode& node) const;
 };
 
-class TutorialManager : public ManagerSingleton<TutorialManager>, public IAsyncInitializable, public IDataEntity {
+class TutorialManager : public ManagerSingleton<TutorialManager>,
+                        public IAsyncInitializable,
+                        public IDataEntity,
+                        public ITutorialStatus {
 public:
+    // The Poop balance from which the Mucko board's lesson opens.
+    static constexpr Money kMuckoBoardTutorialPoop = 100;
+
     explicit TutorialManager(SceneObject& object);
 
     Task<> Initialize() override;
@@ -77,7 +85,7 @@ public:
     bool IsPanelLoaded(std::string_view typeName) const;
 
     // True through the welcome phase of a new game, in which the HUD stays hidden.
-    bool IsThereActiveTutorial() const { return !IsWelcomeTutorialCompleted(); }
+    bool IsThereActiveTutorial() const override { return !IsWelcomeTutorialCompleted(); }
     // The statistics qualify (more than 3 spins and a jackpot), or the saved flag says so.
     bool IsWelcomeTutorialCompleted() const;
     // Empty while no panel is shown.
@@ -123,6 +131,7 @@ private:
 
     void Complete(bool& flag);
     void OnStatsUpdated();
+    void FollowTheEconomy(bool makeMissing);
     Task<> SetWelcomeTutorialCompleted();
     Task<> LoadAndShow(std::string typeName, std::string reference);
     SceneObject& Container();
@@ -133,6 +142,10 @@ private:
     const LoadedPanel* FindLoaded(const TutorialPanelBase* panel) const;
 
     TutorialManagerData _data;
+    Subscription _walletHeard;
+    Subscription _collectsHeard;
+    Subscription _upgradesHeard;
+    Subscription _skillsHeard;
     float _welcomeTutorialDelaySeconds = 0.4f;
     std::vector<TutorialPanelEntry> _tutorialPanelRefs;
     Handle<SceneObject> _tutorialPanelContainer;

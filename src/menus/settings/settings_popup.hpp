@@ -6,6 +6,10 @@
 #include "engine/tween/tween.hpp"
 #include "menus/settings/settings_windows.hpp"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace velmora {
 
 enum class SettingsTabType { Game = 0, Audio = 1, Graphics = 2, Video = 3 };

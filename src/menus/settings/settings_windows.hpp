@@ -2,8 +2,16 @@
 // changes into its manager at once; the settings popup's close button saves whatever is still pending.
 #pragma once
 
+#include "core/display/video_manager.hpp"
 #include "core/framework/mvp.hpp"
 #include "menus/settings/settings_controls.hpp"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

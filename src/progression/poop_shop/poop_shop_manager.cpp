@@ -1,12 +1,11 @@
 #include "progression/poop_shop/poop_shop_manager.hpp"
 
 #include "characters/gamblers/gambler_manager.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/data_reset_manager.hpp"
 #include "core/save/local_data_service.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "economy/robot/roomba_manager.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
 
 namespace velmora {
 namespace {
@@ -46,7 +45,7 @@ void ActiveSkillSettings::Validate(const DataNode& node) const {
 }
 
 Task<> PoopShopManager::Initialize() {
-    RebootManager::Instance().RegisterResettableComponent(*this);
+    RebootListenerRegistry::Instance().RegisterResettableComponent(*this);
     DataResetManager::Instance().Register(*this);
     co_await Service<LocalDataService>().InsertEntity(*this);
 }
@@ -77,8 +76,6 @@ void PoopShopManager::SetSkillLockStatus(ActiveSkillType skill, bool isUnlocked)
 
 void PoopShopManager::SetActiveSkillState(ActiveSkillType skill, bool isActive) {
     OnSkillStateChanged(skill, isActive);
-    if (isActive)
-        TutorialManager::Instance().SetBoosterHubTutorialCompleted();
 }
 
 float PoopShopManager::GetSkillMultiplier(ActiveSkillType skill) const {

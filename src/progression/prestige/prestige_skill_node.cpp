@@ -1,8 +1,8 @@
 #include "progression/prestige/prestige_skill_node.hpp"
 
 #include "engine/data/data_node.hpp"
-#include "hud/info_tab/info_tab.hpp"
-#include "hud/root/hud_manager.hpp"
+#include "hud/info_tab/info_tab.hpp" // a node describes itself in the info tab
+#include "hud/root/hud_manager.hpp"  // a node describes itself in the info tab
 
 #include <algorithm>
 #include <set>

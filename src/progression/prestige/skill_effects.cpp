@@ -10,7 +10,7 @@
 #include "economy/payouts/payout_manager.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/data/data_node.hpp"
-#include "hud/story/story_manager.hpp"
+#include "hud/story/story_manager.hpp" // a skill can move the story on
 #include "progression/mucko/mucko_machine_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
 

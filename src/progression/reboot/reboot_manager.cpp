@@ -13,7 +13,7 @@
 #include "economy/difficulty/game_difficulty_manager.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/data/data_node.hpp"
-#include "hud/root/hud_manager.hpp"
+#include "hud/root/hud_manager.hpp" // the reboot hides and locks the HUD
 #include "progression/reboot/panel/reboot_panel.hpp"
 
 #include <algorithm>
@@ -53,7 +53,9 @@ void RebootSettings::Validate(const DataNode& node) const {
 
 RebootManager::RebootManager(SceneObject& object)
     : ManagerSingleton(object), _prestigeSkills(LoadData<PrestigeSkillTree>("prestige/skill_tree").Nodes),
-      _settings(LoadData<RebootSettings>("prestige/reboot")) {}
+      _settings(LoadData<RebootSettings>("prestige/reboot")) {
+    Provided<IRebootPanelStatus>::Provide(*this);
+}
 
 Task<> RebootManager::Initialize() {
     if (!_rebootPanelController) {
@@ -69,16 +71,19 @@ Task<> RebootManager::Initialize() {
 }
 
 void RebootManager::RegisterResettableComponent(Handle<IRebootListener> listener) {
-    if (std::ranges::count(_resettableComponents, listener) == 0)
-        _resettableComponents.push_back(std::move(listener));
+    RebootListenerRegistry::Instance().RegisterResettableComponent(std::move(listener));
 }
 
 void RebootManager::UnregisterResettableComponent(const IRebootListener& listener) {
-    std::erase(_resettableComponents, &listener);
+    RebootListenerRegistry::Instance().UnregisterResettableComponent(listener);
+}
+
+const std::vector<Handle<IRebootListener>>& RebootManager::ResettableComponents() const {
+    return RebootListenerRegistry::Instance().ResettableComponents();
 }
 
 void RebootManager::WalkReset() {
-    for (const Handle<IRebootListener>& listener : RebootWalkOrder(_resettableComponents))
+    for (const Handle<IRebootListener>& listener : RebootWalkOrder(ResettableComponents()))
         if (listener)
             listener->OnRebootReset();
 }

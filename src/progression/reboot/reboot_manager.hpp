@@ -4,7 +4,8 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/manager_singleton.hpp"
-#include "core/reboot/reboot_listener.hpp"
+#include "core/framework/services_above.hpp"
+#include "core/reboot/reboot_listener_registry.hpp"
 #include "core/reset/resettable_entity.hpp"
 #include "core/save/data_entity.hpp"
 #include "engine/math/curve.hpp"
@@ -39,25 +40,25 @@ struct RebootSettings {
 class RebootManager : public ManagerSingleton<RebootManager>,
                       public IAsyncInitializable,
                       public IDataEntity,
-                      public IResettableEntity {
+                      public IResettableEntity,
+                      public IRebootPanelStatus {
 public:
     explicit RebootManager(SceneObject& object);
 
     // After every manager that the skills touch: restoring the save applies the bought nodes again.
     Task<> Initialize() override;
 
-    // Registering twice changes nothing.
+    // The registry's: registering twice changes nothing, and the list is in registration order.
     void RegisterResettableComponent(Handle<IRebootListener> listener);
     void UnregisterResettableComponent(const IRebootListener& listener);
-    // In registration order.
-    const std::vector<Handle<IRebootListener>>& ResettableComponents() const { return _resettableComponents; }
+    const std::vector<Handle<IRebootListener>>& ResettableComponents() const;
     // The walk that carries a reboot out, once the player has chosen to: OnRebootReset on every listener.
     void ResetListeners();
 
     // Hides and locks the HUD and shows the skill tree; a preview does not reboot.
     void OpenRebootPanel(bool isPreviewing);
     void CloseRebootPanel();
-    bool IsPanelActive() const { return _isPanelActive; }
+    bool IsPanelActive() const override { return _isPanelActive; }
     bool IsPreviewing() const { return _isPreviewing; }
     // The skill-tree panel; null before Initialize.
     RebootPanelController* Panel() const;
@@ -95,7 +96,6 @@ public:
     void RestoreStateFromJson(std::string_view jsonPayload) override;
     void ResetEntity() override { _prestigeProgressData = {}; }
 
-    Event<bool> OnPanelActivationChanged;
     Event<> OnPanelOpened;
     Event<> OnPanelClosed;
     // At the end of a reboot, once every listener has been reset.
@@ -110,7 +110,6 @@ private:
     void StartEnterTransition();
     void StartExitTransition();
 
-    std::vector<Handle<IRebootListener>> _resettableComponents;
     std::vector<PrestigeSkillNodeData> _prestigeSkills;
     RebootSettings _settings;
     PrestigeProgressData _prestigeProgressData;

@@ -1,7 +1,7 @@
+#include "app/game_scene_processor.hpp"
 #include "app/scenes.hpp"
 #include "core/localization/localization_manager.hpp"
 #include "core/sound/sound_fixture.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "engine/base/scope_exit.hpp"
 #include "engine/host/host.hpp"
 #include "engine/strings/string_tables.hpp"

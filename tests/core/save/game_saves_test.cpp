@@ -1,7 +1,7 @@
+#include "app/game_scene_processor.hpp"
 #include "core/dialogs/modal_window.hpp"
 #include "core/save/save_fixture.hpp"
 #include "core/save/unreadable_save_notice.hpp"
-#include "core/startup/game_scene_processor.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "engine/strings/string_tables.hpp"

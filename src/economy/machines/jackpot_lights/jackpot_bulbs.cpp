@@ -1,5 +1,6 @@
 #include "economy/machines/jackpot_lights/jackpot_bulbs.hpp"
 
+#include "core/framework/services_above.hpp"
 #include "core/sorting/dynamic_sorting.hpp"
 #include "core/sorting/sorting_order_manager.hpp"
 #include "core/states/game_states.hpp"
@@ -12,8 +13,7 @@
 #include "engine/math/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/tween.hpp"
-#include "progression/mucko/mucko_machine_manager.hpp"
-#include "progression/reboot/reboot_manager.hpp"
+#include "progression/mucko/mucko_machine_manager.hpp" // Mucko matches flash the bulbs
 
 #include <fmt/format.h>
 
@@ -311,7 +311,7 @@ void JackpotBulbsController::Update() {
 }
 
 bool JackpotBulbsController::IsIgnoringJackpots() const {
-    if (const RebootManager* reboot = RebootManager::TryInstance(); reboot && reboot->IsPanelActive())
+    if (const IRebootPanelStatus* reboot = Provided<IRebootPanelStatus>::Find(); reboot && reboot->IsPanelActive())
         return true;
     const StateManager* states = StateManager::TryInstance();
     return states && (states->IsCurrentState<MuckoMachineState>() || states->IsCurrentState<WorkshopState>());

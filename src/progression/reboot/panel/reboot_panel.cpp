@@ -13,9 +13,9 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
-#include "hud/descriptions/description_hub.hpp"
-#include "hud/tutorial/tutorial_manager.hpp"
-#include "hud/tutorial/tutorial_panels.hpp"
+#include "hud/descriptions/description_hub.hpp" // the tree uses the HUD's descriptions
+#include "hud/tutorial/tutorial_manager.hpp"    // the tree opens its own lessons
+#include "hud/tutorial/tutorial_panels.hpp"     // the tree opens its own lessons
 #include "progression/reboot/panel/skill_link_route.hpp"
 #include "progression/reboot/reboot_manager.hpp"
 

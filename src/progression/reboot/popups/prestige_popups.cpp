@@ -8,7 +8,7 @@
 #include "economy/currency/purchase.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
-#include "hud/descriptions/description_hub.hpp"
+#include "hud/descriptions/description_hub.hpp" // the popups use the HUD's descriptions
 #include "progression/reboot/reboot_manager.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/startup/game_scene_processor.hpp"
+#include "app/game_scene_processor.hpp"
 
 #include "characters/cursor/cursor_behavior.hpp"
 #include "characters/gamblers/gambler_manager.hpp"
@@ -77,11 +77,6 @@ Task<> InitializeSideBySide() {
 }
 
 } // namespace
-
-GameSceneProcessor::Status GameSceneProcessor::CurrentStatus() {
-    const auto* processor = Scene::Current().Root().GetInChildren<GameSceneProcessor>();
-    return processor ? processor->_status : Status::Starting;
-}
 
 Task<> GameSceneProcessor::InitializeScene() {
     const Stopwatch total;

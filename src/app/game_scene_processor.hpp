@@ -2,18 +2,14 @@
 #pragma once
 
 #include "core/startup/loading_panel_processor.hpp"
+#include "core/startup/scene_startup.hpp"
 #include "core/startup/timing_report.hpp"
 
 namespace velmora {
 
-class GameSceneProcessor : public Component {
+class GameSceneProcessor : public SceneStartup {
 public:
-    enum class Status { Starting, Ready, Failed };
-
-    using Component::Component;
-
-    // Starting, also while there is no game scene.
-    static Status CurrentStatus();
+    using SceneStartup::SceneStartup;
 
     void OnCreate() override { Start(InitializeScene()); }
     void OnEnable() override {
@@ -36,7 +32,6 @@ private:
     Handle<LoadingPanelProcessor> _loadingPanelProcessor;
     Stopwatch _waveStopwatch;
     std::vector<WaveTiming> _timings;
-    Status _status = Status::Starting;
     // The data file that stopped start-up, when it was one.
     std::string _failedFile;
 };
