@@ -39,6 +39,10 @@ constexpr std::array kTraits{
                       "Skill_SpinAll_Description", "skill.spin_all", false},
 };
 
+// The lock first, then the cooldown, then the money.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Locked, PurchaseRefusal::Running,
+                                             PurchaseRefusal::NotAffordable};
+
 PoopShopManager& Shop() {
     return PoopShopManager::Instance();
 }
@@ -206,25 +210,25 @@ bool ActiveSkillView::ShowsLock() const {
     return _lock && _lock->Object().IsActiveSelf();
 }
 
-void ActiveSkillView::Refuse() {
+void ActiveSkillView::PlayRefusal(PurchaseRefusal why, bool haptic) {
     _feedback.Kill();
     _feedback = tween::Shake(Object(), {14.f, 0.f}, 0.3f);
-    PlaySound("shop.refuse");
+    const Event<>& hook = why == PurchaseRefusal::Locked    ? OnLockedClick
+                          : why == PurchaseRefusal::Running ? OnCooldownClick
+                                                            : OnInsufficientFundClick;
+    PlayRefusalFeedback(hook, {.Haptic = haptic});
 }
 
 void ActiveSkillView::TriggerCooldownClick() {
-    Refuse();
-    OnCooldownClick();
+    PlayRefusal(PurchaseRefusal::Running, false);
 }
 
 void ActiveSkillView::TriggerInsufficientFund() {
-    Refuse();
-    OnInsufficientFundClick();
+    PlayRefusal(PurchaseRefusal::NotAffordable, false);
 }
 
 void ActiveSkillView::TriggerLockedClick() {
-    Refuse();
-    OnLockedClick();
+    PlayRefusal(PurchaseRefusal::Locked, false);
 }
 
 void ActiveSkillView::TriggerSuccessfulPurchase() {
@@ -292,35 +296,28 @@ void ActiveSkillPresenter::OnStateChanged(IVelmState& state) {
 
 void ActiveSkillPresenter::OnClicked() {
     const ActiveSkillData data = Data();
-    if (data.IsLocked) {
-        Haptic(data, HapticPreset::Warning);
-        View().TriggerLockedClick();
-        return;
-    }
-    if (data.IsRunning()) {
-        Haptic(data, HapticPreset::Warning);
-        View().TriggerCooldownClick();
-        return;
-    }
-    if (Balance(data.CoinType) < data.Price) {
-        Haptic(data, HapticPreset::Warning);
-        View().TriggerInsufficientFund();
-        return;
-    }
-    // The price at which the click was taken: a free booster charges nothing, even when it was the last.
-    const Money price = data.Price;
     const ActiveSkillTraits& traits = TraitsOf(data.Skill);
-    const auto useFreeBooster = [&] {
-        if (price == 0)
-            Shop().DecreaseFreeBoosterCount(PairedBooster(data.Skill));
+    // The price at which the click was taken: a free booster charges nothing, even when it was the last.
+    const Purchase purchase{
+        .CoinType = data.CoinType,
+        .Price = data.Price,
+        .Source = "Booster",
+        .Detail = std::string(traits.Name),
+        .IsLocked = data.IsLocked,
+        .IsRunning = data.IsRunning(),
     };
-    const auto charge = [&] {
-        CurrencyManager::Instance().AddCurrency(data.CoinType, -price, "Booster", traits.Name, true);
+    if (const auto refusal = purchase.Refusal(kRefusalOrder)) {
+        View().PlayRefusal(*refusal, traits.UsesHaptics);
+        return;
+    }
+    const auto useFreeBooster = [&] {
+        if (purchase.Price == 0)
+            Shop().DecreaseFreeBoosterCount(PairedBooster(data.Skill));
     };
     switch (data.Skill) {
     case ActiveSkillType::SpinAll:
         StartCooldown();
-        charge();
+        purchase.Pay();
         useFreeBooster();
         ApplyEffect();
         View().TriggerSuccessfulPurchase();
@@ -331,7 +328,7 @@ void ActiveSkillPresenter::OnClicked() {
         Haptic(data, HapticPreset::Success);
         StartCooldown();
         Shop().SetActiveSkillState(data.Skill, true);
-        charge();
+        purchase.Pay();
         ApplyEffect();
         View().TriggerSuccessfulPurchase();
         break;
@@ -340,7 +337,7 @@ void ActiveSkillPresenter::OnClicked() {
         useFreeBooster();
         Haptic(data, HapticPreset::Success);
         StartCooldown();
-        charge();
+        purchase.Pay();
         ApplyEffect();
         View().TriggerSuccessfulPurchase();
         Shop().SetActiveSkillState(data.Skill, true);

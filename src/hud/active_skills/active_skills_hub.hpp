@@ -6,6 +6,7 @@
 #include "core/localization/description_field_data.hpp"
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/math/color.hpp"
 #include "engine/tween/tween.hpp"
 #include "progression/poop_shop/active_skill_type.hpp"
@@ -64,6 +65,9 @@ public:
     bool ShowsLock() const;
     const std::vector<DescriptionFieldData>& DescriptionFields() const { return _descriptionFields; }
 
+    // The shake, then what every refusal plays with the hook for its reason; spin all goes without the haptic.
+    void PlayRefusal(PurchaseRefusal why, bool haptic);
+    // The editor's: each plays its refusal without the haptic.
     void TriggerCooldownClick();
     void TriggerInsufficientFund();
     void TriggerLockedClick();
@@ -86,7 +90,6 @@ public:
 
 private:
     void Build(ActiveSkillType skill);
-    void Refuse();
 
     Handle<ui::Button> _button;
     Handle<ui::Image> _icon;

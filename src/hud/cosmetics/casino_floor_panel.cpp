@@ -1,7 +1,6 @@
 #include "hud/cosmetics/casino_floor_panel.hpp"
 
 #include "core/sound/audio_event.hpp"
-#include "economy/currency/currency_manager.hpp"
 #include "engine/tasks/wait.hpp"
 #include "engine/ui/build.hpp"
 #include "floor/ground/tile_manager.hpp"
@@ -319,8 +318,7 @@ void CasinoFloorPanelPresenter::Unlock() {
     View()._onUnlockComplete();
     Data().IsMapLocked = false;
     GetModel().UpdateData();
-    CurrencyManager::Instance().AddCurrency(CoinType::Cosmetic, -static_cast<Money>(Data().MapPrice),
-                                            "Cosmetic_CasinoGround", "Ground_" + Data().MapId, true);
+    CosmeticPurchase(Data().MapPrice, "Cosmetic_CasinoGround", "Ground_" + Data().MapId).Pay();
     ShowFloorWhenUnlocked();
 }
 

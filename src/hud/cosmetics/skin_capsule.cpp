@@ -3,7 +3,6 @@
 #include "characters/gamblers/gambler_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
-#include "economy/currency/currency_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/cosmetics/skin_info_panel.hpp"
 #include "hud/root/hud_box.hpp"
@@ -72,6 +71,10 @@ std::string_view RarityName(skins::CosmeticRarity rarity) {
 
 std::string RarityKey(skins::CosmeticRarity rarity) {
     return "Cosmetics.Rarity." + std::string(RarityName(rarity));
+}
+
+Purchase CosmeticPurchase(int price, std::string source, std::string detail) {
+    return {.CoinType = CoinType::Cosmetic, .Price = price, .Source = std::move(source), .Detail = std::move(detail)};
 }
 
 std::string CosmeticPriceText(int price) {
@@ -245,8 +248,7 @@ void SkinCapsulePresenter::Unlock() {
     Data().IsLocked = false;
     GetModel().UpdateData();
     OnUnlocked(*this);
-    CurrencyManager::Instance().AddCurrency(CoinType::Cosmetic, -static_cast<Money>(Data().Price),
-                                            "Cosmetic_GamblerSkin", "Skin_" + Data().BindId, true);
+    CosmeticPurchase(Data().Price, "Cosmetic_GamblerSkin", "Skin_" + Data().BindId).Pay();
 }
 
 void SkinCapsulePresenter::OnStopClick() {

@@ -4,6 +4,7 @@
 
 #include "characters/body/gambler_skin_data.hpp"
 #include "core/framework/mvp.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/tween/tween.hpp"
 
 #include <map>
@@ -46,6 +47,9 @@ std::string_view RarityName(skins::CosmeticRarity rarity);
 std::string RarityKey(skins::CosmeticRarity rarity);
 // A price in Cosmetic coins with the coin's inline icon, as the shop shows it.
 std::string CosmeticPriceText(int price);
+// A skin or a floor, bought with cosmetic tokens: nothing but the price stands in the way.
+Purchase CosmeticPurchase(int price, std::string source = "default", std::string detail = "n/a");
+inline constexpr PurchaseRefusal kCosmeticRefusalOrder[] = {PurchaseRefusal::NotAffordable};
 // The fill that sweeps over a locked skin or floor while it is bought, from where it stands to full; and its cancel,
 // which empties it and tells the view when a sweep was cut short.
 Tween StartUnlockFill(const Owner& owner, Handle<ui::Image> fill, float seconds, float delay,

@@ -175,10 +175,7 @@ void SkinCustomizePopup::OnInit() {
     }
 
     // Feedback for the refusals and the purchases.
-    Listen(_onInsufficientFunds, [this] {
-        PlaySound("shop.refuse");
-        tween::Shake(_currencyView->Object(), {14.f, 0.f}, 0.3f);
-    });
+    Listen(_onInsufficientFunds, [this] { tween::Shake(_currencyView->Object(), {14.f, 0.f}, 0.3f); });
     Listen(_onGamblerCapacityReached, [this] {
         PlaySound("ui.error");
         tween::Shake(_skinCountText->Object(), {12.f, 0.f}, 0.3f);
@@ -340,13 +337,12 @@ void SkinCustomizePopup::ClearGamblerSkinPreferences() {
 }
 
 void SkinCustomizePopup::TryToUnlockSkin(SkinInfoPanelPresenter& panel) {
-    const Money balance = CurrencyManager::Instance().GetCurrencyAmount(CoinType::Cosmetic);
     const SkinInfoPanelData& data = panel.Data();
     if (data.IsGamblerSkin) {
         GamblerManager& gamblers = GamblerManager::Instance();
         const GamblerSkinData* skin = FindShopSkin(data.BindId);
         const PurchasableGamblerSkinTrait* trait = skin ? skin->GetTrait<PurchasableGamblerSkinTrait>() : nullptr;
-        if (trait && balance >= trait->Price) {
+        if (trait && !CosmeticPurchase(trait->Price).Refusal(kCosmeticRefusalOrder)) {
             const std::string bindId = data.BindId;
             const auto capsule = std::ranges::find(_skinPresenters, bindId,
                                                    [](const auto& presenter) { return presenter->Data().BindId; });
@@ -360,7 +356,7 @@ void SkinCustomizePopup::TryToUnlockSkin(SkinInfoPanelPresenter& panel) {
                 (*capsule)->OnClickedWhenUnlocked();
             return;
         }
-    } else if (balance >= _casinoFloorPanelPresenter->Data().MapPrice) {
+    } else if (!CosmeticPurchase(_casinoFloorPanelPresenter->Data().MapPrice).Refusal(kCosmeticRefusalOrder)) {
         TileManager::Instance().UnlockTileMap(data.BindId);
         _casinoFloorPanelPresenter->Unlock();
         PlaySound("shop.unlock");
@@ -368,11 +364,11 @@ void SkinCustomizePopup::TryToUnlockSkin(SkinInfoPanelPresenter& panel) {
             tutorial->SetCustomizeTutorialComplete();
         return;
     }
-    _onInsufficientFunds();
+    OnInsufficientFunds();
 }
 
 void SkinCustomizePopup::OnInsufficientFunds() {
-    _onInsufficientFunds();
+    PlayRefusalFeedback(_onInsufficientFunds, {.Haptic = false});
 }
 
 void SkinCustomizePopup::OnClose() {

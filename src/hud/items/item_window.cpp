@@ -7,6 +7,7 @@
 #include "core/utility/async_wait_helper.hpp"
 #include "core/utility/vlog.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/items/items_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/items/shop_price.hpp"
@@ -19,6 +20,10 @@
 
 namespace velmora {
 namespace {
+
+// Full first, then the money, then the lock: a locked item the player cannot pay for is refused for the money.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Maxed, PurchaseRefusal::NotAffordable,
+                                             PurchaseRefusal::Locked};
 
 DescriptionHubPresenter& Descriptions() {
     return HudManager::Instance().Descriptions();
@@ -80,13 +85,18 @@ ItemButtonPresenter::ItemButtonPresenter(std::shared_ptr<Model<ItemButtonData>> 
 
 void ItemButtonPresenter::OnClicked() {
     const ItemButtonData data = Data();
-    CurrencyManager& wallet = CurrencyManager::Instance();
-    if (View().RefuseIfAny({{data.IsMaxed(), ShopRefusal::Maxed},
-                            {wallet.GetCurrencyAmount(data.CoinType) < data.Price, ShopRefusal::NotAffordable},
-                            {data.IsLocked, ShopRefusal::Locked}}))
+    const Purchase purchase{
+        .CoinType = data.CoinType,
+        .Price = data.Price,
+        .Source = "ItemPurchase",
+        .Detail = fmt::format("Item_{}_{}", data.DatabaseID, data.CurrentStack + 1),
+        .IsLocked = data.IsLocked,
+        .IsMaxed = data.IsMaxed(),
+    };
+    if (const auto refusal = purchase.TryBuy(kRefusalOrder)) {
+        View().PlayRefusal(*refusal);
         return;
-    wallet.AddCurrency(data.CoinType, -data.Price, "ItemPurchase",
-                       fmt::format("Item_{}_{}", data.DatabaseID, data.CurrentStack + 1), true);
+    }
     ItemsManager::Instance().SpawnItemByID(data.DatabaseID, 1);
     View().PlaySuccessfulPurchaseFeedback();
 }

@@ -251,30 +251,12 @@ void ShopRowFeedback::FollowLock(bool locked, bool shown) {
     _wasLocked = locked;
 }
 
-bool ShopRowFeedback::RefuseIfAny(std::initializer_list<Test> tests) {
-    for (const Test& test : tests)
-        if (test.Holds) {
-            HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
-            PlayRefusalFeedback(test.Why);
-            return true;
-        }
-    return false;
-}
-
-void ShopRowFeedback::PlayRefusalFeedback(ShopRefusal why) {
+void ShopRowFeedback::PlayRefusal(PurchaseRefusal why) {
     _row.PlayRefusal();
-    PlaySound("shop.refuse");
-    switch (why) {
-    case ShopRefusal::Locked:
-        OnLockedClick();
-        break;
-    case ShopRefusal::Maxed:
-        OnMaxStackClick();
-        break;
-    case ShopRefusal::NotAffordable:
-        OnInsufficientFundsClick();
-        break;
-    }
+    // Nothing a shop sells runs: such a row would answer as a full one.
+    PlayRefusalFeedback(why == PurchaseRefusal::Locked          ? OnLockedClick
+                        : why == PurchaseRefusal::NotAffordable ? OnInsufficientFundsClick
+                                                                : OnMaxStackClick);
 }
 
 void ShopRowFeedback::PlaySuccessfulPurchaseFeedback() {

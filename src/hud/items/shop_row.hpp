@@ -1,6 +1,7 @@
 // The look shared by the rows of the Items and Upgrades windows, read from data/shop.json, and the row itself.
 #pragma once
 
+#include "economy/currency/purchase.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/event.hpp"
 #include "engine/math/color.hpp"
@@ -102,22 +103,12 @@ private:
     Tween _feedback;
 };
 
-// Why a press on a shop row bought nothing.
-enum class ShopRefusal { Locked, Maxed, NotAffordable };
-
-// A shop view's row with its answers to a press: a refusal shakes the row and flashes its price with the refusal
-// sound and the Warning haptic, a purchase bounces the icon with the view's own sound and the Success haptic; then
-// the matching hook fires.
+// A shop view's row with its answers to a press: a refusal shakes the row and flashes its price, then plays what every
+// refusal plays with the hook for its reason; a purchase bounces the icon with the view's own sound, fires its hook and
+// plays the Success haptic.
 class ShopRowFeedback {
 public:
-    struct Test {
-        bool Holds;
-        ShopRefusal Why;
-    };
-    // Answers the first test that holds, in the order given, since each shop tests in its own order. True when one
-    // held: the press buys nothing.
-    bool RefuseIfAny(std::initializer_list<Test> tests);
-    void PlayRefusalFeedback(ShopRefusal why);
+    void PlayRefusal(PurchaseRefusal why);
     void PlaySuccessfulPurchaseFeedback();
 
     // What the row shows now, for scripts and tests.

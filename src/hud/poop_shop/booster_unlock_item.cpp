@@ -3,6 +3,7 @@
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/items/items_manager.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
 #include "engine/ui/build.hpp"
@@ -15,6 +16,10 @@
 
 namespace velmora {
 namespace {
+
+// The lock first, then owned, then the money.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Locked, PurchaseRefusal::Maxed,
+                                             PurchaseRefusal::NotAffordable};
 
 struct BoosterLook {
     std::string_view Slug;
@@ -116,13 +121,17 @@ int BoosterUnlockItemPresenter::RequiredMachineCount() const {
 
 void BoosterUnlockItemPresenter::OnClicked() {
     const BoosterUnlockItemData data = Data();
-    CurrencyManager& wallet = CurrencyManager::Instance();
-    if (View().RefuseIfAny(
-            {{data.IsLocked, ShopRefusal::Locked},
-             {data.IsPurchased || Shop().IsSkillUnlocked(data.Skill), ShopRefusal::Maxed},
-             {wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice, ShopRefusal::NotAffordable}}))
+    const Purchase purchase{
+        .CoinType = data.CurrentCoinType,
+        .Price = data.SellPrice,
+        .Source = std::string(LookOf(data.Skill).SourceTag),
+        .IsLocked = data.IsLocked,
+        .IsMaxed = data.IsPurchased || Shop().IsSkillUnlocked(data.Skill),
+    };
+    if (const auto refusal = purchase.TryBuy(kRefusalOrder)) {
+        View().PlayRefusal(*refusal);
         return;
-    wallet.AddCurrency(data.CurrentCoinType, -data.SellPrice, std::string(LookOf(data.Skill).SourceTag), "n/a", true);
+    }
     // Its lock event marks this item owned and hands the skill to the booster bar.
     Shop().SetSkillLockStatus(data.Skill, true);
     if (!Data().IsPurchased) {

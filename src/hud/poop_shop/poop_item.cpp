@@ -3,6 +3,7 @@
 #include "core/sound/audio_event.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/root/hud_manager.hpp"
 #include "progression/poop_shop/poop_shop_manager.hpp"
@@ -10,6 +11,13 @@
 #include <fmt/format.h>
 
 namespace velmora {
+namespace {
+
+// The lock first, then full, then the money.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Locked, PurchaseRefusal::Maxed,
+                                             PurchaseRefusal::NotAffordable};
+
+} // namespace
 
 PoopItemView::PoopItemView(SceneObject& object) : BaseView(object), ShopRowFeedback(object, "shop.buy") {}
 
@@ -53,13 +61,16 @@ PoopItemPresenter::PoopItemPresenter(std::shared_ptr<Model<PoopItemData>> model,
 
 void PoopItemPresenter::OnClicked() {
     const PoopItemData data = Data();
-    CurrencyManager& wallet = CurrencyManager::Instance();
-    if (View().RefuseIfAny(
-            {{data.IsLocked, ShopRefusal::Locked},
-             {data.IsMaxed(), ShopRefusal::Maxed},
-             {wallet.GetCurrencyAmount(data.CurrentCoinType) < data.SellPrice, ShopRefusal::NotAffordable}}))
+    const Purchase purchase{
+        .CoinType = data.CurrentCoinType,
+        .Price = data.SellPrice,
+        .IsLocked = data.IsLocked,
+        .IsMaxed = data.IsMaxed(),
+    };
+    if (const auto refusal = purchase.TryBuy(kRefusalOrder)) {
+        View().PlayRefusal(*refusal);
         return;
-    wallet.AddCurrency(data.CurrentCoinType, -data.SellPrice, "default", "n/a", true);
+    }
     // The window rebuilds every row on this, the row under the press included.
     PoopShopManager::Instance().IncreaseCurrentAmountForItem(data.Id, 1);
     View().PlaySuccessfulPurchaseFeedback();

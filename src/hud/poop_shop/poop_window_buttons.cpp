@@ -1,10 +1,10 @@
 #include "hud/poop_shop/poop_window_buttons.hpp"
 
-#include "core/haptics/haptics_manager.hpp"
 #include "core/popups/popup_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/cosmetics/skin_customize_popup.hpp"
 
@@ -118,7 +118,8 @@ void MuckoMachineButtonPresenter::SetLockStatus(bool isLocked) {
 
 void MuckoMachineButtonPresenter::OnClicked() {
     if (Data().IsLocked) {
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+        // A locked door answers as a refused purchase, without the sound.
+        PlayRefusalFeedback({.Sound = {}});
         View().TriggerLockClick();
         return;
     }

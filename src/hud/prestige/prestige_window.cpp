@@ -2,13 +2,13 @@
 
 #include "core/dialogs/modal_window.hpp"
 #include "core/dialogs/warning_window_manager.hpp"
-#include "core/haptics/haptics_manager.hpp"
 #include "core/sound/audio_event.hpp"
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "core/ui/font_scale_handler.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/descriptions/description_hub.hpp"
@@ -33,6 +33,13 @@ bool HasRebooted() {
 
 Money Gold() {
     return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold);
+}
+
+// The price is all that stands in a reboot's way.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::NotAffordable};
+
+Purchase RebootPurchase(const GrandReopenButtonData& data) {
+    return {.CoinType = CoinType::Gold, .Price = data.Cost, .Source = "Reboot"};
 }
 
 ModalWindowTemplate RebootConfirmWindow() {
@@ -143,8 +150,7 @@ void GrandReopenButtonView::UpdateDisplay(const GrandReopenButtonData& data) {
 void GrandReopenButtonView::PlayInsufficientFundsFeedback() {
     tween::Shake(_button->Object(), {16.f, 0.f}, 0.35f);
     tween::PunchScale(_price->Object(), {0.15f, 0.15f}, 0.3f);
-    PlaySound("shop.refuse");
-    OnInsufficientFundsClick();
+    PlayRefusalFeedback(OnInsufficientFundsClick);
 }
 
 void GrandReopenButtonView::PlayPurchaseFeedback() {
@@ -179,8 +185,7 @@ void GrandReopenButtonPresenter::OnHoverEnded() {
 }
 
 void GrandReopenButtonPresenter::OnInteraction() {
-    if (Gold() < Data().Cost) {
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+    if (RebootPurchase(Data()).Refusal(kRefusalOrder)) {
         View().PlayInsufficientFundsFeedback();
         return;
     }
@@ -190,7 +195,7 @@ void GrandReopenButtonPresenter::OnInteraction() {
 }
 
 void GrandReopenButtonPresenter::OnConfirmPurchase() {
-    CurrencyManager::Instance().AddCurrency(CoinType::Gold, -Data().Cost, "Reboot", "n/a", true);
+    RebootPurchase(Data()).Pay();
     View().PlayPurchaseFeedback();
     StateManager::Instance().ChangeState<RebootState>();
 }

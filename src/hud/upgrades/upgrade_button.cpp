@@ -2,6 +2,7 @@
 
 #include "core/sound/audio_event.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/upgrades/upgrades_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/items/shop_price.hpp"
@@ -11,6 +12,9 @@
 
 namespace velmora {
 namespace {
+
+// Full (or not known yet) first, then the money. A locked button is hidden, so its lock is never asked.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Maxed, PurchaseRefusal::NotAffordable};
 
 DescriptionHubPresenter& Descriptions() {
     return HudManager::Instance().Descriptions();
@@ -115,12 +119,19 @@ UpgradeButtonPresenter::UpgradeButtonPresenter(std::shared_ptr<Model<UpgradeButt
 
 void UpgradeButtonPresenter::OnClicked() {
     const UpgradeButtonData data = Data();
-    if (View().RefuseIfAny(
-            {{data.IsMaxed() || data.IsUnknown, ShopRefusal::Maxed}, {!data.IsAffordable, ShopRefusal::NotAffordable}}))
+    const Purchase purchase{
+        .CoinType = data.CoinType,
+        .Price = data.Price,
+        .Source = fmt::format("Upgrade_{}", UpgradeGroupName(data.UpgradeGroupType)),
+        .Detail = fmt::format("Upgrade_{}_{}", data.DatabaseID, data.CurrentStack + 1),
+        // An upgrade not known yet cannot be bought, and answers as a full one.
+        .IsMaxed = data.IsMaxed() || data.IsUnknown,
+        .IsAffordable = data.IsAffordable,
+    };
+    if (const auto refusal = purchase.TryBuy(kRefusalOrder)) {
+        View().PlayRefusal(*refusal);
         return;
-    CurrencyManager::Instance().AddCurrency(data.CoinType, -data.Price,
-                                            fmt::format("Upgrade_{}", UpgradeGroupName(data.UpgradeGroupType)),
-                                            fmt::format("Upgrade_{}_{}", data.DatabaseID, data.CurrentStack + 1), true);
+    }
     // The window rebuilds inside this call, and this place may now show another upgrade.
     UpgradesManager::Instance().UpdateLevelByDatabaseId(data.DatabaseID);
     View().PlaySuccessfulPurchaseFeedback();

@@ -1,8 +1,8 @@
 #include "progression/mucko/panel/spin_button.hpp"
 
 #include "core/haptics/haptics_manager.hpp"
-#include "core/sound/audio_event.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "economy/stats/stats_manager.hpp"
 #include "engine/ui/build.hpp"
 #include "progression/mucko/mucko_machine_manager.hpp"
@@ -11,6 +11,9 @@
 
 namespace velmora {
 namespace {
+
+// The price is all that stands in a spin's way.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::NotAffordable};
 
 Money PoopBalance() {
     return CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop);
@@ -55,17 +58,23 @@ void SpinButtonPresenter::Click() {
     OnSpinButtonClicked();
     const Money cost = Data().Cost;
     MuckoMachineManager& machine = MuckoMachineManager::Instance();
-    if (PoopBalance() < cost) {
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
+    const Purchase spin{
+        .CoinType = CoinType::Poop,
+        .Price = cost,
+        .Source = "MuckoMachine",
+        .Detail = "Spin",
+        .TriggerAnalytics = false,
+    };
+    if (spin.Refusal(kRefusalOrder)) {
         machine.ShowInsufficientFundsFeedback();
         // The red price already says what is short; the button shakes its head.
         tween::Shake(View().GetButton().Object(), {16.f, 0.f}, 0.3f);
-        PlaySound("mucko.refuse");
+        PlayRefusalFeedback({.Sound = "mucko.refuse"});
         GetModel().UpdateData();
         return;
     }
     HapticsManager::Instance().PlayPreset(HapticPreset::Success);
-    CurrencyManager::Instance().AddCurrency(CoinType::Poop, -cost, "MuckoMachine", "Spin");
+    spin.Pay();
     StatsManager::Instance().AddMuckoBetAmount(cost);
     machine.StartSpin();
 }

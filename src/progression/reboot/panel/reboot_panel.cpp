@@ -9,6 +9,7 @@
 #include "core/sound/sound_manager.hpp"
 #include "core/utility/async_wait_helper.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
@@ -79,6 +80,10 @@ std::string RamLabel(Money amount) {
     return fmt::format("{} <color=#5ee38f>{}</color>", CurrencyTag(CoinType::RAM), amount);
 }
 
+// Passed over in silence while not open or bought already; only the money is answered.
+constexpr PurchaseRefusal kRefusalOrder[] = {PurchaseRefusal::Locked, PurchaseRefusal::Maxed,
+                                             PurchaseRefusal::NotAffordable};
+
 DescriptionFieldData PriceEntry(int nodeId, int price) {
     return {fmt::format("{}_PriceInfo", nodeId),
             LocalizedEntryData{"Prestige.Node.Price", {{"price", std::to_string(price)}}},
@@ -109,6 +114,10 @@ ui::Image& Decoration(ui::Parent parent, std::string_view art, Vec2 size, std::s
 }
 
 } // namespace
+
+Purchase NodePurchase(int price, bool isOpen, bool isBought) {
+    return {.CoinType = CoinType::RAM, .Price = price, .IsLocked = !isOpen, .IsMaxed = isBought};
+}
 
 // ---- A node ----
 
@@ -648,24 +657,27 @@ void RebootPanelController::TryToUnlockCurrent() {
     if (!node || _isPreviewing)
         return;
     const PrestigeSkillNodeData* data = RebootManager::Instance().GetSkillData(node->NodeId());
-    if (!data || node->NodeStatus() != RebootNodeStatus::Locked)
+    if (!data)
         return;
-    CurrencyManager& wallet = CurrencyManager::Instance();
-    if (wallet.GetCurrencyAmount(CoinType::RAM) < data->BaseCost) {
-        tween::Shake(node->Object(), {14.f, 0.f}, 0.35f);
-        tween::Shake(_unlockButton->Object(), {12.f, 0.f}, 0.3f);
-        PlaySound("shop.refuse");
-        HapticsManager::Instance().PlayPreset(HapticPreset::Warning);
-        OnNotEnoughCurrency();
+    const RebootNodeStatus status = node->NodeStatus();
+    const Purchase purchase =
+        NodePurchase(data->BaseCost, status != RebootNodeStatus::Unknown, status == RebootNodeStatus::Unlocked);
+    if (const auto refusal = purchase.Refusal(kRefusalOrder)) {
+        if (refusal == PurchaseRefusal::NotAffordable) {
+            tween::Shake(node->Object(), {14.f, 0.f}, 0.35f);
+            tween::Shake(_unlockButton->Object(), {12.f, 0.f}, 0.3f);
+            PlayRefusalFeedback(OnNotEnoughCurrency);
+        }
         return;
     }
     OnPurchaseInitiated();
-    if (wallet.GetCurrencyAmount(CoinType::RAM) < data->BaseCost)
+    // What the hook set off may have spent the RAM.
+    if (purchase.Refusal(kRefusalOrder))
         return;
     FlashRamUpgrade();
     const int nodeId = node->NodeId();
     OnSkillUnlocked();
-    wallet.AddCurrency(CoinType::RAM, -static_cast<Money>(data->BaseCost), "default", "n/a", true);
+    purchase.Pay();
     RebootManager::Instance().UnlockPrestigeSkill(nodeId);
     RefreshNodes();
     RefreshRamField();

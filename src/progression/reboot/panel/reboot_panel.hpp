@@ -4,6 +4,7 @@
 
 #include "core/framework/contracts.hpp"
 #include "core/framework/mvp.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/controls.hpp"
 
@@ -19,6 +20,10 @@ class DescriptionHubPresenter;
 class DescriptionHubView;
 
 enum class RebootNodeStatus { Unknown = -1, Locked = 0, Unlocked = 1 };
+
+// Buying a node with RAM: one whose prerequisites are not bought yet is locked to the player, one bought already is
+// owned.
+Purchase NodePurchase(int price, bool isOpen, bool isBought);
 
 // One badge of the tree, "reboot.node.<id>". Unknown hides what it is; Locked shows its RAM price; Unlocked is bought.
 class RebootNode : public ui::Control {

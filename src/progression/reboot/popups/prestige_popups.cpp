@@ -5,6 +5,7 @@
 #include "core/states/game_states.hpp"
 #include "core/states/state_manager.hpp"
 #include "economy/currency/currency_manager.hpp"
+#include "economy/currency/purchase.hpp"
 #include "engine/ui/build.hpp"
 #include "engine/ui/pan_zoom_view.hpp"
 #include "hud/descriptions/description_hub.hpp" // the popups use the HUD's descriptions
@@ -34,6 +35,20 @@ DescriptionFieldData PriceEntry(int id, int price) {
 std::string RamLabel() {
     return fmt::format("{} <color=#5ee38f>{}</color>", CurrencyTag(CoinType::RAM),
                        CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM));
+}
+
+// A hold starts only on a node open and not bought, and the price is looked at last; that passes over the others in
+// silence. Once the hold has run its course only the RAM may have gone meanwhile.
+constexpr PurchaseRefusal kHoldRefusalOrder[] = {PurchaseRefusal::Locked, PurchaseRefusal::Maxed,
+                                                 PurchaseRefusal::NotAffordable};
+constexpr PurchaseRefusal kCompletionRefusalOrder[] = {PurchaseRefusal::NotAffordable};
+
+Purchase PurchaseOf(const SkillNodeData& node, const PrestigeSkillNodeData& asset) {
+    Purchase purchase =
+        NodePurchase(asset.BaseCost, node.Status != SkillNodeStatus::Unknown, node.Status == SkillNodeStatus::Unlocked);
+    purchase.Source = "RebootNode";
+    purchase.Detail = fmt::format("Node_{}", node.ID);
+    return purchase;
 }
 
 RebootNodeStatus AsBadgeStatus(SkillNodeStatus status) {
@@ -292,11 +307,13 @@ void PrestigePopup::OnHoverEnded(const SkillNodeData& data) {
 
 void PrestigePopup::OnSkillNodeHoldStarted(SkillNodePresenter& node) {
     const PrestigeSkillNodeData* asset = RebootManager::Instance().GetSkillData(node.Data().ID);
-    if (!asset || node.Data().Status != SkillNodeStatus::Locked)
+    if (!asset)
         return;
-    if (CurrencyManager::Instance().GetCurrencyAmount(CoinType::RAM) < asset->BaseCost) {
-        node.TriggerNotEnoughFundFeedback();
-        PlaySound("shop.refuse");
+    if (const auto refusal = PurchaseOf(node.Data(), *asset).Refusal(kHoldRefusalOrder)) {
+        if (refusal == PurchaseRefusal::NotAffordable) {
+            PlayRefusalFeedback({.Haptic = false});
+            node.TriggerNotEnoughFundFeedback();
+        }
         return;
     }
     node.TriggerPurchaseHoldStartFeedback();
@@ -311,12 +328,13 @@ void PrestigePopup::OnHoldCompleted(SkillNodePresenter& node) {
     node.SetFillAmount(0.f);
     const int id = node.Data().ID;
     const PrestigeSkillNodeData* asset = RebootManager::Instance().GetSkillData(id);
-    CurrencyManager& wallet = CurrencyManager::Instance();
-    if (!asset || wallet.GetCurrencyAmount(CoinType::RAM) < asset->BaseCost)
+    if (!asset)
+        return;
+    const Purchase purchase = PurchaseOf(node.Data(), *asset);
+    if (purchase.Refusal(kCompletionRefusalOrder))
         return;
     OnPurchaseCompleted();
-    wallet.AddCurrency(CoinType::RAM, -static_cast<Money>(asset->BaseCost), "RebootNode", fmt::format("Node_{}", id),
-                       true);
+    purchase.Pay();
     RebootManager::Instance().UnlockPrestigeSkill(id);
     RefreshStatuses();
     RefreshRam();
