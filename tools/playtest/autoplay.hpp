@@ -6,6 +6,9 @@
 #include "playtest/rig.hpp"
 
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora::playtest {
 

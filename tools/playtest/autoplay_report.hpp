@@ -3,11 +3,13 @@
 
 #include "core/utility/money.hpp"
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace velmora::playtest::autoplay {
 

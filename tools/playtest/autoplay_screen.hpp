@@ -2,9 +2,16 @@
 #pragma once
 
 #include "engine/input/press_targets.hpp"
+#include "engine/math/random.hpp"
+#include "engine/math/vector.hpp"
 #include "engine/time.hpp"
 #include "playtest/hands.hpp"
 #include "playtest/rig.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora::playtest::autoplay {
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "engine/input/input_event.hpp"
+#include "engine/math/random.hpp"
+#include "engine/math/vector.hpp"
 #include "playtest/rig.hpp"
 
 #include <functional>
+#include <string>
 
 namespace velmora::playtest {
 

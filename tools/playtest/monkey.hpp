@@ -4,8 +4,15 @@
 #pragma once
 
 #include "playtest/hands.hpp"
+#include "playtest/rig.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora::playtest {
 

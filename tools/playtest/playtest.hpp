@@ -5,6 +5,8 @@
 #include "playtest/rig.hpp"
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace velmora::playtest {
 

@@ -3,8 +3,16 @@
 
 #include "app/game.hpp"
 #include "engine/data/data_node.hpp"
+#include "engine/engine.hpp"
+#include "engine/math/vector.hpp"
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace velmora::playtest {
 

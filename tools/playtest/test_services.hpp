@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/platform/game_services.hpp"
+#include "engine/tasks/task.hpp"
 
 #include <cstddef>
 #include <cstdint>

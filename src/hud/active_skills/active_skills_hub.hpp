@@ -7,12 +7,20 @@
 #include "core/utility/money.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/currency/purchase.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/math/color.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "progression/poop_shop/active_skill_type.hpp"
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -5,10 +5,18 @@
 #include "characters/body/gambler_skin_data.hpp"
 #include "core/framework/mvp.hpp"
 #include "economy/currency/purchase.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/base/owner.hpp"
 #include "engine/tween/tween.hpp"
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 

@@ -4,12 +4,16 @@
 #include "economy/currency/purchase.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/math/color.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/box.hpp"
 
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 

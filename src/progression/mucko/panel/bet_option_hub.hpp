@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
 #include "progression/mucko/panel/bet_option.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 

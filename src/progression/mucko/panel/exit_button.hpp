@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/ui/ui_fwd.hpp"
 #include "progression/mucko/panel/main_hub_button.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/handle.hpp"
 #include "progression/mucko/panel/exit_button.hpp"
 #include "progression/mucko/panel/spin_button.hpp"
 

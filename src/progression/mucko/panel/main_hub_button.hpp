@@ -3,11 +3,16 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/owner.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui_fwd.hpp"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 

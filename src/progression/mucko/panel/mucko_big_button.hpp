@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui_fwd.hpp"
 

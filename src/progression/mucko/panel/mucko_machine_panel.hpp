@@ -4,12 +4,16 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "engine/ui/ui_fwd.hpp"
 #include "progression/mucko/panel/bet_option_hub.hpp"
 #include "progression/mucko/panel/main_buttons_hub.hpp"
 #include "progression/mucko/panel/mucko_big_button.hpp"
 #include "progression/mucko/panel/mucko_payout_info_panel.hpp"
+#include "progression/mucko/panel/payout_info_row.hpp"
 #include "progression/mucko/panel/reward_panel.hpp"
+#include "progression/mucko/panel/reward_panel_info.hpp"
 
 #include <memory>
 #include <vector>

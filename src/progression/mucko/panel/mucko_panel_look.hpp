@@ -4,6 +4,9 @@
 #include "engine/assets/assets.hpp"
 #include "engine/math/vector.hpp"
 
+#include <string>
+#include <vector>
+
 namespace velmora {
 
 struct MuckoPanelLook {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/ui/ui_fwd.hpp"
 #include "progression/mucko/panel/payout_info_row.hpp"
 

@@ -2,11 +2,12 @@
 // data changes.
 #pragma once
 
+#include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/box.hpp"
 
+#include <cstddef>
 #include <fmt/format.h>
-
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/framework/mvp.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/ui_fwd.hpp"
 #include "progression/mucko/panel/reward_panel_info.hpp"

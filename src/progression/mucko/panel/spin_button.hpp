@@ -4,6 +4,8 @@
 
 #include "core/framework/mvp.hpp"
 #include "core/utility/money.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/ui_fwd.hpp"
 #include "progression/mucko/panel/main_hub_button.hpp"

@@ -5,10 +5,19 @@
 #include "core/framework/contracts.hpp"
 #include "core/framework/mvp.hpp"
 #include "economy/currency/purchase.hpp"
+#include "engine/base/event.hpp"
+#include "engine/base/handle.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/controls.hpp"
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
