@@ -262,6 +262,10 @@ TEST_F(ItemWindowTest, ABalanceChangeRedrawsOnlyTheRowsWhoseAffordabilityFlipsAn
 
     SetGold(0);
     EXPECT_FALSE(Window->HasOffer());
+    // Exactly the price is an offer.
+    SetGold(100);
+    EXPECT_TRUE(Row(kCheap).Data().IsAffordable);
+    EXPECT_TRUE(Window->HasOffer());
 }
 
 TEST_F(ItemWindowTest, HoverReplacesTheStackAndTheInfoButtonTogglesTheRowsEntries) {
