@@ -215,6 +215,20 @@ TEST_F(ActiveSkills, ThePriceShownAndChargedFollowsTheMachineCountWhateverChange
     }
 }
 
+// A new machine can raise the price to exactly the Poop held: that is still enough.
+TEST_F(ActiveSkills, APriceRaisedToExactlyThePoopHeldStaysAffordable) {
+    UnlockAll();
+    const Money next = 20 + 2 * static_cast<Money>(Machines().size() + 1);
+    GivePoop(next - Poop());
+    (void)AddMachine(kCherry);
+    Step(2);
+    for (const ActiveSkillType skill : kActiveSkills) {
+        SCOPED_TRACE(EnumName(skill));
+        EXPECT_EQ(Skill(skill).Data().Price, next);
+        EXPECT_TRUE(Skill(skill).Data().IsAffordable);
+    }
+}
+
 // The introduction comes the first time a poop change covers every price, and only once a skill can be used.
 TEST_F(ActiveSkills, TheBoosterHubIntroductionOpensWhenPoopCoversEveryPriceWithASkillUnlocked) {
     const auto asked = [] {

@@ -1,6 +1,7 @@
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/currency_manager.hpp"
 #include "engine/ui/build.hpp"
+#include "engine/ui/theme.hpp"
 #include "engine/ui/widgets.hpp"
 #include "hud/counters/currency_counter.hpp"
 #include "hud/root/hud_manager.hpp"
@@ -82,6 +83,20 @@ TEST_F(CountersTest, TheRamFieldCountsTheMachinesStoredTokensAgainstTheirCapacit
     // A capacity granted by a skill is read afresh.
     Wallet().IncreaseVipTokenCapacityForMachine(1, 4);
     EXPECT_EQ(field.Data().MaxAmount, capacity + 4);
+}
+
+// The field glows from the moment the stores are exactly full: the time to reboot.
+TEST_F(CountersTest, TheRamFieldGlowsOnceTheStoredTokensReachTheCapacity) {
+    RamCapacityFieldPresenter& field = Hud().RamCapacityPresenter();
+    const Money capacity = field.Data().MaxAmount;
+    ASSERT_GT(capacity, 1);
+    const auto colour = [&field] { return field.View().AmountText().Style().Fill; };
+    const ui::Theme& theme = ui::Theme::Current();
+    Wallet().AddVipTokenResourceToMachine(1, capacity - 1);
+    EXPECT_EQ(colour(), theme.GetColor("gold.light"));
+    Wallet().AddVipTokenResourceToMachine(1, 1);
+    ASSERT_EQ(field.Data().Amount, capacity);
+    EXPECT_EQ(colour(), theme.GetColor("cyan"));
 }
 
 TEST_F(CountersTest, AFieldWithoutCapacityReadsNotAvailable) {

@@ -36,6 +36,7 @@ TEST(InfoTabFormatTest, PlayTimeChipsAMinuteAndChances) {
     };
     const Cpm rates[] = {
         {120, 0., 120},
+        {120, 30., 240},
         {120, 120., 60},
         {5, 120., 2},
         {7, 120., 4},

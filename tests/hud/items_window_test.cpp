@@ -182,6 +182,16 @@ TEST_F(ItemWindowTest, ABuyPaysSpawnsOneAndRedrawsTheRowWithTheNextPrice) {
     EXPECT_EQ(RowView(kCheap).StackText(), "1/2");
     EXPECT_EQ(RowView(kCheap).PriceText(), "<sprite name=Gold_Icon> 200");
     EXPECT_FALSE(Row(kCheap).Data().IsAffordable);
+
+    // A buy that leaves exactly the next price keeps the row affordable.
+    SetGold(2005);
+    Answers(kPricey);
+    Row(kPricey).OnClicked();
+    EXPECT_THAT(Heard(), ElementsAre("bought"));
+    EXPECT_EQ(Gold(), 1005);
+    EXPECT_EQ(Row(kPricey).Data().Price, 1005);
+    EXPECT_TRUE(Row(kPricey).Data().IsAffordable);
+    EXPECT_EQ(RowView(kPricey).PriceColor(), ShopLook::Current().Affordable());
 }
 
 TEST_F(ItemWindowTest, RefusesAtTheMaximumThenWithoutTheMoneyThenWhileLockedAndChangesNothing) {
@@ -252,6 +262,10 @@ TEST_F(ItemWindowTest, ABalanceChangeRedrawsOnlyTheRowsWhoseAffordabilityFlipsAn
 
     SetGold(0);
     EXPECT_FALSE(Window->HasOffer());
+    // Exactly the price is an offer.
+    SetGold(100);
+    EXPECT_TRUE(Row(kCheap).Data().IsAffordable);
+    EXPECT_TRUE(Window->HasOffer());
 }
 
 TEST_F(ItemWindowTest, HoverReplacesTheStackAndTheInfoButtonTogglesTheRowsEntries) {

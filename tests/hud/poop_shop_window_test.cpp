@@ -163,6 +163,8 @@ TEST_F(PoopShopWindowTest, ABoosterOpensWithTheMachinesItNeedsAndIsBoughtOnceFor
     EXPECT_EQ(Booster(ActiveSkillType::SpeedBoost).View().PriceColor(), ShopLook::Current().Affordable());
     SetPoop(0);
     EXPECT_EQ(Booster(ActiveSkillType::SpeedBoost).View().PriceColor(), ShopLook::Current().NotAffordable());
+    SetPoop(Shop().GetSkillSettings(ActiveSkillType::SpeedBoost).UnlockPrice);
+    EXPECT_EQ(Booster(ActiveSkillType::SpeedBoost).View().PriceColor(), ShopLook::Current().Affordable());
 }
 
 // The skill tree can unlock a booster while the shop is up; the shop must not sell it a second time.

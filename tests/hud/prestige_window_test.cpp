@@ -90,6 +90,23 @@ TEST_F(PrestigeWindowTest, TheRebootIsAskedForPaidAtItsPriceAndCancelledForFree)
     EXPECT_TRUE(InputManager::Instance().IsEnabled());
 }
 
+TEST_F(PrestigeWindowTest, ExactlyThePriceAffordsTheReboot) {
+    const Money cost = RebootButton().Data().Cost;
+    const GrandReopenButtonView& view = RebootButton().View();
+    for (const auto& [gold, asked] : {std::pair{cost - 1, false}, std::pair{cost, true}}) {
+        SCOPED_TRACE(gold);
+        GiveGold(gold);
+        EXPECT_EQ(RebootButton().Data().IsAffordable, asked);
+        EXPECT_EQ(view.PriceColor(), asked ? view.AffordablePriceColor : view.UnaffordablePriceColor);
+        RebootButton().OnInteraction();
+        ASSERT_EQ(OpenWarnings(), asked ? 1 : 0);
+    }
+    Scene::Current().Root().GetAllInChildren<ModalWindow>().front()->Confirm();
+    Step(30);
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_TRUE(StateManager::Instance().IsCurrentState<RebootState>());
+}
+
 TEST_F(PrestigeWindowTest, ThePreviewButtonWaitsForTheFirstReboot) {
     const SkillTreeButtonPresenter& preview = Window().SkillTreeButtonPresenterRef();
     EXPECT_FALSE(preview.Data().IsVisible);

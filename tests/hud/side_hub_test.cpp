@@ -226,6 +226,17 @@ TEST_F(HudTutorialRequestsTest, ThousandGoldBeforeAnyUpgradeAsksForTheUpgradesLe
     }
 }
 
+TEST_F(HudTutorialRequestsTest, TheUpgradesLessonWaitsForAThousandGoldExactly) {
+    for (const auto& [gold, expected] : {std::pair<Money, bool>{999, false}, std::pair<Money, bool>{1000, true}}) {
+        SCOPED_TRACE(gold);
+        Start("");
+        CurrencyManager& wallet = CurrencyManager::Instance();
+        wallet.AddCurrency(CoinType::Gold, gold - wallet.GetCurrencyAmount(CoinType::Gold));
+        HudManager::Instance().SideHub().SetOpenWindow(WindowType::Upgrades, true);
+        EXPECT_EQ(Shows("UpgradesTabTutorialPanel"), expected);
+    }
+}
+
 TEST_F(HudTutorialRequestsTest, AFullTokenStoreAsksForTheMaxRamLessonOnceTheRebootTabWasIntroduced) {
     const std::pair<const char*, bool> cases[] = {
         {R"(,"RebootTabIntroduced":true)", true},

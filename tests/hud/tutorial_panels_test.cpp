@@ -354,5 +354,21 @@ TEST_F(TutorialPanelsTest, TheZoomingLessonClosesOnceTheZoomHasMovedATenthFromWh
     EXPECT_TRUE(Flags().ZoomingIntroduced);
 }
 
+// The lesson ends only on a zoom more than its allowance away; a tenth has no exact float, so a quarter stands in.
+TEST_F(TutorialPanelsTest, AZoomOfExactlyTheAllowanceKeepsTheZoomingLessonOpen) {
+    VcamPanZoomHandler& camera = *VcamPanZoomHandler::Instance();
+    camera.SetTargetZoom(1.f);
+    Tutorials().OpenTutorialPanel<ZoomingTutorialPanel>();
+    ASSERT_TRUE(RunUntil([] { return Tutorials().ActivePanel() && Tutorials().ActivePanel()->IsShown(); }));
+    Step();
+    auto* lesson = dynamic_cast<ZoomingTutorialPanel*>(Tutorials().ActivePanel());
+    ASSERT_NE(lesson, nullptr);
+    lesson->AcceptableZoomAmount = 0.25f;
+    camera.AddZoom(0.25f);
+    EXPECT_EQ(Active(), "ZoomingTutorialPanel");
+    camera.AddZoom(0.25f);
+    EXPECT_EQ(Active(), "");
+}
+
 } // namespace
 } // namespace velmora

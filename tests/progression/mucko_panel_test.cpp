@@ -81,6 +81,8 @@ TEST_F(MuckoPanelTest, TheSpinButtonTakesAStakeOfExactlyItsBalanceAndRefusesOneB
     EXPECT_FALSE(Machine().IsMachineSpinning());
 
     Wallet().AddCurrency(CoinType::Poop, 1);
+    Panel->RefreshSpinPrice();
+    EXPECT_EQ(spin.View().CostLabel().Style().Fill, ui::Theme::Current().GetColor("cream"));
     const Money betsBefore = StatsManager::Instance().StatsData().TotalMuckoMachineBetAmount.Value();
     spin.Click();
     EXPECT_EQ(Poop(), 0);

@@ -235,6 +235,34 @@ TEST_F(MuckoSpinCycleTest, AFullGridCountsItsJackpotEvenWhenContinueComesAtOnce)
     EXPECT_EQ(count(), before + 1);
 }
 
+// The last reel keeps the player waiting only when every cell before it shows one symbol; one cell apart is enough
+// to spare the wait.
+TEST_F(MuckoSpinCycleTest, TheLastReelWaitsOnlyWhenEveryCellBeforeItMatches) {
+    const auto rolls = [](std::string_view line, int cells) {
+        return fmt::format(R"({{"PayoutLine": "{}", "MatchCount": {}, "ForcedSymbol": "Roll"}})", line, cells);
+    };
+    const struct {
+        const char* Case;
+        std::string Lines;
+        int Waits;
+    } cases[] = {
+        {"four columns of Rolls", rolls("Upper", 4) + "," + rolls("Middle", 4) + "," + rolls("Lower", 4), 1},
+        {"one cell apart", rolls("Upper", 3) + "," + rolls("Middle", 4) + "," + rolls("Lower", 4), 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Case);
+        LaunchWith(test.Lines, true);
+        Machine().UnlockMiddleLine();
+        Machine().UnlockUpperLine();
+        Machine().UnlockLowerLine();
+        Open();
+        int waits = 0;
+        const Subscription excitement = Machine().OnLastReelDelayedForExcitement.Subscribe([&waits] { ++waits; });
+        SpinToResult();
+        EXPECT_EQ(waits, test.Waits);
+    }
+}
+
 TEST_F(MuckoSpinCycleTest, AFullGridIsCountedOnceAsItsPrizesStartToFallBeforeItIsCollected) {
     OpenOnAFullGridOfRolls();
     const auto count = FullGridsOfRolls;

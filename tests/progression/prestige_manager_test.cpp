@@ -159,6 +159,15 @@ TEST_F(PrestigeTest, ContinueWarnsOnlyWhileRamCanStillBuyANode) {
     }
 }
 
+TEST_F(PrestigeTest, ContinueWarnsWhenTheLastSingleRamStillBuysANode) {
+    StateManager::Instance().ChangeState<RebootState>();
+    GiveRam(1);
+    const int before = OpenWarnings();
+    Reboot().OnContinued();
+    EXPECT_EQ(OpenWarnings(), before + 1);
+    EXPECT_TRUE(Reboot().IsRebootConfirmPending());
+}
+
 // Ways the RAM warning can end: only its confirm goes on to the reboot, and after any other a Continue asks again.
 TEST_F(PrestigeTest, AWarningEndedWithoutConfirmLeavesContinueAnswering) {
     StateManager::Instance().ChangeState<RebootState>();

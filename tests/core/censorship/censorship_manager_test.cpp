@@ -18,6 +18,7 @@ TEST(WordFilter, MasksEveryCoveredCharacterAndKeepsTheRest) {
     const Case cases[] = {
         {{"cat"}, "Concatenate", "Con***enate"},
         {{"cat"}, "CAT", "***"},
+        {{"zap"}, "ZAP", "***"},
         {{"aa"}, "aaaa", "****"},
         {{"aa"}, "aaa", "**a"},
         {{"ab", "bc"}, "abc", "***"},

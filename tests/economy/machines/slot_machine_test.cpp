@@ -200,12 +200,29 @@ TEST_F(SlotMachineSpin, BoostersComeAndGoWithTheirEvents) {
     EXPECT_THAT(machine.LocalChanceIncreasers(), IsEmpty());
     EXPECT_THAT(Economy.Calls, ElementsAre("on jackpot", "on jackpot", "off jackpot", "off poop"));
 
+    // The pit boss takes back exactly what he lent: that ends the booster too.
+    Economy.Calls.clear();
+    machine.AddOutcomeChanceIncreaser(SlotOutcomeType::Jackpot, 2.f);
+    machine.RemoveOutcomeChanceIncreaser(SlotOutcomeType::Jackpot, 2.f);
+    EXPECT_THAT(machine.LocalChanceIncreasers(), IsEmpty());
+    EXPECT_THAT(Economy.Calls, ElementsAre("on jackpot", "off jackpot"));
+
     Economy.Calls.clear();
     machine.AddOutcomeChanceIncreaser(SlotOutcomeType::MegaJackpot, 1.f);
     machine.AddOutcomeChanceIncreaser(SlotOutcomeType::NormalPayout, 1.f);
     machine.ResetBehavior();
     EXPECT_THAT(Economy.Calls, ElementsAre("on mega", "on normal", "off mega", "off normal"));
     EXPECT_THAT(machine.LocalChanceIncreasers(), IsEmpty());
+}
+
+// The speed-boost look is on only while the machine really runs faster; a boost that ends sets the multiplier to 1.
+TEST_F(SlotMachineSpin, TheSpeedBoostShowsOnlyAboveTheNormalSpeed) {
+    SlotMachine& machine = Machine();
+    std::vector<bool> shown;
+    const Subscription heard = machine.OnSpeedBooster.Subscribe([&shown](bool on) { shown.push_back(on); });
+    for (const float multiplier : {2.f, 1.f, 1.5f, 0.5f})
+        machine.SetSpeedBoosterActive(multiplier);
+    EXPECT_THAT(shown, ElementsAre(true, false, true, false));
 }
 
 TEST_F(SlotMachineSpin, HoverSpinsTheKindsThatTheCursorLevelHasReached) {

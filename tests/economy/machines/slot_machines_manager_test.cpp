@@ -137,6 +137,16 @@ TEST_F(MachineRegistry, ARebootKeepsTheNewestShareOfAKindAndRefillsAnEmptyFloor)
     Registry().OnRebootReset();
     EXPECT_THAT(Ids(), ElementsAre(kCherry));
     EXPECT_EQ(Payload(), R"({"MachineStacks":{"1":1,"7":0}})");
+
+    // The share is rounded down: half of five bells keeps the two newest.
+    Registry().LoadMachines({{kBell, 5}});
+    const std::vector<const SlotMachine*> newestBells{Registry().SpawnedMachines()[4].Get(),
+                                                      Registry().SpawnedMachines()[5].Get()};
+    Registry().SetMachineKeepOnPrestige(kBell, 0.5f);
+    Registry().OnRebootReset();
+    ASSERT_THAT(Ids(), ElementsAre(kBell, kBell));
+    EXPECT_EQ(Registry().SpawnedMachines()[0].Get(), newestBells[0]);
+    EXPECT_EQ(Registry().SpawnedMachines()[1].Get(), newestBells[1]);
 }
 
 TEST_F(MachineRegistry, AFullResetForgetsSkillsAndStartsOver) {

@@ -302,6 +302,19 @@ TEST_F(StatsTest, AFullResetClearsAllButThePermanentPlayTime) {
     EXPECT_EQ(stats.GetTotalPlayTime(), 3601);
 }
 
+// Before any play the rate is the Gold itself; from the first second on, every second counts, not whole minutes.
+TEST_F(StatsTest, ChipsAMinuteAreTheGoldItselfUntilTimeIsPlayedAndThenCountEverySecond) {
+    StatsManager& stats = Stats();
+    stats.IncrementTotalCoinEarnedForType(CoinType::Gold, 600);
+    const std::pair<int, int> rates[] = {{0, 600}, {1, 36000}, {30, 1200}, {60, 600}, {120, 300}};
+    int played = 0;
+    for (const auto& [seconds, expected] : rates) {
+        Play(seconds - played, Platform());
+        played = seconds;
+        EXPECT_EQ(stats.GetCurrentCpm(), expected) << seconds << " s";
+    }
+}
+
 TEST_F(StatsTest, TheTimeSinceTheLastRebootIsUnknownUntilOne) {
     StatsManager& stats = Stats();
     Play(30, Platform());
