@@ -1,9 +1,9 @@
 #include "hud/info_tab/achievements_hub.hpp"
 
+#include "core/framework/view_pool.hpp"
 #include "core/ui/font_scale_handler.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
-#include "hud/info_tab/view_pool.hpp"
 #include "hud/root/hud_box.hpp"
 #include "progression/achievements/achievements_manager.hpp"
 

@@ -1,5 +1,6 @@
 #include "hud/info_tab/stats_hub.hpp"
 
+#include "core/framework/view_pool.hpp"
 #include "core/utility/strings_utility.hpp"
 #include "economy/currency/coin_type.hpp"
 #include "economy/machines/slot_machines_manager.hpp"
@@ -9,7 +10,6 @@
 #include "engine/tasks/wait.hpp"
 #include "engine/ui/build.hpp"
 #include "hud/info_tab/info_tab_look.hpp"
-#include "hud/info_tab/view_pool.hpp"
 #include "hud/root/hud_box.hpp"
 
 #include <fmt/format.h>

@@ -1,30 +1,27 @@
-// The panel's lists keep one row view for each place and reuse it, rather than build the list anew each time its
-// data changes.
+// The panel's lists reuse one row view for each place, as every pooled list does, and bind a presenter to each.
 #pragma once
 
+#include "core/framework/view_pool.hpp"
 #include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/ui/box.hpp"
 
 #include <cstddef>
-#include <fmt/format.h>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
 
-// Adds row views under the container until there are count, each on an object named the prefix and its place;
-// prepare may add to a row's object before its view.
+// Adds row views under the container until there are count, each shown at once in a box of its own; prepare may add
+// to a row's object before its view.
 template <class RowView, class Prepare>
 void GrowRows(std::vector<Handle<RowView>>& rows, SceneObject& container, std::size_t count, std::string_view prefix,
               Prepare prepare) {
-    while (rows.size() < count) {
-        SceneObject& row = container.AddChild(fmt::format("{}{}", prefix, rows.size()));
+    GrowViewPool(rows, container, count, prefix, [&prepare](SceneObject& row, std::size_t place) {
         row.Add<ui::Box>();
-        prepare(row, rows.size());
-        rows.push_back(row.Add<RowView>());
-    }
+        prepare(row, place);
+    });
 }
 
 template <class RowView>
