@@ -22,6 +22,12 @@
 namespace velmora {
 namespace {
 
+// Made first when asked to; otherwise null while there is none.
+template <class Manager>
+Manager* FindManager(bool makeMissing) {
+    return makeMissing ? &Manager::Instance() : Manager::TryInstance();
+}
+
 int Sum(const OrderedMap<SlotMachineType, int>& counts) {
     std::int64_t total = 0;
     for (const auto& [type, count] : counts)
@@ -64,49 +70,48 @@ Task<> TutorialManager::Initialize() {
 // The economy only tells what happened; the lessons that it opens are decided here. Start-up makes every manager
 // that is followed; a scene built by hand, as in a test, may have only some of them when the tutorials begin.
 void TutorialManager::FollowTheEconomy(bool makeMissing) {
-    auto follow = [makeMissing]<class Manager>(Subscription& heard, std::type_identity<Manager>, auto subscribe) {
-        if (heard)
-            return;
-        if (Manager* manager = makeMissing ? &Manager::Instance() : Manager::TryInstance())
-            heard = subscribe(*manager);
-    };
-    follow(_walletHeard, std::type_identity<CurrencyManager>(), [this](CurrencyManager& wallet) {
-        return wallet.OnCurrencyAdded.Subscribe([this, &wallet](CoinType type) {
-            if (type == CoinType::Poop && wallet.GetCurrencyAmount(CoinType::Poop) >= kMuckoBoardTutorialPoop &&
-                !_data.MuckoBoardIntroduced)
-                OpenTutorialPanel<MuckoBoardTutorialPanel>(false);
-            if (type == CoinType::RAM && !_data.RebootTabIntroduced)
-                OpenTutorialPanel<RebootTabTutorialPanel>(false);
-        });
-    });
-    follow(_collectsHeard, std::type_identity<CoinsManager>(), [this](CoinsManager& coins) {
-        return coins.OnCoinCollectCounted.Subscribe([this](std::int64_t totalCollects) {
-            const std::optional<CursorCollectUpgrades> upgrades = ReadCursorCollectUpgrades();
-            if (!upgrades)
-                return;
-            if (ShouldOfferTiredOfClicking(totalCollects, StateManager::Instance().IsCurrentState<TutorialState>(),
-                                           _data.TiredOfClickingTutorialCompleted, *upgrades,
-                                           CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold)))
-                OpenTutorialPanel<TiredOfClickingTutorialPanel>();
-        });
-    });
-    follow(_upgradesHeard, std::type_identity<UpgradesManager>(), [this](UpgradesManager& upgrades) {
-        return upgrades.OnUpgradeLevelRaised.Subscribe([this](const BaseUpgradeData* upgrade) {
-            const auto* cursor = dynamic_cast<const CursorUpgradeData*>(upgrade);
-            if (cursor && cursor->UpgradeType == CursorUpgradeType::HoverToCollect) {
-                if (!_data.TiredOfClickingTutorialCompleted)
-                    SetTiredOfClickingTutorialComplete();
-            } else if (!cursor && !_data.InfoTabTutorialCompleted) {
-                OpenTutorialPanel<InfoTabTutorialPanel>();
-            }
-        });
-    });
-    follow(_skillsHeard, std::type_identity<PoopShopManager>(), [this](PoopShopManager& shop) {
-        return shop.OnSkillStateChanged.Subscribe([this](ActiveSkillType, bool isActive) {
+    if (CurrencyManager* wallet = _walletHeard ? nullptr : FindManager<CurrencyManager>(makeMissing))
+        _walletHeard = wallet->OnCurrencyAdded.Subscribe([this](CoinType type) { OfferWalletLessons(type); });
+    if (CoinsManager* coins = _collectsHeard ? nullptr : FindManager<CoinsManager>(makeMissing))
+        _collectsHeard = coins->OnCoinCollectCounted.Subscribe(
+            [this](std::int64_t totalCollects) { OfferHoverCollecting(totalCollects); });
+    if (UpgradesManager* upgrades = _upgradesHeard ? nullptr : FindManager<UpgradesManager>(makeMissing))
+        _upgradesHeard = upgrades->OnUpgradeLevelRaised.Subscribe(
+            [this](const BaseUpgradeData* upgrade) { FollowUpgradeBought(upgrade); });
+    if (PoopShopManager* shop = _skillsHeard ? nullptr : FindManager<PoopShopManager>(makeMissing))
+        _skillsHeard = shop->OnSkillStateChanged.Subscribe([this](ActiveSkillType, bool isActive) {
             if (isActive)
                 SetBoosterHubTutorialCompleted();
         });
-    });
+}
+
+void TutorialManager::OfferWalletLessons(CoinType type) {
+    if (type == CoinType::Poop &&
+        CurrencyManager::Instance().GetCurrencyAmount(CoinType::Poop) >= kMuckoBoardTutorialPoop &&
+        !_data.MuckoBoardIntroduced)
+        OpenTutorialPanel<MuckoBoardTutorialPanel>(false);
+    if (type == CoinType::RAM && !_data.RebootTabIntroduced)
+        OpenTutorialPanel<RebootTabTutorialPanel>(false);
+}
+
+void TutorialManager::OfferHoverCollecting(std::int64_t totalCollects) {
+    const std::optional<CursorCollectUpgrades> upgrades = ReadCursorCollectUpgrades();
+    if (!upgrades)
+        return;
+    if (ShouldOfferTiredOfClicking(totalCollects, StateManager::Instance().IsCurrentState<TutorialState>(),
+                                   _data.TiredOfClickingTutorialCompleted, *upgrades,
+                                   CurrencyManager::Instance().GetCurrencyAmount(CoinType::Gold)))
+        OpenTutorialPanel<TiredOfClickingTutorialPanel>();
+}
+
+void TutorialManager::FollowUpgradeBought(const BaseUpgradeData* upgrade) {
+    const auto* cursor = dynamic_cast<const CursorUpgradeData*>(upgrade);
+    if (cursor && cursor->UpgradeType == CursorUpgradeType::HoverToCollect) {
+        if (!_data.TiredOfClickingTutorialCompleted)
+            SetTiredOfClickingTutorialComplete();
+    } else if (!cursor && !_data.InfoTabTutorialCompleted) {
+        OpenTutorialPanel<InfoTabTutorialPanel>();
+    }
 }
 
 SceneObject& TutorialManager::Container() {

@@ -6,12 +6,14 @@
 #include "core/framework/services_above.hpp"
 #include "core/save/data_entity.hpp"
 #include "core/utility/money.hpp"
+#include "economy/currency/coin_type.hpp"
 #include "engine/base/event.hpp"
 #include "engine/base/handle.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "engine/tasks/task.hpp"
 #include "hud/tutorial/tutorial_panels.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
@@ -22,6 +24,7 @@
 
 namespace velmora {
 
+struct BaseUpgradeData;
 class DataNode;
 
 struct TutorialManagerData {
@@ -142,6 +145,9 @@ private:
     void Complete(bool& flag);
     void OnStatsUpdated();
     void FollowTheEconomy(bool makeMissing);
+    void OfferWalletLessons(CoinType type);
+    void OfferHoverCollecting(std::int64_t totalCollects);
+    void FollowUpgradeBought(const BaseUpgradeData* upgrade);
     Task<> SetWelcomeTutorialCompleted();
     Task<> LoadAndShow(std::string typeName, std::string reference);
     SceneObject& Container();
